@@ -1,0 +1,29 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The list page: the two header lines, then one block per imported issue (its heading, its body lines and
+// two block end lines). Nothing ever closes the page, so that later imports can append to it.
+
+inline constexpr std::string_view kListPageFileName = "plrlst.htm";
+
+inline constexpr std::string_view kHtmlHeaderLine = "<html>";
+inline constexpr std::string_view kBodyHeaderLine =
+    "<body bgcolor=\"#ECECEC\" link=\"#000000\" vlink=\"#000000\" alink=\"#FF0000\">";
+
+// The lines that open the list page and the search page.
+constexpr std::array<std::string_view, 2> listPageHeaderLines()
+{
+    return {kHtmlHeaderLine, kBodyHeaderLine};
+}
+
+// What every issue heading begins with; the search finds the headings by it.
+inline constexpr std::string_view kIssueHeadingStart = "<center><font size=+3 color=\"#008080\">Pelora";
+
+// The first line of the block of issue number.
+std::string issueHeading(int32_t number);
+
+// Each block ends with this line twice.
+inline constexpr std::string_view kBlockEndLine = "<br>";

@@ -1,0 +1,91 @@
+#include "platform/Application.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <unistd.h>
+
+#include "platform/Cp1251.h"
+#include "platform/Forms.h"
+#include "platform/Graphics.h"
+#include "platform/StdCtrls.h"
+
+TApplication* Application = nullptr;
+
+void TApplication::prepareProcess()
+{
+    // Chromium refuses to start its sandbox as root; ordinary users keep it.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+TApplication::TApplication()
+{
+    Application = this;
+    title_ = toAnsi(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    QApplication::setQuitOnLastWindowClosed(false);
+    registerFontSubstitutions();
+    registerStandardClasses();
+}
+
+TApplication::~TApplication()
+{
+    destroyForms();
+    if (Application == this) Application = nullptr;
+}
+
+void TApplication::adopt(TForm* form)
+{
+    forms_.push_back(form);
+    if (!mainForm_) mainForm_ = form;
+}
+
+void TApplication::destroyForms()
+{
+    for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) delete *it;
+    forms_.clear();
+    mainForm_ = nullptr;
+}
+
+void TApplication::Run()
+{
+    if (!mainForm_) return;
+    mainClosed_ = false;
+    mainForm_->Show();
+    // The main window may close while it is being shown (a program that only does its work at start).
+    if (!mainClosed_) QApplication::exec();
+}
+
+void TApplication::mainFormClosed()
+{
+    mainClosed_ = true;
+    QApplication::quit();
+}
+
+std::string withFullStop(const std::string& text)
+{
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') return text + ".";
+    return text;
+}
+
+void TApplication::ShowException(const std::exception& error)
+{
+    std::string text = withFullStop(error.what());
+    if (errorBox_) {
+        errorBox_(title_, text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, fromAnsi(title_), fromAnsi(text), QMessageBox::Ok);
+    box.exec();
+}
+
+void guarded(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        if (Application) Application->ShowException(error);
+        else qWarning("%s", error.what());
+    }
+}

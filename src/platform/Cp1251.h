@@ -1,0 +1,13 @@
+#pragma once
+#include <QString>
+#include <string>
+#include <string_view>
+
+// 8-bit text is windows-1251; these are the only crossings to and from Qt strings.
+QString fromAnsi(std::string_view text);
+// Characters that windows-1251 cannot hold become "?".
+std::string toAnsi(const QString& text);
+
+// Lower-cases Latin and Cyrillic capitals (Ё included) of windows-1251 text in place; other bytes stay.
+void ansiLowerInPlace(char* text, size_t length);
+std::string ansiLower(std::string_view text);

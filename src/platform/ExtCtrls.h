@@ -1,0 +1,95 @@
+#pragma once
+#include <QPixmap>
+#include <QWidget>
+#include <string>
+
+#include "platform/Controls.h"
+#include "platform/StdCtrls.h"
+
+// A label that paints itself: caption, font, colour or transparency, alignment, auto-size, word wrap and
+// accelerator characters ("&" underlines the next character, "&&" is one "&").
+class TCustomLabel : public QWidget, public TControl {
+    Q_OBJECT
+public:
+    explicit TCustomLabel(TComponent* owner);
+    QWidget* widget() override { return this; }
+
+    std::string Caption() const { return caption_; }
+    void setCaption(const std::string& v);
+    TAlignment Alignment() const { return alignment_; }
+    void setAlignment(TAlignment v);
+    bool AutoSize() const { return autoSize_; }
+    void setAutoSize(bool v);
+    bool Transparent() const { return transparent_; }
+    void setTransparent(bool v);
+    bool ShowAccelChar() const { return showAccelChar_; }
+    void setShowAccelChar(bool v);
+    bool WordWrap() const { return wordWrap_; }
+    void setWordWrap(bool v);
+    void setColor(TColor v) override;
+
+    TNotifyEvent OnClick;
+
+    static const ClassInfo& staticClassInfo();
+
+protected:
+    // The draw-text flags of the label's settings.
+    int textFlags() const;
+    // Sizes the label to its text unless loading or auto-size is off.
+    void adjustBounds();
+    void applyFont() override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void Loaded() override { adjustBounds(); }
+
+private:
+    std::string caption_;
+    TAlignment alignment_ = taLeftJustify;
+    bool autoSize_ = true;
+    bool transparent_ = false;
+    bool showAccelChar_ = true;
+    bool wordWrap_ = false;
+};
+
+class TLabel : public TCustomLabel {
+    Q_OBJECT
+public:
+    using TCustomLabel::TCustomLabel;
+    const ClassInfo& classInfo() const override { return staticClassInfo(); }
+};
+
+// A picture by resource name: natural size from the top-left corner, or stretched to the control; when
+// transparent, the colour of its bottom-left pixel is left out.
+class TImage : public QWidget, public TControl {
+    Q_OBJECT
+public:
+    explicit TImage(TComponent* owner);
+    QWidget* widget() override { return this; }
+
+    std::string Picture() const { return pictureName_; }
+    void setPicture(const std::string& resourceName);
+    bool Stretch() const { return stretch_; }
+    void setStretch(bool v);
+    bool Transparent() const { return transparent_; }
+    void setTransparent(bool v);
+    bool Center() const { return center_; }
+    void setCenter(bool v);
+    const QPixmap& pixmap() const { return shown_; }
+
+    const ClassInfo& classInfo() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void prepare();
+    std::string pictureName_;
+    QPixmap picture_;
+    QPixmap shown_;
+    bool stretch_ = false;
+    bool transparent_ = false;
+    bool center_ = false;
+};
+
+// A picture of the program's resources by name (":/pictures/<name>.bmp"); null when there is none.
+QPixmap loadPictureResource(const std::string& name);

@@ -1,0 +1,290 @@
+#include "platform/Forms.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <algorithm>
+
+#include "platform/Application.h"
+#include "platform/Controls.h"
+#include "platform/Cp1251.h"
+#include "platform/Error.h"
+#include "platform/Menus.h"
+#include "platform/StdCtrls.h"
+
+namespace {
+const EnumInfo& borderStyleInfo()
+{
+    static const EnumInfo info{"TFormBorderStyle", {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"}};
+    return info;
+}
+const EnumInfo& positionInfo()
+{
+    static const EnumInfo info{"TPosition", {"poDesigned", "poDefault", "poScreenCenter", "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"}};
+    return info;
+}
+const EnumInfo& dragKindInfo()
+{
+    static const EnumInfo info{"TDragKind", {"dkDrag", "dkDock"}};
+    return info;
+}
+const EnumInfo& dragModeInfo()
+{
+    static const EnumInfo info{"TDragMode", {"dmManual", "dmAutomatic"}};
+    return info;
+}
+}  // namespace
+
+TForm::TForm(std::string className, std::string definitionResource)
+    : TComponent(nullptr), className_(std::move(className)), definitionResource_(std::move(definitionResource))
+{
+    setCentralWidget(new QWidget(this));
+    centralWidget()->setAutoFillBackground(true);
+    font_.OnChange = [this] {
+        QFont f = font_.toQFont();
+        setFont(f);
+        QPalette palette = centralWidget()->palette();
+        palette.setColor(QPalette::WindowText, toQColor(font_.Color()));
+        centralWidget()->setPalette(palette);
+    };
+    font_.OnChange();
+    setColor(color_);
+    setBorderStyle(borderStyle_);
+}
+
+TForm::~TForm() = default;
+
+void TForm::loadDefinition()
+{
+    QFile file(QString::fromStdString(definitionResource_));
+    if (!file.open(QIODevice::ReadOnly)) throw Error("Window definition " + definitionResource_ + " not found");
+    std::string source = QFileInfo(file.fileName()).fileName().toStdString();
+    readWindowDefinition(*this, *this, parseFormDefinition(file.readAll().toStdString(), source), source);
+    for (const auto& [name, bind] : fields_)
+        if (!FindComponent(name)) throw Error(source + ": no component " + name);
+    if (OnCreate) guarded([this] { OnCreate(this); });
+}
+
+TNotifyEvent TForm::findHandler(const std::string& name) const
+{
+    auto it = handlers_.find(name);
+    return it == handlers_.end() ? TNotifyEvent() : it->second;
+}
+
+void TForm::bindField(const std::string& name, TComponent* component)
+{
+    auto it = fields_.find(name);
+    if (it != fields_.end() && !it->second(component))
+        throw Error(className_ + "." + name + " is not of the class its definition names");
+}
+
+void TForm::Loaded()
+{
+    applyTabOrder(*this);
+    if (autoSize_) fitToControls();
+}
+
+void TForm::fitToControls()
+{
+    int right = 0, bottom = 0;
+    for (TComponent* c : Components())
+        if (auto* control = dynamic_cast<TControl*>(c); control && control->Visible() &&
+                                                        control->widget()->parentWidget() == centralWidget()) {
+            right = std::max(right, control->Left() + control->Width());
+            bottom = std::max(bottom, control->Top() + control->Height());
+        }
+    setClientWidth(right);
+    setClientHeight(bottom);
+}
+
+std::string TForm::Caption() const { return toAnsi(windowTitle()); }
+void TForm::setCaption(const std::string& v) { setWindowTitle(fromAnsi(v)); }
+
+int TForm::border() const
+{
+    switch (borderStyle_) {
+    case bsNone: return 0;
+    case bsSizeable:
+    case bsSizeToolWin: return 4;
+    default: return 3;
+    }
+}
+
+int TForm::captionHeight() const
+{
+    if (borderStyle_ == bsNone) return 0;
+    return borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin ? 16 : 19;
+}
+
+int TForm::nominalMenuHeight() const { return menu_ ? 19 : 0; }
+int TForm::realMenuHeight() const { return menu_ ? menuBar()->sizeHint().height() : 0; }
+
+int TForm::Width() const { return width() + 2 * border(); }
+void TForm::setWidth(int v) { setClientWidth(v - 2 * border()); }
+int TForm::Height() const { return ClientHeight() + 2 * border() + captionHeight() + nominalMenuHeight(); }
+void TForm::setHeight(int v) { setClientHeight(v - 2 * border() - captionHeight() - nominalMenuHeight()); }
+int TForm::ClientHeight() const { return height() - realMenuHeight(); }
+
+void TForm::setClientWidth(int v)
+{
+    resize(std::max(0, v), height());
+    if (borderStyle_ != bsSizeable && borderStyle_ != bsSizeToolWin) setFixedWidth(width());
+}
+
+void TForm::setClientHeight(int v)
+{
+    resize(width(), std::max(0, v) + realMenuHeight());
+    if (borderStyle_ != bsSizeable && borderStyle_ != bsSizeToolWin) setFixedHeight(height());
+}
+
+void TForm::setBorderStyle(TFormBorderStyle v)
+{
+    int clientW = width(), clientH = ClientHeight();
+    borderStyle_ = v;
+    Qt::WindowFlags flags = Qt::Window;
+    switch (v) {
+    case bsNone: flags |= Qt::FramelessWindowHint; break;
+    case bsDialog: flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint; break;
+    case bsToolWindow:
+    case bsSizeToolWin: flags = Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint; break;
+    default: break;
+    }
+    setWindowFlags(flags);
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setClientWidth(clientW);
+    setClientHeight(clientH);
+}
+
+void TForm::setColor(TColor v)
+{
+    color_ = v;
+    QPalette palette = centralWidget()->palette();
+    palette.setColor(QPalette::Window, toQColor(v));
+    centralWidget()->setPalette(palette);
+}
+
+void TForm::setMainMenu(TMainMenu* menu)
+{
+    int clientH = ClientHeight();
+    menu_ = menu;
+    menu->attach(menuBar());
+    setClientHeight(clientH);
+}
+
+void TForm::placeOnFirstShow()
+{
+    if (placed_) return;
+    placed_ = true;
+    QRect area;
+    switch (position_) {
+    case poScreenCenter:
+    case poDesktopCenter:
+        if (QScreen* screen = QGuiApplication::primaryScreen()) area = screen->availableGeometry();
+        break;
+    case poMainFormCenter:
+    case poOwnerFormCenter:
+        if (Application && Application->MainForm() && Application->MainForm() != this) {
+            TForm* main = Application->MainForm();
+            area = QRect(main->Left(), main->Top(), main->Width(), main->Height());
+        }
+        break;
+    default: break;
+    }
+    if (area.isNull()) return;
+    int left = area.x() + (area.width() - Width()) / 2;
+    int top = area.y() + (area.height() - Height()) / 2;
+    move(std::max(0, left), std::max(0, top));
+}
+
+void TForm::Show()
+{
+    placeOnFirstShow();
+    show();
+    raise();
+}
+
+void TForm::Hide() { hide(); }
+void TForm::Close() { close(); }
+
+int TForm::ShowModal()
+{
+    modalResult_ = 0;
+    setWindowModality(Qt::ApplicationModal);
+    Show();
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    if (isVisible()) loop.exec();
+    modalLoop_ = nullptr;
+    setWindowModality(Qt::NonModal);
+    return modalResult_;
+}
+
+bool TForm::DialogKey(int key)
+{
+    for (TComponent* c : Components())
+        if (auto* button = dynamic_cast<TBitBtn*>(c); button && button->isVisibleTo(this) && button->isEnabled() &&
+                                                      (key == Qt::Key_Return ? button->Default() : button->Cancel())) {
+            button->Click();
+            return true;
+        }
+    return false;
+}
+
+void TForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous() && OnShow) guarded([this] { OnShow(this); });
+}
+
+void TForm::hideEvent(QHideEvent* event)
+{
+    QMainWindow::hideEvent(event);
+    if (!event->spontaneous() && modalLoop_) modalLoop_->quit();
+}
+
+void TForm::closeEvent(QCloseEvent* event)
+{
+    if (OnClose) guarded([this] { OnClose(this); });
+    event->accept();
+    if (Application && Application->MainForm() == this) Application->mainFormClosed();
+}
+
+void TForm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (OnResize && !loading()) guarded([this] { OnResize(this); });
+}
+
+const ClassInfo& TForm::staticClassInfo()
+{
+    static const ClassInfo info{
+        "TForm",
+        &TComponent::staticClassInfo(),
+        {prop::integer<TForm, int>("Left", &TForm::Left, &TForm::setLeft, std::nullopt),
+         prop::integer<TForm, int>("Top", &TForm::Top, &TForm::setTop, std::nullopt),
+         prop::integer<TForm, int>("Width", &TForm::Width, &TForm::setWidth, std::nullopt),
+         prop::integer<TForm, int>("Height", &TForm::Height, &TForm::setHeight, std::nullopt),
+         prop::boolean<TForm>("AutoSize", &TForm::AutoSize, &TForm::setAutoSize, false),
+         prop::enumeration<TForm, TFormBorderStyle>("BorderStyle", borderStyleInfo(), &TForm::BorderStyle, &TForm::setBorderStyle, bsSizeable),
+         prop::text<TForm>("Caption", &TForm::Caption, &TForm::setCaption, std::nullopt),
+         prop::integer<TForm, int>("ClientHeight", &TForm::ClientHeight, &TForm::setClientHeight, std::nullopt),
+         prop::integer<TForm, int>("ClientWidth", &TForm::ClientWidth, &TForm::setClientWidth, std::nullopt),
+         prop::integer<TForm, TColor>("Color", &TForm::Color, &TForm::setColor, clBtnFace, PropKind::Color),
+         prop::boolean<TForm>("DockSite", &TForm::DockSite, &TForm::setDockSite, false),
+         prop::enumeration<TForm, TDragKind>("DragKind", dragKindInfo(), &TForm::DragKind, &TForm::setDragKind, dkDrag),
+         prop::enumeration<TForm, TDragMode>("DragMode", dragModeInfo(), &TForm::DragMode, &TForm::setDragMode, dmManual),
+         prop::group<TForm, TFont>("Font", &TForm::Font),
+         prop::enumeration<TForm, TPosition>("Position", positionInfo(), &TForm::Position, &TForm::setPosition, poDesigned),
+         prop::event<TForm>("OnClose", &TForm::OnClose),
+         prop::event<TForm>("OnCreate", &TForm::OnCreate),
+         prop::event<TForm>("OnResize", &TForm::OnResize),
+         prop::event<TForm>("OnShow", &TForm::OnShow)}};
+    return info;
+}
+
+const ClassInfo& TForm::classInfo() const { return staticClassInfo(); }

@@ -1,0 +1,157 @@
+#include "platform/StdCtrls.h"
+
+#include <QFocusEvent>
+
+#include "platform/Application.h"
+#include "platform/Cp1251.h"
+#include "platform/ExtCtrls.h"
+#include "platform/Forms.h"
+#include "platform/Menus.h"
+#include "platform/TextFile.h"
+#include "platform/WebBrowser.h"
+
+const EnumInfo& alignmentInfo()
+{
+    static const EnumInfo info{"TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"}};
+    return info;
+}
+
+void registerStandardClasses()
+{
+    RegisterClass<TBitBtn>("TBitBtn");
+    RegisterClass<TEdit>("TEdit");
+    RegisterClass<TMemo>("TMemo");
+    RegisterClass<TLabel>("TLabel");
+    RegisterClass<TImage>("TImage");
+    RegisterClass<TMainMenu>("TMainMenu");
+    RegisterClass<TMenuItem>("TMenuItem");
+    RegisterClass<TWebBrowser>("TWebBrowser");
+}
+
+// --- TBitBtn
+
+TBitBtn::TBitBtn(TComponent* owner) : TControl(owner)
+{
+    setAutoDefault(false);
+    connect(this, &QPushButton::clicked, this, [this] { guarded([this] { Click(); }); });
+}
+
+std::string TBitBtn::Caption() const { return toAnsi(text()); }
+void TBitBtn::setCaption(const std::string& v) { setText(fromAnsi(v)); }
+
+void TBitBtn::Click()
+{
+    if (modalResult_ != 0)
+        if (auto* form = dynamic_cast<TForm*>(Owner())) form->setModalResult(modalResult_);
+    if (OnClick) OnClick(this);
+}
+
+const ClassInfo& TBitBtn::classInfo() const
+{
+    static const ClassInfo info{
+        "TBitBtn",
+        &TControl::staticClassInfo(),
+        {prop::boolean<TBitBtn>("Cancel", &TBitBtn::Cancel, &TBitBtn::setCancel, false),
+         prop::text<TBitBtn>("Caption", &TBitBtn::Caption, &TBitBtn::setCaption, std::nullopt),
+         prop::boolean<TBitBtn>("Default", &TBitBtn::Default, &TBitBtn::setDefault, false),
+         prop::integer<TBitBtn, int>("ModalResult", &TBitBtn::ModalResult, &TBitBtn::setModalResult, 0),
+         prop::event<TBitBtn>("OnClick", &TBitBtn::OnClick)}};
+    return info;
+}
+
+// --- TEdit
+
+TEdit::TEdit(TComponent* owner) : TControl(owner)
+{
+    connect(this, &QLineEdit::textChanged, this, [this] { guarded([this] { Change(); }); });
+}
+
+std::string TEdit::Text() const { return toAnsi(text()); }
+
+void TEdit::setText(const std::string& v)
+{
+    QLineEdit::setText(fromAnsi(v));
+    setCursorPosition(0);
+}
+
+int TEdit::SelStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
+
+void TEdit::setSelStart(int v)
+{
+    setCursorPosition(v);
+}
+
+int TEdit::SelLength() const { return hasSelectedText() ? static_cast<int>(selectedText().size()) : 0; }
+
+void TEdit::setSelLength(int v)
+{
+    int start = SelStart();
+    if (v <= 0) setCursorPosition(start);
+    else setSelection(start, v);
+}
+
+void TEdit::setMaxLength(int v)
+{
+    maxLength_ = v;
+    QLineEdit::setMaxLength(v > 0 ? v : 32767);
+}
+
+void TEdit::Change()
+{
+    if (OnChange) OnChange(this);
+}
+
+void TEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    if (OnEnter) guarded([this] { OnEnter(this); });
+}
+
+void TEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (OnExit) guarded([this] { OnExit(this); });
+}
+
+const ClassInfo& TEdit::staticClassInfo()
+{
+    static const ClassInfo info{
+        "TEdit",
+        &TControl::staticClassInfo(),
+        {prop::boolean<TEdit>("AutoSelect", &TEdit::AutoSelect, &TEdit::setAutoSelect, true),
+         prop::boolean<TEdit>("AutoSize", &TEdit::AutoSize, &TEdit::setAutoSize, true),
+         prop::integer<TEdit, int>("MaxLength", &TEdit::MaxLength, &TEdit::setMaxLength, 0),
+         prop::boolean<TEdit>("ReadOnly", &TEdit::ReadOnly, &TEdit::setReadOnly, false),
+         prop::text<TEdit>("Text", &TEdit::Text, &TEdit::setText, std::nullopt),
+         prop::event<TEdit>("OnChange", &TEdit::OnChange),
+         prop::event<TEdit>("OnEnter", &TEdit::OnEnter),
+         prop::event<TEdit>("OnExit", &TEdit::OnExit)}};
+    return info;
+}
+
+const ClassInfo& TEdit::classInfo() const { return staticClassInfo(); }
+
+// --- TMemo
+
+void TStrings::SaveToFile(const std::string& path) const { saveLines(path, lines_); }
+
+TMemo::TMemo(TComponent* owner) : TComponent(owner) {}
+
+void TMemo::setParentComponent(TComponent* parent)
+{
+    if (auto* object = dynamic_cast<QObject*>(parent)) setParent(object);
+}
+
+const ClassInfo& TMemo::classInfo() const
+{
+    static const ClassInfo info{
+        "TMemo",
+        &TComponent::staticClassInfo(),
+        {prop::integer<TMemo, int>("Left", &TMemo::Left, &TMemo::setLeft, std::nullopt),
+         prop::integer<TMemo, int>("Top", &TMemo::Top, &TMemo::setTop, std::nullopt),
+         prop::integer<TMemo, int>("Width", &TMemo::Width, &TMemo::setWidth, std::nullopt),
+         prop::integer<TMemo, int>("Height", &TMemo::Height, &TMemo::setHeight, std::nullopt),
+         prop::integer<TMemo, int>("TabOrder", &TMemo::TabOrder, &TMemo::setTabOrder, -1),
+         prop::boolean<TMemo>("Visible", &TMemo::Visible, &TMemo::setVisible, true)}};
+    return info;
+}

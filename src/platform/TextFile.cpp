@@ -1,0 +1,378 @@
+#include "platform/TextFile.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/Cp1251.h"
+#include "platform/Error.h"
+
+namespace {
+
+constexpr size_t kBlockSize = 256 * 1024;
+
+// Paths are 8-bit text like all other text; the file system wants its own encoding of the name.
+std::string fileSystemName(const std::string& path)
+{
+    for (const char c : path)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return QFile::encodeName(fromAnsi(path)).toStdString();
+    return path;
+}
+
+// The folder part with its trailing separator; empty for a bare name, which lies in the current folder.
+std::string folderPrefixOf(const std::string& name)
+{
+    const size_t slash = name.rfind('/');
+    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+
+bool isFolder(const std::string& name)
+{
+    struct stat info {};
+    return ::stat(name.empty() ? "." : name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// A missing file in a missing folder is a bad name rather than a missing file.
+std::string openErrorText(int errnoValue, const std::string& name)
+{
+    if (errnoValue == ENOENT && !isFolder(folderPrefixOf(name)))
+        return "Invalid filename";
+    return ioErrorText(errnoValue);
+}
+
+int openFile(const std::string& path, int flags)
+{
+    const std::string name = fileSystemName(path);
+    int fd = -1;
+    do
+        fd = ::open(name.c_str(), flags | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        throw Error(openErrorText(errno, name));
+    // Reading a folder opens fine here; it is still not a text file.
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        throw Error(ioErrorText(EISDIR));
+    }
+    return fd;
+}
+
+// False with errno set when the data could not all be written.
+bool writeAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (written == 0) {
+            errno = EIO;
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+void appendLineTo(std::string& buffer, std::string_view line)
+{
+    buffer.append(line);
+    buffer.append("\r\n", 2);
+}
+
+mode_t newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+std::string ioErrorText(int errnoValue)
+{
+    switch (errnoValue) {
+    case ENOENT:
+        return "File not found";
+    case ENOTDIR:
+        return "Invalid filename";
+    case EMFILE:
+    case ENFILE:
+        return "Too many open files";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+        return "File access denied";
+    case ENOSPC:
+        return "Disk full";
+    default:
+        return "I/O error " + std::to_string(errnoValue);
+    }
+}
+
+// ---- TextReader
+
+struct TextReader::Impl {
+    int fd = -1;
+    std::unique_ptr<char[]> block = std::make_unique<char[]>(kBlockSize);
+    size_t pos = 0;
+    size_t end = 0;
+
+    // False at the end of the file.
+    bool fill()
+    {
+        if (fd < 0)
+            return false;
+        ssize_t count = -1;
+        do
+            count = ::read(fd, block.get(), kBlockSize);
+        while (count < 0 && errno == EINTR);
+        if (count < 0)
+            throw Error(ioErrorText(errno));
+        pos = 0;
+        end = static_cast<size_t>(count);
+        return count > 0;
+    }
+};
+
+namespace {
+
+// Every CR of a line is dropped: the one before LF ends the line, a lone one is not part of the text.
+void appendWithoutCr(std::string& line, const char* data, size_t size)
+{
+    while (size > 0) {
+        const auto* cr = static_cast<const char*>(std::memchr(data, '\r', size));
+        const size_t piece = cr ? static_cast<size_t>(cr - data) : size;
+        line.append(data, piece);
+        if (!cr)
+            return;
+        data += piece + 1;
+        size -= piece + 1;
+    }
+}
+
+}  // namespace
+
+TextReader::TextReader(const std::string& path) : impl_(std::make_unique<Impl>())
+{
+    impl_->fd = openFile(path, O_RDONLY);
+}
+
+TextReader::~TextReader()
+{
+    close();
+}
+
+bool TextReader::readLine(std::string& line)
+{
+    line.clear();
+    Impl& in = *impl_;
+    bool gotText = false;
+    while (in.pos < in.end || in.fill()) {
+        gotText = true;
+        const char* start = in.block.get() + in.pos;
+        const size_t available = in.end - in.pos;
+        const auto* lineFeed = static_cast<const char*>(std::memchr(start, '\n', available));
+        const size_t size = lineFeed ? static_cast<size_t>(lineFeed - start) : available;
+        appendWithoutCr(line, start, size);
+        in.pos += size;
+        if (lineFeed) {
+            ++in.pos;
+            return true;
+        }
+    }
+    return gotText;
+}
+
+bool TextReader::atEnd() const
+{
+    return impl_->pos == impl_->end && !impl_->fill();
+}
+
+void TextReader::close()
+{
+    if (impl_->fd >= 0)
+        ::close(impl_->fd);
+    impl_->fd = -1;
+    impl_->pos = impl_->end = 0;
+}
+
+// ---- TextAppender
+
+struct TextAppender::Impl {
+    int fd = -1;
+    std::string pending;
+
+    void writePending()
+    {
+        if (pending.empty())
+            return;
+        if (fd < 0)
+            throw Error(ioErrorText(EBADF));
+        const off_t lengthBefore = ::lseek(fd, 0, SEEK_END);
+        const bool written = lengthBefore >= 0 && writeAll(fd, pending.data(), pending.size());
+        pending.clear();
+        if (!written) {
+            const int failure = errno;
+            if (lengthBefore >= 0) {
+                // Should this fail too, the write's failure is still the one to report.
+                [[maybe_unused]] const int truncated = ::ftruncate(fd, lengthBefore);
+            }
+            throw Error(ioErrorText(failure));
+        }
+    }
+};
+
+TextAppender::TextAppender(const std::string& path) : impl_(std::make_unique<Impl>())
+{
+    impl_->fd = openFile(path, O_WRONLY | O_APPEND);
+    impl_->pending.reserve(kBlockSize + 1024);
+}
+
+TextAppender::~TextAppender()
+{
+    try {
+        close();
+    } catch (const Error&) {
+        // Nothing can report it here; the file is back to its last whole block.
+    }
+}
+
+void TextAppender::writeLine(std::string_view line)
+{
+    appendLineTo(impl_->pending, line);
+    if (impl_->pending.size() >= kBlockSize)
+        impl_->writePending();
+}
+
+void TextAppender::flush()
+{
+    impl_->writePending();
+}
+
+void TextAppender::close()
+{
+    Impl& out = *impl_;
+    if (out.fd < 0)
+        return;
+    try {
+        out.writePending();
+    } catch (const Error&) {
+        ::close(out.fd);
+        out.fd = -1;
+        throw;
+    }
+    const int result = ::close(out.fd);
+    out.fd = -1;
+    if (result != 0 && errno != EINTR)
+        throw Error(ioErrorText(errno));
+}
+
+// ---- FileReplacer
+
+struct FileReplacer::Impl {
+    std::string path;        // as given, for the error text
+    std::string target;      // the file system's name of the file that gets replaced
+    std::string temporary;   // the file being written
+    int fd = -1;
+    bool committed = false;
+    std::string pending;
+
+    ~Impl()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        if (!committed && !temporary.empty())
+            ::unlink(temporary.c_str());
+    }
+
+    [[noreturn]] void cannotCreate() const { throw Error("Cannot create file " + path); }
+
+    void writePending()
+    {
+        if (fd < 0 || !writeAll(fd, pending.data(), pending.size())) {
+            pending.clear();
+            throw Error("Stream write error");
+        }
+        pending.clear();
+    }
+};
+
+FileReplacer::FileReplacer(const std::string& path) : impl_(std::make_unique<Impl>())
+{
+    Impl& out = *impl_;
+    out.path = path;
+    out.target = fileSystemName(path);
+
+    // A link is written through, as opening the file for writing would.
+    struct stat info {};
+    if (::lstat(out.target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        if (char* resolved = ::realpath(out.target.c_str(), nullptr)) {
+            out.target = resolved;
+            std::free(resolved);
+        }
+    }
+
+    mode_t mode = newFileMode();
+    if (::stat(out.target.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode) || ::access(out.target.c_str(), W_OK) != 0)
+            out.cannotCreate();
+        mode = info.st_mode & 0777;  // a replaced file keeps its permissions
+    }
+
+    const std::string folder = folderPrefixOf(out.target);
+    // Keep the temporary name within the file system's limit on a name's length.
+    const std::string name = out.target.substr(folder.size(), 200);
+    out.temporary = folder + "." + name + ".XXXXXX";
+    out.fd = ::mkostemp(out.temporary.data(), O_CLOEXEC);
+    if (out.fd < 0) {
+        out.temporary.clear();
+        out.cannotCreate();
+    }
+    if (::fchmod(out.fd, mode) != 0)
+        out.cannotCreate();
+    out.pending.reserve(kBlockSize + 1024);
+}
+
+// Without commit the temporary file goes away with Impl.
+FileReplacer::~FileReplacer() = default;
+
+void FileReplacer::writeLine(std::string_view line)
+{
+    appendLineTo(impl_->pending, line);
+    if (impl_->pending.size() >= kBlockSize)
+        impl_->writePending();
+}
+
+void FileReplacer::commit()
+{
+    Impl& out = *impl_;
+    if (out.committed)
+        return;
+    out.writePending();
+    const int result = ::close(out.fd);
+    out.fd = -1;
+    if (result != 0 && errno != EINTR)
+        throw Error("Stream write error");
+    if (::rename(out.temporary.c_str(), out.target.c_str()) != 0)
+        out.cannotCreate();
+    out.committed = true;
+}
+
+void saveLines(const std::string& path, const std::vector<std::string>& lines)
+{
+    FileReplacer file(path);
+    for (const std::string& line : lines)
+        file.writeLine(line);
+    file.commit();
+}

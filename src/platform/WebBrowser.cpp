@@ -1,0 +1,79 @@
+#include "platform/WebBrowser.h"
+
+#include <QDir>
+#include <QUrl>
+
+#include "platform/Application.h"
+#include "platform/Cp1251.h"
+#include "platform/Error.h"
+
+QUrl addressToUrl(const std::string& address)
+{
+    QString text = fromAnsi(address);
+    QUrl url(text);
+    // One letter before a colon is a drive, not a scheme.
+    if (url.isValid() && url.scheme().size() > 1) return url;
+    return QUrl::fromLocalFile(QDir::current().absoluteFilePath(text));
+}
+
+ScriptedWebEngine::ScriptedWebEngine(QWidget* parent) : widget_(new QWidget(parent)) {}
+
+void ScriptedWebEngine::request(const std::string& what)
+{
+    if (!failNext.empty()) {
+        std::string text = failNext;
+        failNext.clear();
+        throw Error(text);
+    }
+    requests.push_back(what);
+}
+
+void ScriptedWebEngine::navigate(const std::string& address) { request("open " + address); }
+void ScriptedWebEngine::goBack() { request("back"); }
+void ScriptedWebEngine::goForward() { request("forward"); }
+
+void ScriptedWebEngine::firePageLoad()
+{
+    fireBeforeNavigate();
+    fireNavigateComplete();
+    fireDownloadComplete();
+}
+
+namespace {
+WebEngineFactory& factory()
+{
+    static WebEngineFactory current = createQtWebEngine;
+    return current;
+}
+}  // namespace
+
+void setWebEngineFactory(WebEngineFactory f) { factory() = f ? std::move(f) : WebEngineFactory(createQtWebEngine); }
+
+TWebBrowser::TWebBrowser(TComponent* owner) : TControl(owner), engine_(factory()(this))
+{
+    auto fire = [this](TNotifyEvent TWebBrowser::*event) {
+        return [this, event] {
+            if (this->*event) guarded([this, event] { (this->*event)(this); });
+        };
+    };
+    engine_->setEvents({fire(&TWebBrowser::OnBeforeNavigate2), fire(&TWebBrowser::OnNavigateComplete2),
+                        fire(&TWebBrowser::OnDownloadComplete)});
+}
+
+TWebBrowser::~TWebBrowser() = default;
+
+void TWebBrowser::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    engine_->widget()->setGeometry(rect());
+}
+
+const ClassInfo& TWebBrowser::classInfo() const
+{
+    static const ClassInfo info{"TWebBrowser",
+                                &TControl::staticClassInfo(),
+                                {prop::event<TWebBrowser>("OnBeforeNavigate2", &TWebBrowser::OnBeforeNavigate2),
+                                 prop::event<TWebBrowser>("OnNavigateComplete2", &TWebBrowser::OnNavigateComplete2),
+                                 prop::event<TWebBrowser>("OnDownloadComplete", &TWebBrowser::OnDownloadComplete)}};
+    return info;
+}

@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/Cp1251.h"
+#include "platform/Error.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+class TextFileTest : public ::testing::Test {
+protected:
+    std::string path(const std::string& name) const { return folder_.path().toStdString() + "/" + name; }
+
+    static void writeBytes(const std::string& file, const std::string& bytes)
+    {
+        QFile out(QString::fromStdString(file));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+    }
+
+    static std::string readBytes(const std::string& file)
+    {
+        QFile in(QString::fromStdString(file));
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << file;
+        return in.readAll().toStdString();
+    }
+
+    QStringList entries() const
+    {
+        return QDir(folder_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    static std::vector<std::string> readAll(const std::string& file)
+    {
+        TextReader reader(file);
+        std::vector<std::string> lines;
+        std::string line;
+        while (reader.readLine(line))
+            lines.push_back(line);
+        return lines;
+    }
+
+    QTemporaryDir folder_;
+};
+
+template <typename Action>
+std::string errorTextOf(Action action)
+{
+    try {
+        action();
+    } catch (const Error& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+// Limits the size of files this process writes, so that a write fails part way.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limited = previous_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+struct LineCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+TEST_F(TextFileTest, ReadsLinesByTheLineEndRules)
+{
+    const std::vector<LineCase> cases = {
+        {"crlf", "one\r\ntwo\r\n", {"one", "two"}},
+        {"lone lf", "one\ntwo\n", {"one", "two"}},
+        {"lone cr dropped", "o\rne\r\ntwo\r", {"one", "two"}},
+        {"cr before crlf", "one\r\r\ntwo", {"one", "two"}},
+        {"no final newline", "one\r\ntwo", {"one", "two"}},
+        {"empty lines", "\r\n\n\r\n", {"", "", ""}},
+        {"only a cr", "\r", {""}},
+        {"empty file", "", {}},
+        {"8-bit text kept", "\xC0\xE1\xA8\xB8\x98\r\n", {"\xC0\xE1\xA8\xB8\x98"}},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path("lines.txt"), c.bytes);
+        EXPECT_EQ(readAll(path("lines.txt")), c.lines);
+    }
+}
+
+TEST_F(TextFileTest, ReadingPastTheEndGivesEmptyText)
+{
+    writeBytes(path("one.txt"), "only\r\n");
+    TextReader reader(path("one.txt"));
+    EXPECT_FALSE(reader.atEnd());
+    std::string line;
+    ASSERT_TRUE(reader.readLine(line));
+    EXPECT_EQ(line, "only");
+    EXPECT_TRUE(reader.atEnd());
+    for (int i = 0; i < 2; ++i) {
+        line = "stale";
+        EXPECT_FALSE(reader.readLine(line));
+        EXPECT_EQ(line, "");
+    }
+    reader.close();
+    EXPECT_TRUE(reader.atEnd());
+    EXPECT_FALSE(reader.readLine(line));
+}
+
+TEST_F(TextFileTest, LinesLongerThanTheReadBlockStayWhole)
+{
+    // The first line's CR LF straddles the 256 KiB block boundary; the second spans three blocks.
+    const std::string first(256 * 1024 - 1, 'a');
+    const std::string second(600'000, '\xE9');
+    writeBytes(path("long.txt"), first + "\r\n" + second + "\r\nend");
+    EXPECT_EQ(readAll(path("long.txt")), (std::vector<std::string>{first, second, "end"}));
+}
+
+TEST_F(TextFileTest, OpenFailuresCarryThePlatformTexts)
+{
+    writeBytes(path("file.txt"), "x\r\n");
+    QDir(folder_.path()).mkdir("folder");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {path("missing.txt"), "File not found"},
+        {path("no-folder/missing.txt"), "Invalid filename"},
+        {path("file.txt/below.txt"), "Invalid filename"},
+        {path("folder"), "File access denied"},
+    };
+    for (const auto& [file, text] : cases) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(errorTextOf([&] { TextReader reader(file); }), text);
+        EXPECT_EQ(errorTextOf([&] { TextAppender appender(file); }), text);
+    }
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path("missing.txt"))));
+}
+
+TEST_F(TextFileTest, RunningOutOfFileHandlesIsReported)
+{
+    writeBytes(path("file.txt"), "x\r\n");
+    rlimit previous{};
+    getrlimit(RLIMIT_NOFILE, &previous);
+    const int lowestFree = dup(0);
+    ::close(lowestFree);
+    rlimit limited = previous;
+    limited.rlim_cur = static_cast<rlim_t>(lowestFree);
+    setrlimit(RLIMIT_NOFILE, &limited);
+    const std::string text = errorTextOf([&] { TextReader reader(path("file.txt")); });
+    setrlimit(RLIMIT_NOFILE, &previous);
+    EXPECT_EQ(text, "Too many open files");
+}
+
+TEST(IoErrorText, NamesEachKindOfFailure)
+{
+    const std::vector<std::pair<int, std::string>> cases = {
+        {ENOENT, "File not found"},     {ENOTDIR, "Invalid filename"},  {EMFILE, "Too many open files"},
+        {ENFILE, "Too many open files"}, {EACCES, "File access denied"}, {EPERM, "File access denied"},
+        {EROFS, "File access denied"},  {EISDIR, "File access denied"}, {ENOSPC, "Disk full"},
+        {EIO, "I/O error 5"},           {EFBIG, "I/O error 27"},
+    };
+    for (const auto& [errnoValue, text] : cases)
+        EXPECT_EQ(ioErrorText(errnoValue), text) << errnoValue;
+}
+
+TEST_F(TextFileTest, AppenderAddsCrLfLinesToTheEnd)
+{
+    writeBytes(path("list.htm"), "old\r\n");
+    TextAppender appender(path("list.htm"));
+    appender.writeLine("first");
+    appender.writeLine("");
+    appender.writeLine("\xC0\xE1");
+    appender.close();
+    EXPECT_EQ(readBytes(path("list.htm")), "old\r\nfirst\r\n\r\n\xC0\xE1\r\n");
+}
+
+TEST_F(TextFileTest, AppenderReportsAFullDisk)
+{
+    TextAppender appender("/dev/full");
+    appender.writeLine("line");
+    EXPECT_EQ(errorTextOf([&] { appender.flush(); }), "Disk full");
+}
+
+TEST_F(TextFileTest, FailedAppendTakesTheFileBackToItsLengthBeforeTheBlock)
+{
+    writeBytes(path("list.htm"), "old\r\n");
+    TextAppender appender(path("list.htm"));
+    appender.writeLine("kept");
+    appender.flush();
+    const FileSizeLimit limit(64);  // the next block gets part way, then fails
+    for (int i = 0; i < 10; ++i)
+        appender.writeLine("a line of the block that does not fit");
+    EXPECT_EQ(errorTextOf([&] { appender.flush(); }), "I/O error 27");
+    appender.close();
+    EXPECT_EQ(readBytes(path("list.htm")), "old\r\nkept\r\n");
+}
+
+TEST_F(TextFileTest, ReplacerWritesExactBytesOverTheOldFile)
+{
+    writeBytes(path("page.htm"), "a much longer former content\r\n");
+    saveLines(path("page.htm"), {"<html>", "", "\xC0\xE1\xE2"});
+    EXPECT_EQ(readBytes(path("page.htm")), "<html>\r\n\r\n\xC0\xE1\xE2\r\n");
+    EXPECT_EQ(entries(), QStringList{"page.htm"});
+}
+
+TEST_F(TextFileTest, ReplacerWithoutCommitLeavesTheOldFileWhole)
+{
+    writeBytes(path("page.htm"), "old\r\n");
+    {
+        FileReplacer replacer(path("page.htm"));
+        for (int i = 0; i < 20'000; ++i)  // more than one output block reaches the temporary file
+            replacer.writeLine("new line of the page");
+    }
+    EXPECT_EQ(readBytes(path("page.htm")), "old\r\n");
+    EXPECT_EQ(entries(), QStringList{"page.htm"});
+}
+
+TEST_F(TextFileTest, FailedWriteIsAStreamWriteErrorAndKeepsTheOldFile)
+{
+    writeBytes(path("page.htm"), "old\r\n");
+    const std::string text = errorTextOf([&] {
+        const FileSizeLimit limit(1000);
+        saveLines(path("page.htm"), std::vector<std::string>(100, "a line too many for the limit"));
+    });
+    EXPECT_EQ(text, "Stream write error");
+    EXPECT_EQ(readBytes(path("page.htm")), "old\r\n");
+    EXPECT_EQ(entries(), QStringList{"page.htm"});
+}
+
+TEST_F(TextFileTest, ReplacerThatCannotCreateNamesThePathAsGiven)
+{
+    QDir(folder_.path()).mkdir("folder");
+    for (const std::string& target : {path("no-folder/page.htm"), path("folder")}) {
+        EXPECT_EQ(errorTextOf([&] { saveLines(target, {"x"}); }), "Cannot create file " + target);
+    }
+    EXPECT_EQ(entries(), QStringList{"folder"});
+}
+
+TEST_F(TextFileTest, ReadOnlyTargetStaysAnError)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the super-user";
+    writeBytes(path("page.htm"), "old\r\n");
+    chmod(path("page.htm").c_str(), 0444);
+    EXPECT_EQ(errorTextOf([&] { saveLines(path("page.htm"), {"x"}); }), "Cannot create file " + path("page.htm"));
+    EXPECT_EQ(readBytes(path("page.htm")), "old\r\n");
+}
+
+TEST_F(TextFileTest, NewFileGetsNormalPermissionsAndAReplacedOneKeepsItsOwn)
+{
+    const mode_t previousMask = umask(022);
+    saveLines(path("new.htm"), {"x"});
+    writeBytes(path("kept.htm"), "old\r\n");
+    chmod(path("kept.htm").c_str(), 0640);
+    saveLines(path("kept.htm"), {"x"});
+    umask(previousMask);
+
+    struct stat info {};
+    ASSERT_EQ(stat(path("new.htm").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    ASSERT_EQ(stat(path("kept.htm").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+TEST_F(TextFileTest, BareNameLiesInTheCurrentFolder)
+{
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder_.path()));
+    saveLines("page.htm", {"here"});
+    const std::vector<std::string> lines = readAll("page.htm");
+    QDir::setCurrent(previous);
+    EXPECT_EQ(lines, std::vector<std::string>{"here"});
+    EXPECT_EQ(readBytes(path("page.htm")), "here\r\n");
+}
+
+TEST_F(TextFileTest, ReplacingThroughALinkWritesItsTarget)
+{
+    writeBytes(path("real.htm"), "old\r\n");
+    ASSERT_EQ(symlink("real.htm", path("link.htm").c_str()), 0);
+    saveLines(path("link.htm"), {"new"});
+    EXPECT_EQ(readBytes(path("real.htm")), "new\r\n");
+    EXPECT_EQ(QFileInfo(QString::fromStdString(path("link.htm"))).isSymLink(), true);
+}
+
+TEST_F(TextFileTest, EightBitPathsNameTheFilesInTheFileSystemsEncoding)
+{
+    const std::string name = toAnsi(QString::fromUtf8("Поиск.htm"));
+    saveLines(path(name), {"x"});
+    EXPECT_TRUE(QFile::exists(folder_.path() + QString::fromUtf8("/Поиск.htm")));
+    EXPECT_EQ(readAll(path(name)), std::vector<std::string>{"x"});
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "archive/ListPage.h"
+#include "platform/Error.h"
+#include "platform/TextFile.h"
+#include "search/SearchFilter.h"
+
+namespace {
+
+const std::string kHtml = "<html>";
+const std::string kBody = "<body bgcolor=\"#ECECEC\" link=\"#000000\" vlink=\"#000000\" alink=\"#FF0000\">";
+const std::string kHeading7 = "<center><font size=+3 color=\"#008080\">Pelora 7</font></center>";
+const std::string kReduced7 = "<font size=+1 color=\"#008080\">Pelora 7</font>";
+const std::string kHeading8 = "<center><font size=+3 color=\"#008080\">Pelora 8</font></center>";
+const std::string kReduced8 = "<font size=+1 color=\"#008080\">Pelora 8</font>";
+// "НОВОСТИ" in capitals, "Ёлка" with a capital Ё, "Длинная" and "Статья" in windows-1251.
+const std::string kTitle = "<br> <font color=\"#800000\"><b>\xCD\xCE\xC2\xCE\xD1\xD2\xC8</b></font> <br>";
+const std::string kClosedLink = "<a href=\"/arch/pelora7/pub/a1.htm\"><font size=+0>\xA8\xEB\xEA\xE0</font></a> <br>";
+const std::string kOpenLink = "<a href=\"/arch/pelora8/pub/a2.htm\"><font size=+0>\xC4\xEB\xE8\xED\xED\xE0\xFF";
+const std::string kContinuation = "\xF1\xF2\xE0\xF2\xFC\xFF</font></a>";
+const std::string kBr = "<br>";
+const std::string kMatchEnd = "</a><br>";
+
+const std::vector<std::string> kListPage = {
+    kHtml, kBody,
+    kHeading7, kTitle, kClosedLink, kBr, kBr,
+    kHeading8, kOpenLink, kContinuation, kBr, kBr, kBr,
+};
+
+class SearchFilterTest : public ::testing::Test {
+protected:
+    std::string path(const std::string& name) const { return folder_.path().toStdString() + "/" + name; }
+
+    static void writeBytes(const std::string& file, const std::string& bytes)
+    {
+        QFile out(QString::fromStdString(file));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+
+    static std::string readBytes(const std::string& file)
+    {
+        QFile in(QString::fromStdString(file));
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        return in.readAll().toStdString();
+    }
+
+    static std::string crlfLines(const std::vector<std::string>& lines)
+    {
+        std::string bytes;
+        for (const std::string& line : lines)
+            bytes += line + "\r\n";
+        return bytes;
+    }
+
+    // The search page's bytes for the query over a list page of these lines.
+    std::string searchPageFor(const std::vector<std::string>& listPage, const std::string& query)
+    {
+        saveLines(path("plrlst.htm"), listPage);
+        writeSearchPage(path("plrlst.htm"), path("search.htm"), query);
+        return readBytes(path("search.htm"));
+    }
+
+    QTemporaryDir folder_;
+};
+
+struct SearchCase {
+    const char* name;
+    std::string query;
+    std::vector<std::string> found;  // the lines after the two header lines
+};
+
+TEST_F(SearchFilterTest, WritesMatchesAndReducedHeadingsInPageOrder)
+{
+    const std::vector<SearchCase> cases = {
+        {"empty query takes only the headings", "", {kReduced7, kBr, kReduced8, kBr}},
+        {"capitals in the query find nothing", "\xCD\xCE\xC2\xCE\xD1\xD2\xC8", {kReduced7, kBr, kReduced8, kBr}},
+        {"latin capitals too", "Pelora", {kReduced7, kBr, kReduced8, kBr}},
+        {"small letters find cyrillic capitals", "\xED\xEE\xE2\xEE\xF1\xF2\xE8",
+         {kReduced7, kBr, kTitle, kMatchEnd, kReduced8, kBr}},
+        {"small yo finds capital yo", "\xB8\xEB\xEA", {kReduced7, kBr, kClosedLink, kMatchEnd, kReduced8, kBr}},
+        {"query in a heading gives it twice", "pelora 8",
+         {kReduced7, kBr, kHeading8, kMatchEnd, kReduced8, kBr}},
+        {"open link line is closed by the match end", "\xE4\xEB\xE8\xED",
+         {kReduced7, kBr, kReduced8, kBr, kOpenLink, kMatchEnd}},
+        {"html matches the first header line", "html",
+         {kHtml, kMatchEnd, kReduced7, kBr, kReduced8, kBr}},
+        {"br matches every line break", "br",
+         {kReduced7, kBr, kTitle, kMatchEnd, kClosedLink, kMatchEnd, kBr, kMatchEnd, kBr, kMatchEnd,
+          kReduced8, kBr, kBr, kMatchEnd, kBr, kMatchEnd, kBr, kMatchEnd}},
+        {"matches inside tags and addresses", "/arch/pelora",
+         {kReduced7, kBr, kClosedLink, kMatchEnd, kReduced8, kBr, kOpenLink, kMatchEnd}},
+    };
+    for (const SearchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> expected = {kHtml, kBody};
+        expected.insert(expected.end(), c.found.begin(), c.found.end());
+        EXPECT_EQ(searchPageFor(kListPage, c.query), crlfLines(expected));
+    }
+}
+
+TEST_F(SearchFilterTest, PageWithoutIssuesGivesWhatItsHeaderMatches)
+{
+    EXPECT_EQ(searchPageFor({kHtml, kBody}, "bgcolor"), crlfLines({kHtml, kBody, kBody, kMatchEnd}));
+    EXPECT_EQ(searchPageFor({kHtml, kBody}, "pelora"), crlfLines({kHtml, kBody}));
+    EXPECT_EQ(searchPageFor({}, "html"), crlfLines({kHtml, kBody}));
+}
+
+TEST_F(SearchFilterTest, PageIsReadToItsLastLineWhateverItHolds)
+{
+    const std::vector<std::string> page = {kHtml, kBody, "</body></html>", kHeading7, kBr, kBr};
+    EXPECT_EQ(searchPageFor(page, "html"),
+              crlfLines({kHtml, kBody, kHtml, kMatchEnd, "</body></html>", kMatchEnd, kReduced7, kBr}));
+}
+
+TEST(ReducedHeading, ChangesOnlyTheFirstOccurrenceOfEachPartWithCaseRespected)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {kHeading7, kReduced7},
+        {"x " + kHeading7 + " size=+3<center></center>", "x " + kReduced7 + " size=+3<center></center>"},
+        {"<CENTER><font size=+3 color=\"#008080\">Pelora 9</font></CENTER>",
+         "<CENTER><font size=+1 color=\"#008080\">Pelora 9</font></CENTER>"},
+        {"no heading here", "no heading here"},
+    };
+    for (const auto& [heading, reduced] : cases)
+        EXPECT_EQ(reducedHeading(heading), reduced);
+}
+
+TEST_F(SearchFilterTest, HeadingsAreRecognisedByTheirExactBeginning)
+{
+    const std::vector<std::string> page = {
+        kHtml, kBody,
+        "<CENTER><FONT SIZE=+3 COLOR=\"#008080\">PELORA 3</FONT></CENTER>",
+        "<center><font size=+3 color=\"#008080\">Pelorama</font></center>",
+        "<center><font size=+3 color=\"#008080\"> Pelora 4</font></center>",
+    };
+    EXPECT_EQ(searchPageFor(page, ""),
+              crlfLines({kHtml, kBody, "<font size=+1 color=\"#008080\">Pelorama</font>", kBr}));
+}
+
+TEST_F(SearchFilterTest, FilterStreamsFromTheReadersCurrentLine)
+{
+    saveLines(path("plrlst.htm"), kListPage);
+    TextReader listPage(path("plrlst.htm"));
+    std::string skipped;
+    listPage.readLine(skipped);
+    std::vector<std::string> lines;
+    searchListPage(listPage, "html", [&lines](std::string_view line) { lines.emplace_back(line); });
+    EXPECT_EQ(lines, (std::vector<std::string>{kReduced7, kBr, kReduced8, kBr}));
+}
+
+TEST_F(SearchFilterTest, MissingListPageFailsBeforeTheSearchPageIsTouched)
+{
+    writeBytes(path("search.htm"), "former\r\n");
+    try {
+        writeSearchPage(path("plrlst.htm"), path("search.htm"), "x");
+        ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+        EXPECT_STREQ(error.what(), "File not found");
+    }
+    EXPECT_EQ(readBytes(path("search.htm")), "former\r\n");
+    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"search.htm"});
+}
+
+TEST_F(SearchFilterTest, UnwritableSearchPageNamesItsPath)
+{
+    saveLines(path("plrlst.htm"), kListPage);
+    const std::string target = path("gone/search.htm");
+    try {
+        writeSearchPage(path("plrlst.htm"), target, "x");
+        ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.what(), "Cannot create file " + target);
+    }
+}
+
+}  // namespace
