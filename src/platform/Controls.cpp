@@ -20,13 +20,7 @@ void TControl::SetBounds(int left, int top, int width, int height)
     widget()->resize(width, height);
 }
 
-void TControl::setVisible(bool v)
-{
-    visible_ = v;
-    widget()->setVisible(v);
-}
-
-void TControl::setCursor(TCursor v)
+void TControl::setCursorIndex(TCursor v)
 {
     cursor_ = v;
     if (v == crDefault) widget()->unsetCursor();
@@ -57,11 +51,12 @@ void TControl::setColor(TColor v)
 void TControl::applyFont()
 {
     widget()->setFont(font_.toQFont());
+    // The disabled look keeps the style's own grey text.
     QPalette palette = widget()->palette();
     QColor text = toQColor(font_.Color());
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::ButtonText, text);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(group, role, text);
     widget()->setPalette(palette);
 }
 
@@ -89,7 +84,8 @@ void TControl::setParentComponent(TComponent* parent)
         font_.assign(holder->Font());
         applyingParentFont_ = false;
     }
-    if (visible_) widget()->show();
+    // A new parent hides the widget; Visible = False in the definition hides it again.
+    widget()->show();
 }
 
 void applyTabOrder(TComponent& window)
@@ -106,6 +102,21 @@ void applyTabOrder(TComponent& window)
     }
 }
 
+namespace {
+PropertyInfo widgetFlag(const char* name, void (QWidget::*set)(bool), bool (TControl::*get)() const)
+{
+    PropertyInfo p;
+    p.name = name;
+    p.kind = PropKind::Boolean;
+    p.defaultValue = int64_t{1};
+    p.get = [get](const TPersistent& o) { return PropValue(int64_t{(static_cast<const TControl&>(o).*get)()}); };
+    p.set = [set](TPersistent& o, const PropValue& v) {
+        (static_cast<TControl&>(o).widget()->*set)(std::get<int64_t>(v) != 0);
+    };
+    return p;
+}
+}  // namespace
+
 const ClassInfo& TControl::staticClassInfo()
 {
     static const ClassInfo info{
@@ -115,16 +126,16 @@ const ClassInfo& TControl::staticClassInfo()
          prop::integer<TControl, int>("Top", &TControl::Top, &TControl::setTop, std::nullopt),
          prop::integer<TControl, int>("Width", &TControl::Width, &TControl::setWidth, std::nullopt),
          prop::integer<TControl, int>("Height", &TControl::Height, &TControl::setHeight, std::nullopt),
-         prop::integer<TControl, TCursor>("Cursor", &TControl::Cursor, &TControl::setCursor, crDefault, PropKind::Cursor),
+         prop::integer<TControl, TCursor>("Cursor", &TControl::cursorIndex, &TControl::setCursorIndex, crDefault, PropKind::Cursor),
          prop::text<TControl>("Hint", &TControl::Hint, &TControl::setHint, ""),
          prop::integer<TControl, TColor>("Color", &TControl::Color, &TControl::setColor, std::nullopt, PropKind::Color),
-         prop::boolean<TControl>("Enabled", &TControl::Enabled, &TControl::setEnabled, true),
+         widgetFlag("Enabled", &QWidget::setEnabled, &TControl::Enabled),
          prop::group<TControl, TFont>("Font", &TControl::Font),
          prop::boolean<TControl>("ParentColor", &TControl::ParentColor, &TControl::setParentColor, true),
          prop::boolean<TControl>("ParentFont", &TControl::ParentFont, &TControl::setParentFont, true),
          prop::boolean<TControl>("ShowHint", &TControl::ShowHint, &TControl::setShowHint, false),
          prop::integer<TControl, int>("TabOrder", &TControl::TabOrder, &TControl::setTabOrder, -1),
-         prop::boolean<TControl>("Visible", &TControl::Visible, &TControl::setVisible, true)}};
+         widgetFlag("Visible", &QWidget::setVisible, &TControl::Visible)}};
     return info;
 }
 

@@ -23,14 +23,13 @@ public:
     virtual void setHeight(int v) { widget()->resize(Width(), v); }
     void SetBounds(int left, int top, int width, int height);
 
-    bool Visible() const { return visible_; }
-    virtual void setVisible(bool v);
+    // Enabled and Visible are the widget's own (setEnabled, setVisible, changeEvent).
+    bool Visible() const { return !widget()->isHidden(); }
     bool Enabled() const { return widget()->isEnabled(); }
-    virtual void setEnabled(bool v) { widget()->setEnabled(v); }
     int TabOrder() const { return tabOrder_; }
     void setTabOrder(int v) { tabOrder_ = v; }
-    TCursor Cursor() const { return cursor_; }
-    virtual void setCursor(TCursor v);
+    TCursor cursorIndex() const { return cursor_; }
+    virtual void setCursorIndex(TCursor v);
     std::string Hint() const { return hint_; }
     void setHint(const std::string& v);
     bool ShowHint() const { return showHint_; }
@@ -58,7 +57,6 @@ protected:
     virtual QPalette::ColorRole colorRole() const { return QPalette::Window; }
 
 private:
-    bool visible_ = true;
     int tabOrder_ = -1;
     TCursor cursor_ = crDefault;
     std::string hint_;

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/Cp1251.h"
@@ -60,6 +61,34 @@ std::string errorTextOf(Action action)
         return error.what();
     }
     return "no error";
+}
+
+// Permissions do not bind the super-user, so as the super-user the action runs in a child as nobody.
+template <typename Action>
+std::string errorTextWithoutPrivileges(Action action)
+{
+    if (geteuid() != 0)
+        return errorTextOf(action);
+    int channel[2];
+    if (pipe(channel) != 0)
+        return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        const uid_t nobody = 65534;
+        const std::string text =
+            setgid(nobody) == 0 && setuid(nobody) == 0 ? errorTextOf(action) : "privileges kept";
+        [[maybe_unused]] const ssize_t sent = write(channel[1], text.data(), text.size());
+        _exit(0);
+    }
+    ::close(channel[1]);
+    std::string text;
+    char chunk[256];
+    for (ssize_t got; (got = read(channel[0], chunk, sizeof chunk)) > 0;)
+        text.append(chunk, static_cast<size_t>(got));
+    ::close(channel[0]);
+    waitpid(child, nullptr, 0);
+    return text;
 }
 
 // Limits the size of files this process writes, so that a write fails part way.
@@ -256,14 +285,20 @@ TEST_F(TextFileTest, ReplacerThatCannotCreateNamesThePathAsGiven)
     EXPECT_EQ(entries(), QStringList{"folder"});
 }
 
-TEST_F(TextFileTest, ReadOnlyTargetStaysAnError)
+TEST_F(TextFileTest, FilesWeMayNotUseStayErrors)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the super-user";
+    ASSERT_EQ(chmod(folder_.path().toLocal8Bit().constData(), 0777), 0);  // the folder itself is open to all
     writeBytes(path("page.htm"), "old\r\n");
     chmod(path("page.htm").c_str(), 0444);
-    EXPECT_EQ(errorTextOf([&] { saveLines(path("page.htm"), {"x"}); }), "Cannot create file " + path("page.htm"));
+    writeBytes(path("secret.htm"), "x\r\n");
+    chmod(path("secret.htm").c_str(), 0);
+
+    EXPECT_EQ(errorTextWithoutPrivileges([&] { saveLines(path("page.htm"), {"x"}); }),
+              "Cannot create file " + path("page.htm"));
+    EXPECT_EQ(errorTextWithoutPrivileges([&] { TextAppender appender(path("page.htm")); }), "File access denied");
+    EXPECT_EQ(errorTextWithoutPrivileges([&] { TextReader reader(path("secret.htm")); }), "File access denied");
     EXPECT_EQ(readBytes(path("page.htm")), "old\r\n");
+    EXPECT_EQ(entries(), (QStringList{"page.htm", "secret.htm"}));
 }
 
 TEST_F(TextFileTest, NewFileGetsNormalPermissionsAndAReplacedOneKeepsItsOwn)

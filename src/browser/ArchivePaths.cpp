@@ -1,0 +1,25 @@
+#include "browser/ArchivePaths.h"
+
+#include "platform/TextFile.h"
+
+std::string joinArchivePath(const std::string& folder, const std::string& fileName)
+{
+    if (folder.empty()) return fileName;
+    if (folder.back() == '/') return folder + fileName;
+    return folder + "/" + fileName;
+}
+
+void readConfiguration(const std::string& path, Configuration& values)
+{
+    TextReader file(path);
+    std::string line;
+    file.readLine(line);
+    values.startPage = line;
+    file.readLine(line);
+    values.archiveFolder = line;
+}
+
+Configuration configurationFor(const std::string& folder)
+{
+    return {joinArchivePath(folder, kListPageFileName), folder};
+}

@@ -1,0 +1,22 @@
+#include "browser/Startup.h"
+
+#include "archive/Add.h"
+#include "archive/Clearb.h"
+#include "archive/Progre.h"
+#include "browser/About.h"
+#include "browser/IBrowser.h"
+#include "browser/Navigation.h"
+#include "platform/Application.h"
+#include "search/Finder.h"
+
+void startBrowser(TApplication& application)
+{
+    Navigation = {};
+    application.setTitle(kApplicationTitle);
+    application.CreateForm(Form1);
+    application.CreateForm(Form2);
+    application.CreateForm(Form3);
+    application.CreateForm(Form4);
+    application.CreateForm(Form5);
+    application.CreateForm(Form6);
+}
