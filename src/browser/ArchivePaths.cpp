@@ -2,13 +2,6 @@
 
 #include "platform/TextFile.h"
 
-std::string joinArchivePath(const std::string& folder, const std::string& fileName)
-{
-    if (folder.empty()) return fileName;
-    if (folder.back() == '/') return folder + fileName;
-    return folder + "/" + fileName;
-}
-
 void readConfiguration(const std::string& path, Configuration& values)
 {
     TextReader file(path);

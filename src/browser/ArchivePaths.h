@@ -1,14 +1,12 @@
 #pragma once
 #include <string>
 
-// The one rule by which a file of the archive folder gets its path: an empty folder leaves the bare name
-// (resolved against the current folder), a folder ending with "/" takes the name directly, any other
-// folder gets "/" and the name. Nothing else is changed.
-std::string joinArchivePath(const std::string& folder, const std::string& fileName);
+#include "platform/ArchivePath.h"
 
-constexpr const char* kConfigFileName = "plrbrows.ini";
-constexpr const char* kListPageFileName = "plrlst.htm";
-constexpr const char* kSearchPageFileName = "search.htm";
+// The archive folder's file names as the browser program's code names them.
+using archiveFiles::kConfigFileName;
+using archiveFiles::kListPageFileName;
+using archiveFiles::kSearchPageFileName;
 
 // The configuration file: line 1 the start page, line 2 the archive folder; later lines are not read.
 struct Configuration {

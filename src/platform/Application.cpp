@@ -60,7 +60,7 @@ void TApplication::Run()
 void TApplication::mainFormClosed()
 {
     mainClosed_ = true;
-    QApplication::quit();
+    QCoreApplication::exit(0);
 }
 
 std::string withFullStop(const std::string& text)

@@ -121,7 +121,7 @@ int TForm::captionHeight() const
 }
 
 int TForm::nominalMenuHeight() const { return menu_ ? 19 : 0; }
-int TForm::realMenuHeight() const { return menu_ ? menuBar()->sizeHint().height() : 0; }
+int TForm::realMenuHeight() const { return menu_ ? menuBar()->maximumHeight() : 0; }
 
 int TForm::Width() const { return width() + 2 * border(); }
 void TForm::setWidth(int v) { setClientWidth(v - 2 * border()); }
@@ -170,10 +170,14 @@ void TForm::setColor(TColor v)
 
 void TForm::setMainMenu(TMainMenu* menu)
 {
-    int clientH = ClientHeight();
+    // The outer size stays; the client area gives up the menu bar's height. The real bar keeps one fixed
+    // height, so that client sizes do not depend on when the style measures it.
+    int outerHeight = Height();
     menu_ = menu;
-    menu->attach(menuBar());
-    setClientHeight(clientH);
+    QMenuBar* bar = menuBar();
+    bar->setFixedHeight(std::max(nominalMenuHeight(), QFontMetrics(font()).height() + 6));
+    menu->attach(bar);
+    setHeight(outerHeight);
 }
 
 void TForm::placeOnFirstShow()

@@ -124,23 +124,30 @@ std::string ioErrorText(int errnoValue)
 
 struct TextReader::Impl {
     int fd = -1;
-    std::unique_ptr<char[]> block = std::make_unique<char[]>(kBlockSize);
-    size_t pos = 0;
+    std::vector<char> block = std::vector<char>(kBlockSize);
+    size_t pos = 0;  // the unread text is block[pos, end)
     size_t end = 0;
 
-    // False at the end of the file.
-    bool fill()
+    // Keeps the unread text and reads more behind it, growing the block when the unread text fills it;
+    // false at the end of the file.
+    bool readMore()
     {
         if (fd < 0)
             return false;
+        if (pos > 0) {
+            std::memmove(block.data(), block.data() + pos, end - pos);
+            end -= pos;
+            pos = 0;
+        }
+        if (end == block.size())
+            block.resize(block.size() * 2);
         ssize_t count = -1;
         do
-            count = ::read(fd, block.get(), kBlockSize);
+            count = ::read(fd, block.data() + end, block.size() - end);
         while (count < 0 && errno == EINTR);
         if (count < 0)
             throw Error(ioErrorText(errno));
-        pos = 0;
-        end = static_cast<size_t>(count);
+        end += static_cast<size_t>(count);
         return count > 0;
     }
 };
@@ -178,9 +185,9 @@ bool TextReader::readLine(std::string& line)
     line.clear();
     Impl& in = *impl_;
     bool gotText = false;
-    while (in.pos < in.end || in.fill()) {
+    while (in.pos < in.end || in.readMore()) {
         gotText = true;
-        const char* start = in.block.get() + in.pos;
+        const char* start = in.block.data() + in.pos;
         const size_t available = in.end - in.pos;
         const auto* lineFeed = static_cast<const char*>(std::memchr(start, '\n', available));
         const size_t size = lineFeed ? static_cast<size_t>(lineFeed - start) : available;
@@ -194,9 +201,29 @@ bool TextReader::readLine(std::string& line)
     return gotText;
 }
 
+bool TextReader::readLineBlock(std::string_view& lines)
+{
+    Impl& in = *impl_;
+    for (;;) {
+        const char* start = in.block.data() + in.pos;
+        const size_t available = in.end - in.pos;
+        if (const void* lastLineFeed = ::memrchr(start, '\n', available)) {
+            const size_t size = static_cast<size_t>(static_cast<const char*>(lastLineFeed) - start) + 1;
+            lines = std::string_view(start, size);
+            in.pos += size;
+            return true;
+        }
+        if (!in.readMore()) {
+            lines = std::string_view(in.block.data() + in.pos, in.end - in.pos);
+            in.pos = in.end;
+            return !lines.empty();
+        }
+    }
+}
+
 bool TextReader::atEnd() const
 {
-    return impl_->pos == impl_->end && !impl_->fill();
+    return impl_->pos == impl_->end && !impl_->readMore();
 }
 
 void TextReader::close()

@@ -4,8 +4,9 @@
 #include <string_view>
 #include <vector>
 
-// Text files of the platform runtime. Failures raise Error with the platform's texts:
-// "File not found", "Invalid filename", "Too many open files", "File access denied", "Disk full", "I/O error N".
+// Text files of the platform runtime. Paths are 8-bit text like all text; they become the file system's
+// names when a file is opened. Failures raise Error with the platform's texts: "File not found",
+// "Invalid filename", "Too many open files", "File access denied", "Disk full", "I/O error N".
 std::string ioErrorText(int errnoValue);
 
 // Reads lines: a line ends at CR LF or a lone LF, a CR not followed by LF is dropped, a line may be of any
@@ -19,6 +20,11 @@ public:
 
     // Fills line with the next line; false (line empty) once the end of the file has been reached.
     bool readLine(std::string& line);
+    // For scanning many lines at once: gives the next run of whole lines as they lie in the file, each
+    // with its line end (the file's last line may have none) and lone CRs still in place; false (lines
+    // empty) at the end of the file. The text stays valid until the next read. The buffer grows to hold
+    // at least one whole line.
+    bool readLineBlock(std::string_view& lines);
     bool atEnd() const;
     void close();
 

@@ -1,13 +1,19 @@
 #include "search/SearchFilter.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
 #include "archive/ListPage.h"
 #include "platform/Cp1251.h"
 #include "platform/TextFile.h"
+#include "search/LowerCaseFinder.h"
 
 namespace {
 
 constexpr std::string_view kMatchEndLine = "</a><br>";
 constexpr std::string_view kHeadingEndLine = "<br>";
+constexpr size_t npos = std::string_view::npos;
 
 // Applies one change to the first occurrence of from, if any.
 void replaceFirst(std::string& text, std::string_view from, std::string_view to)
@@ -16,6 +22,95 @@ void replaceFirst(std::string& text, std::string_view from, std::string_view to)
     if (at != std::string::npos)
         text.replace(at, from.size(), to);
 }
+
+size_t findHeadingStart(std::string_view lines, size_t from)
+{
+    const void* found = ::memmem(lines.data() + from, lines.size() - from, kIssueHeadingStart.data(),
+                                 kIssueHeadingStart.size());
+    return found ? static_cast<size_t>(static_cast<const char*>(found) - lines.data()) : npos;
+}
+
+size_t findLoneCr(std::string_view lines, size_t from)
+{
+    for (;;) {
+        const size_t cr = lines.find('\r', from);
+        if (cr == npos || cr + 1 == lines.size() || lines[cr + 1] != '\n')
+            return cr;
+        from = cr + 2;
+    }
+}
+
+// Filters runs of whole lines. Rather than judging every line, it looks ahead through the run for the next
+// place that can make a line count (the query, a heading beginning, or a lone CR, whose line must be
+// cleaned before it can be judged) and judges only the lines that hold one.
+class PageFilter {
+public:
+    PageFilter(std::string_view query, const LineSink& sink) : query_(query), finder_(query), sink_(sink) {}
+
+    void filterLines(std::string_view lines)
+    {
+        size_t queryAt = finder_.find(lines, 0);
+        size_t headingAt = findHeadingStart(lines, 0);
+        size_t loneCrAt = findLoneCr(lines, 0);
+        size_t lineStart = 0;
+        for (;;) {
+            const size_t next = std::min({queryAt, headingAt, loneCrAt});
+            if (next == npos)
+                return;
+            if (next > lineStart) {
+                const size_t lineFeedBefore = lines.rfind('\n', next - 1);
+                lineStart = lineFeedBefore == npos ? 0 : lineFeedBefore + 1;
+            }
+            const size_t lineFeed = lines.find('\n', next);
+            const size_t lineEnd = lineFeed == npos ? lines.size() : lineFeed;
+            if (loneCrAt < lineEnd) {
+                filterUncleanLine(lines.substr(lineStart, lineEnd - lineStart));
+            } else {
+                const size_t textEnd = lineEnd > lineStart && lines[lineEnd - 1] == '\r' ? lineEnd - 1 : lineEnd;
+                takeLine(lines.substr(lineStart, textEnd - lineStart),
+                     queryAt != npos && queryAt + finder_.size() <= textEnd,
+                     headingAt != npos && headingAt + kIssueHeadingStart.size() <= textEnd);
+            }
+            if (lineEnd + 1 >= lines.size())
+                return;
+            lineStart = lineEnd + 1;
+            if (queryAt < lineStart)
+                queryAt = finder_.find(lines, lineStart);
+            if (headingAt < lineStart)
+                headingAt = findHeadingStart(lines, lineStart);
+            if (loneCrAt < lineStart)
+                loneCrAt = findLoneCr(lines, lineStart);
+        }
+    }
+
+private:
+    void filterUncleanLine(std::string_view raw)
+    {
+        line_.clear();
+        std::copy_if(raw.begin(), raw.end(), std::back_inserter(line_), [](char c) { return c != '\r'; });
+        lowered_.assign(line_);
+        ansiLowerInPlace(lowered_.data(), lowered_.size());
+        takeLine(line_, !query_.empty() && lowered_.find(query_) != npos, line_.find(kIssueHeadingStart) != npos);
+    }
+
+    void takeLine(std::string_view line, bool matched, bool heading)
+    {
+        if (matched) {
+            sink_(line);
+            sink_(kMatchEndLine);
+        }
+        if (heading) {
+            sink_(reducedHeading(line));
+            sink_(kHeadingEndLine);
+        }
+    }
+
+    std::string query_;
+    LowerCaseFinder finder_;
+    const LineSink& sink_;
+    std::string line_;     // a cleaned line, reused
+    std::string lowered_;  // its lower-cased copy, reused
+};
 
 }  // namespace
 
@@ -30,22 +125,10 @@ std::string reducedHeading(std::string_view heading)
 
 void searchListPage(TextReader& listPage, std::string_view query, const LineSink& sink)
 {
-    std::string line;
-    std::string lowered;  // one buffer for every line
-    while (listPage.readLine(line)) {
-        if (!query.empty()) {
-            lowered.assign(line);
-            ansiLowerInPlace(lowered.data(), lowered.size());
-            if (lowered.find(query) != std::string::npos) {
-                sink(line);
-                sink(kMatchEndLine);
-            }
-        }
-        if (line.find(kIssueHeadingStart) != std::string::npos) {
-            sink(reducedHeading(line));
-            sink(kHeadingEndLine);
-        }
-    }
+    PageFilter filter(query, sink);
+    std::string_view lines;
+    while (listPage.readLineBlock(lines))
+        filter.filterLines(lines);
 }
 
 void writeSearchPage(const std::string& listPagePath, const std::string& searchPagePath, const std::string& query)

@@ -167,6 +167,29 @@ TEST_F(TextFileTest, LinesLongerThanTheReadBlockStayWhole)
     EXPECT_EQ(readAll(path("long.txt")), (std::vector<std::string>{first, second, "end"}));
 }
 
+TEST_F(TextFileTest, BlocksOfWholeLinesGiveTheFileAsItIs)
+{
+    const std::string bytes = std::string(300'000, 'a') + "\r\n" + std::string(200'000, 'b') + "\rc\n" +
+                              std::string(100'000, 'd') + "\r\nlast\r";
+    writeBytes(path("blocks.txt"), bytes);
+    TextReader reader(path("blocks.txt"));
+    std::string first;
+    ASSERT_TRUE(reader.readLine(first));
+    EXPECT_EQ(first, std::string(300'000, 'a'));
+
+    std::string rest;
+    std::string_view lines;
+    while (reader.readLineBlock(lines)) {
+        rest += lines;
+        if (rest.size() < bytes.size() - first.size() - 2) {
+            EXPECT_EQ(lines.back(), '\n') << "a run ends with a whole line";
+        }
+    }
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(rest, bytes.substr(first.size() + 2));
+    EXPECT_TRUE(reader.atEnd());
+}
+
 TEST_F(TextFileTest, OpenFailuresCarryThePlatformTexts)
 {
     writeBytes(path("file.txt"), "x\r\n");

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "archive/ListPage.h"
+#include "platform/Cp1251.h"
 #include "platform/Error.h"
 #include "platform/TextFile.h"
 #include "search/SearchFilter.h"
@@ -115,6 +116,54 @@ TEST_F(SearchFilterTest, PageIsReadToItsLastLineWhateverItHolds)
     const std::vector<std::string> page = {kHtml, kBody, "</body></html>", kHeading7, kBr, kBr};
     EXPECT_EQ(searchPageFor(page, "html"),
               crlfLines({kHtml, kBody, kHtml, kMatchEnd, "</body></html>", kMatchEnd, kReduced7, kBr}));
+}
+
+TEST_F(SearchFilterTest, LinesAreJudgedAfterTheirLoneCrsAreDropped)
+{
+    writeBytes(path("plrlst.htm"), kHtml + "\r\n" + kBody + "\r\n" +
+                                       "<center><font size=+3 color=\"#008080\">Pel\rora 5</font></center>\r\n"
+                                       "qu\rery line\r\n"
+                                       "\r\r\n"
+                                       "lf query\n"
+                                       "query\r\r\n"
+                                       "last query");
+    writeSearchPage(path("plrlst.htm"), path("search.htm"), "query");
+    EXPECT_EQ(readBytes(path("search.htm")),
+              crlfLines({kHtml, kBody, "<font size=+1 color=\"#008080\">Pelora 5</font>", kBr, "query line",
+                         kMatchEnd, "lf query", kMatchEnd, "query", kMatchEnd, "last query", kMatchEnd}));
+}
+
+TEST_F(SearchFilterTest, LongPagesAndLongLinesGiveWhatLineByLineJudgingGives)
+{
+    // Several read blocks, a line longer than one block, every kind of line end.
+    std::string bytes = kHtml + "\r\n" + kBody + "\r\n";
+    const char* const ends[] = {"\r\n", "\n", "\r\r\n"};
+    for (int i = 0; i < 40'000; ++i) {
+        if (i % 1000 == 0)
+            bytes += "<center><font size=+3 color=\"#008080\">Pelora " + std::to_string(i / 1000) + "</font></center>";
+        else if (i % 997 == 0)
+            bytes += "<a href=\"x\">\xCA\xE2\xE0\xE7\xE0\xF0 " + std::to_string(i) + "</a> <br>";  // Квазар
+        else if (i == 20'001)
+            bytes += std::string(700'000, 'x') + "\xEA\xE2\xE0\xE7\xE0\xF0";
+        else
+            bytes += "<a href=\"/pelora" + std::to_string(i) + "/pub\">\xF1\xF2\xE0\xF2\xFC\xFF</a> <br>";
+        bytes += ends[i % 3];
+    }
+    writeBytes(path("plrlst.htm"), bytes);
+    const std::string query = "\xEA\xE2\xE0\xE7\xE0\xF0";  // квазар
+
+    std::vector<std::string> expected;
+    TextReader reader(path("plrlst.htm"));
+    for (std::string line; reader.readLine(line);) {
+        if (ansiLower(line).find(query) != std::string::npos)
+            expected.insert(expected.end(), {line, kMatchEnd});
+        if (line.find(kIssueHeadingStart) != std::string::npos)
+            expected.insert(expected.end(), {reducedHeading(line), kBr});
+    }
+    ASSERT_EQ(expected.size(), 2u * (40 + 40 + 1));
+    writeSearchPage(path("plrlst.htm"), path("search.htm"), query);
+    expected.insert(expected.begin(), {kHtml, kBody});
+    EXPECT_EQ(readBytes(path("search.htm")), crlfLines(expected));
 }
 
 TEST(ReducedHeading, ChangesOnlyTheFirstOccurrenceOfEachPartWithCaseRespected)

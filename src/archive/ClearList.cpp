@@ -1,0 +1,17 @@
+#include "archive/ClearList.h"
+
+#include "archive/ListPage.h"
+#include "platform/StdCtrls.h"
+
+void stageEmptyListPage(TStrings& staging)
+{
+    staging.Clear();
+    for (const std::string_view line : listPageHeaderLines()) staging.Add(std::string(line));
+}
+
+void writeEmptyListPage(const std::string& path)
+{
+    TStrings staging;
+    stageEmptyListPage(staging);
+    staging.SaveToFile(path);
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Finds a query in the lower-cased form of windows-1251 text without lower-casing the text: the text holds
+// the query where each of its bytes, lower-cased, equals the query's byte there. The query is taken as
+// given, so one with a capital letter is found nowhere. An empty query is found nowhere either.
+class LowerCaseFinder {
+public:
+    explicit LowerCaseFinder(std::string_view query);
+
+    // The first position at or after from where the query starts; npos when there is none.
+    size_t find(std::string_view text, size_t from) const;
+    size_t size() const { return query_.size(); }
+
+private:
+    bool occursAt(const unsigned char* text) const;
+
+    std::string query_;
+    std::array<unsigned char, 256> lower_{};
+    bool findable_ = false;
+    // The bytes whose lower-case form is the query's first byte, and its last byte (a byte twice when
+    // only one byte has that form): 16 places at a time are sifted by these before a place is compared.
+    std::array<unsigned char, 2> firstBytes_{};
+    std::array<unsigned char, 2> lastBytes_{};
+};

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "archive/Add.h"
+#include "archive/Clearb.h"
+#include "archive/Progre.h"
+#include "browser/About.h"
+#include "browser/IBrowser.h"
+#include "browser/Navigation.h"
+#include "common/BrowserFixture.h"
+#include "common/Wait.h"
+#include "search/Finder.h"
+
+namespace {
+
+class MainWindow : public BrowserFixture {
+protected:
+    void SetUp() override { writeConfiguration(); }
+
+    void act(const std::string& step)
+    {
+        if (step == "start") startAndLoad();
+        else if (step == "load") view().firePageLoad();
+        else if (step == "before") view().fireBeforeNavigate();
+        else if (step == "back") Form1->BitBtn1->Click();
+        else if (step == "forward") Form1->BitBtn2->Click();
+        else if (step == "return") Form1->BitBtn3->Click();
+        else if (step == "menu return") Form1->N5->Click();
+        else FAIL() << "unknown step " << step;
+    }
+};
+
+struct CounterCase {
+    const char* name;
+    std::vector<std::string> steps;
+    int32_t depth, forward;
+    bool backEnabled, forwardEnabled;
+};
+
+const CounterCase counterCases[] = {
+    {"start page loaded", {"start"}, 1, 0, false, false},
+    {"one link", {"start", "load"}, 2, 0, true, false},
+    {"back, then its page loads", {"start", "load", "back", "load"}, 1, 0, false, true},
+    {"forward, then its page loads", {"start", "load", "back", "load", "forward", "load"}, 2, 0, true, false},
+    {"return after links", {"start", "load", "load", "return"}, 0, 0, false, false},
+    {"return after back", {"start", "load", "back", "load", "return"}, 0, 0, false, false},
+    {"menu return", {"start", "load", "load", "menu return"}, 0, 0, false, false},
+    {"a page of two frames", {"start", "before", "before", "before"}, 4, -3, true, false},
+    {"back right after start goes negative", {"start", "back"}, -1, 2, false, true},
+    {"repeated back", {"start", "load", "back", "back", "back"}, -4, 6, false, true},
+};
+
+TEST_F(MainWindow, CountersAndButtonsFollowTheTable)
+{
+    for (const CounterCase& c : counterCases) {
+        SCOPED_TRACE(c.name);
+        Form1->Hide();
+        Navigation = {};
+        for (const std::string& step : c.steps) act(step);
+        EXPECT_EQ(Navigation.historyDepth, c.depth);
+        EXPECT_EQ(Navigation.forwardAllowance, c.forward);
+        EXPECT_EQ(Form1->BitBtn1->isEnabled(), c.backEnabled);
+        EXPECT_EQ(Form1->BitBtn2->isEnabled(), c.forwardEnabled);
+        EXPECT_TRUE(Form1->BitBtn3->isEnabled());
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(MainWindow, AtStartOnlyTheMainWindowIsShownWithBothHistoryButtonsDisabled)
+{
+    startAndLoad();
+    EXPECT_TRUE(Form1->isVisible());
+    for (TForm* other : std::initializer_list<TForm*>{Form2, Form3, Form4, Form5, Form6}) EXPECT_FALSE(other->isVisible());
+    EXPECT_FALSE(Form1->BitBtn1->isEnabled());
+    EXPECT_FALSE(Form1->BitBtn2->isEnabled());
+    EXPECT_EQ(view().requests, std::vector<std::string>{"open " + folder.file("plrlst.htm")});
+    EXPECT_EQ(Form1->Edit1->Text(), folder.path());
+    EXPECT_FALSE(Form1->Edit1->isVisibleTo(Form1));
+}
+
+TEST_F(MainWindow, ButtonsAskTheViewFirst)
+{
+    startAndLoad();
+    view().firePageLoad();
+    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    view().firePageLoad();
+    QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
+    std::string start = "open " + folder.file("plrlst.htm");
+    EXPECT_EQ(view().requests, (std::vector<std::string>{start, "back", "forward", start}));
+}
+
+TEST_F(MainWindow, AFailingViewChangesNoCounterOrButton)
+{
+    startAndLoad();
+    view().firePageLoad();
+    view().failNext = "Unspecified error";
+    Form1->BitBtn1->click();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text, "Unspecified error.");
+    EXPECT_EQ(Navigation.historyDepth, 2);
+    EXPECT_EQ(Navigation.forwardAllowance, 0);
+    EXPECT_TRUE(Form1->BitBtn1->isEnabled());
+}
+
+TEST_F(MainWindow, ShowingAgainRereadsButKeepsTheCounters)
+{
+    startAndLoad();
+    view().firePageLoad();
+    Form1->Show();  // already visible: no second read
+    EXPECT_EQ(view().requests.size(), 1u);
+    Form1->Hide();
+    Form1->Show();
+    EXPECT_EQ(view().requests.size(), 2u);
+    EXPECT_EQ(Navigation.historyDepth, 2);
+    EXPECT_TRUE(Form1->BitBtn1->isEnabled());
+}
+
+TEST_F(MainWindow, WhatToDoDoesNothing)
+{
+    startAndLoad();
+    Form1->N9->Click();
+    EXPECT_EQ(view().requests.size(), 1u);
+    EXPECT_EQ(Navigation.historyDepth, 1);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(MainWindow, MenuShowsTheOtherWindows)
+{
+    startAndLoad();
+    Form1->N7->Click();
+    EXPECT_TRUE(Form4->isVisible());
+    Form1->N2->Click();
+    EXPECT_TRUE(Form2->isVisible());
+    EXPECT_FALSE(Form1->isVisible());
+    Form2->Close();
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_EQ(view().requests.size(), 2u);  // shown again: the start page once more
+}
+
+TEST_F(MainWindow, MenuCaptions)
+{
+    auto caption = [](TMenuItem* item) { return item->Caption(); };
+    EXPECT_EQ(caption(Form1->PeloraBrowser1), "Pelora Browser");
+    std::vector<std::pair<TMenuItem*, QString>> items = {
+        {Form1->N5, "Вернуться в базу"}, {Form1->N7, "Поиск в базе"}, {Form1->N12, "Результат поиска"},
+        {Form1->N6, "-"},  {Form1->N11, "Выход"},  {Form1->N1, "База"}, {Form1->N2, "Добавить номера"},
+        {Form1->N3, "-"},  {Form1->N4, "Очистить базу"}, {Form1->N8, "Помощь"}, {Form1->N9, "Что делать?"},
+        {Form1->N10, "О программе..."}};
+    for (auto& [item, text] : items) EXPECT_EQ(item->action()->text(), text);
+    EXPECT_TRUE(Form1->N6->action()->isSeparator());
+    EXPECT_EQ(Form1->windowTitle(), "Darnvik Pelora Browser");
+}
+
+TEST_F(MainWindow, ExitClosesTheMainWindowAndEndsTheProgram)
+{
+    startAndLoad();
+    Form1->N7->Click();
+    Form1->N11->Click();
+    EXPECT_FALSE(Form1->isVisible());
+}
+
+void expectLayout(int viewW, int viewH, int buttonsTop, int imageLeft, int imageTop)
+{
+    EXPECT_EQ(Form1->WebBrowser1->Width(), viewW);
+    EXPECT_EQ(Form1->WebBrowser1->Height(), viewH);
+    EXPECT_EQ(Form1->WebBrowser1->Left(), 0);
+    EXPECT_EQ(Form1->WebBrowser1->Top(), 0);
+    for (TBitBtn* b : {Form1->BitBtn1, Form1->BitBtn2, Form1->BitBtn3}) EXPECT_EQ(b->Top(), buttonsTop);
+    EXPECT_EQ(Form1->BitBtn1->Left(), 0);
+    EXPECT_EQ(Form1->BitBtn3->Left(), 104);
+    EXPECT_EQ(Form1->BitBtn2->Left(), 216);
+    EXPECT_EQ(Form1->Image1->Left(), imageLeft);
+    EXPECT_EQ(Form1->Image1->Top(), imageTop);
+    EXPECT_EQ(Form1->Image1->Width(), 33);
+    EXPECT_EQ(Form1->Edit1->Top(), 360);
+}
+
+TEST_F(MainWindow, ResizeRuleOnTheNominalOuterSize)
+{
+    startAndLoad();
+    EXPECT_EQ(Form1->Width(), 391);
+    EXPECT_EQ(Form1->Height(), 460);
+    EXPECT_EQ(Form1->ClientWidth(), 383);
+    EXPECT_EQ(Form1->ClientHeight(), 414);
+    expectLayout(383, 377, 384, 341, 380);
+
+    Form1->setWidth(600);
+    Form1->setHeight(500);
+    ASSERT_TRUE(waitFor([] { return Form1->WebBrowser1->Width() == 592 && Form1->WebBrowser1->Height() == 417; }));
+    expectLayout(592, 417, 424, 550, 420);
+}
+
+TEST_F(MainWindow, TheEmblemIsStretchedWithItsBottomLeftColourTransparent)
+{
+    const QPixmap& emblem = Form1->Image1->pixmap();
+    ASSERT_FALSE(emblem.isNull());
+    EXPECT_EQ(emblem.size(), QSize(123, 143));
+    EXPECT_TRUE(Form1->Image1->Stretch());
+    QImage image = emblem.toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(qAlpha(image.pixel(0, 142)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(61, 71)), 255);
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/TempFolder.h"
+#include "platform/Application.h"
+#include "platform/WebBrowser.h"
+
+// The browser program started as at start-up, with the scripted HTML view and an error recorder, in a
+// temporary current folder. The loop is not run: tests show the main window themselves.
+class BrowserFixture : public ::testing::Test {
+protected:
+    struct Report {
+        std::string caption, text;
+    };
+
+    // With realView the program's own HTML view on Qt WebEngine is used.
+    explicit BrowserFixture(bool realView = false);
+    ~BrowserFixture() override;
+
+    // Writes plrbrows.ini as the setup program does for folder (the temporary folder by default).
+    void writeConfiguration(const std::string& folder = {});
+    // Shows the main window and delivers one page load of the start page.
+    void startAndLoad();
+    ScriptedWebEngine& view();
+
+    TempFolder folder;
+    std::unique_ptr<TApplication> application;
+    std::vector<Report> errors;
+};

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "common/TempFolder.h"
+#include "platform/Application.h"
+#include "platform/Error.h"
+#include "platform/Forms.h"
+#include "platform/StdCtrls.h"
+
+namespace {
+
+TEST(FullStopRule, AddsAFullStopAfterCharactersAboveIt)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"File not found", "File not found."},
+        {"I/O error 5", "I/O error 5."},
+        {"Cannot create file /a/b (read only)", "Cannot create file /a/b (read only)"},
+        {"Done.", "Done."},
+        {"ends with a blank ", "ends with a blank "},
+        {"", ""},
+        {"\xCF\xF3\xF2\xFC", "\xCF\xF3\xF2\xFC."},  // windows-1251 letters
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(withFullStop(text), shown) << text;
+}
+
+class TBoxForm : public TForm {
+public:
+    explicit TBoxForm(const std::string& path) : TForm("TBoxForm", path)
+    {
+        field("Button1", Button1);
+        handler("Button1Click", [this](TObject*) {
+            ++clicks;
+            throw Error("Broken handler");
+        });
+    }
+    TBitBtn* Button1 = nullptr;
+    int clicks = 0;
+};
+
+TEST(ErrorBox, AHandlerErrorReachesTheBoxAndTheProgramGoesOn)
+{
+    TempFolder folder;
+    writeFile(folder.file("Box.form"), "object Form9: TBoxForm\n  object Button1: TBitBtn\n    Width = 75\n    Height = 25\n"
+                                       "    OnClick = Button1Click\n  end\nend\n");
+    TApplication application;
+    application.setTitle("Darnvik Pelora Browser");
+    std::vector<std::pair<std::string, std::string>> boxes;
+    application.setErrorBox([&](const std::string& caption, const std::string& text) { boxes.emplace_back(caption, text); });
+    TBoxForm form(folder.file("Box.form"));
+    form.loadDefinition();
+    form.Show();
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    EXPECT_EQ(form.clicks, 2);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].first, "Darnvik Pelora Browser");
+    EXPECT_EQ(boxes[0].second, "Broken handler.");
+    // A call from the program lets the error reach its caller.
+    EXPECT_THROW(form.Button1->Click(), Error);
+}
+
+}  // namespace
