@@ -1,7 +1,27 @@
 #include "archive/Clearb.h"
 
+#include "archive/ClearList.h"
+#include "browser/IBrowser.h"
+
 TForm3* Form3 = nullptr;
 
 TForm3::TForm3() : TForm("TForm3", ":/forms/archive/Clearb.form")
 {
+    field("Label1", Label1);
+    field("BitBtn1", BitBtn1);
+    field("BitBtn2", BitBtn2);
+    field("Memo1", Memo1);
+    handler("BitBtn1Click", [this](TObject* s) { BitBtn1Click(s); });
+    handler("BitBtn2Click", [this](TObject* s) { BitBtn2Click(s); });
 }
+
+// A failure to write the page or to return to it leaves the window open, so the user can still answer "Нет".
+void TForm3::BitBtn1Click(TObject*)
+{
+    stageEmptyListPage(Memo1->Lines);
+    Memo1->Lines.SaveToFile(joinArchivePath(Form1->Edit1->Text(), kListPageFileName));
+    Form1->BitBtn3->Click();
+    Close();
+}
+
+void TForm3::BitBtn2Click(TObject*) { Close(); }

@@ -1,11 +1,21 @@
 #pragma once
+#include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
+#include "platform/StdCtrls.h"
 
-// The clear confirmation window.
+// The clear confirmation window: "Да" empties the list page and returns the main window to it.
 class TForm3 : public TForm {
     Q_OBJECT
 public:
     TForm3();
+
+    TLabel* Label1 = nullptr;
+    TBitBtn* BitBtn1 = nullptr;
+    TBitBtn* BitBtn2 = nullptr;
+    TMemo* Memo1 = nullptr;
+
+    void BitBtn1Click(TObject* Sender);
+    void BitBtn2Click(TObject* Sender);
 };
 
 extern TForm3* Form3;

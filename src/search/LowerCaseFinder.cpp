@@ -18,20 +18,21 @@ LowerCaseFinder::LowerCaseFinder(std::string_view query) : query_(query)
         lower_[b] = static_cast<unsigned char>(lowered[b]);
 
     // Each byte is the lower-case form of itself and at most one capital; a capital is no one's.
-    const auto bytesLoweringTo = [this](unsigned char wanted, std::array<unsigned char, 2>& found) {
-        size_t count = 0;
-        for (size_t b = 0; b < 256 && count < found.size(); ++b)
-            if (lower_[b] == wanted)
-                found[count++] = static_cast<unsigned char>(b);
-        if (count == 1)
-            found[1] = found[0];
-        return count > 0;
-    };
     findable_ = !query_.empty();
     for (const char c : query_)
         findable_ = findable_ && lower_[static_cast<unsigned char>(c)] == static_cast<unsigned char>(c);
-    findable_ = findable_ && bytesLoweringTo(static_cast<unsigned char>(query_.front()), firstBytes_) &&
-                bytesLoweringTo(static_cast<unsigned char>(query_.back()), lastBytes_);
+    if (!findable_)
+        return;
+    const auto bytesLoweringTo = [this](char wanted, std::array<unsigned char, 2>& found) {
+        size_t count = 0;
+        for (size_t b = 0; b < 256 && count < found.size(); ++b)
+            if (lower_[b] == static_cast<unsigned char>(wanted))
+                found[count++] = static_cast<unsigned char>(b);
+        if (count == 1)
+            found[1] = found[0];
+    };
+    bytesLoweringTo(query_.front(), firstBytes_);
+    bytesLoweringTo(query_.back(), lastBytes_);
 }
 
 bool LowerCaseFinder::occursAt(const unsigned char* text) const

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/Cp1251.h"
 #include "search/LowerCaseFinder.h"
 
 namespace {
@@ -40,22 +41,34 @@ TEST(LowerCaseFinder, FindsTheQueryInTheLowerCasedText)
 
 TEST(LowerCaseFinder, AgreesWithSearchingALowerCasedCopy)
 {
-    // Every query of up to three letters over a small alphabet, against texts with repeats and capitals.
-    const std::string alphabet = "aAb\xE0\xC0";
-    const std::vector<std::string> texts = {"aAbAba\xC0\xE0" "ab", "bbbbAAAA", "\xC0\xC0\xE0" "a\xC0" "b"};
+    // Texts long enough to be sifted 16 places at a time, over a small alphabet of small letters, their
+    // capitals and a byte that is no letter, so that near-matches abound.
+    const std::string alphabet = "aAb\xE0\xC0\xB8\xA8-";
+    std::vector<std::string> texts;
+    uint32_t seed = 1251;
+    for (size_t length = 0; length <= 90; length += 3) {
+        std::string text;
+        for (size_t i = 0; i < length; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            text += alphabet[(seed >> 16) % alphabet.size()];
+        }
+        texts.push_back(text);
+    }
     std::vector<std::string> queries;
     for (const char a : alphabet)
         for (const char b : alphabet)
-            for (const char c : alphabet)
-                queries.insert(queries.end(), {{a}, {a, b}, {a, b, c}});
+            queries.push_back(ansiLower(std::string{a, b}));
+    for (const std::string& text : texts)  // longer queries, found at least once
+        for (size_t length = 3; length <= 20 && length <= text.size(); length += 5)
+            queries.push_back(ansiLower(text.substr(text.size() / 3, length)));
+
     for (const std::string& text : texts) {
-        std::string lowered = text;
-        for (char& c : lowered)
-            c = c == 'A' ? 'a' : c == '\xC0' ? '\xE0' : c;
+        const std::string lowered = ansiLower(text);
         for (const std::string& query : queries) {
             const LowerCaseFinder finder(query);
             for (size_t from = 0; from <= text.size(); ++from)
-                EXPECT_EQ(finder.find(text, from), lowered.find(query, from)) << query << " in " << text;
+                ASSERT_EQ(finder.find(text, from), lowered.find(query, from))
+                    << "'" << query << "' in '" << text << "' from " << from;
         }
     }
 }
