@@ -111,7 +111,7 @@ public:
         return pages_.emplace(issues, path).first->second;
     }
 
-    std::string searchPage() const { return (folder_ / std::string(kSearchPageFileName)).string(); }
+    std::string searchPage() const { return (folder_ / "search.htm").string(); }
 
 private:
     Pages()
@@ -132,16 +132,18 @@ std::string queryFor(int everyLine)
     return everyLine ? "<" : toAnsi(QString::fromUtf8("квазар"));
 }
 
-double peakRssMiB(int who)
+double peakRssMiB()
 {
     rusage usage{};
-    getrusage(who, &usage);
+    getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 void reportPage(benchmark::State& state, const std::string& page)
 {
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fs::file_size(page)));
+    const auto size = static_cast<int64_t>(fs::file_size(page));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * size);
+    state.counters["page_MiB"] = static_cast<double>(size) / (1024.0 * 1024.0);
 }
 
 void BM_SearchPage(benchmark::State& state)
@@ -155,10 +157,11 @@ void BM_SearchPage(benchmark::State& state)
     searchListPage(counting, query, [&matched](std::string_view line) { matched += line == "</a><br>"; });
     counting.close();
 
-    const double peakBefore = peakRssMiB(RUSAGE_SELF);
+    const double peakBefore = peakRssMiB();
     for (auto _ : state)
         writeSearchPage(listPage, searchPage, query);
-    state.counters["peak_rss_growth_MiB"] = peakRssMiB(RUSAGE_SELF) - peakBefore;
+    state.counters["peak_rss_MiB"] = peakRssMiB();
+    state.counters["peak_rss_growth_MiB"] = peakRssMiB() - peakBefore;
     state.counters["matched_lines"] = static_cast<double>(matched);
     reportPage(state, listPage);
 }
@@ -210,7 +213,6 @@ void BM_GrepReference(benchmark::State& state)
     if (counted < 0)
         state.SkipWithError("grep failed");
     state.counters["matched_lines"] = static_cast<double>(counted);
-    state.counters["grep_peak_rss_MiB"] = peakRssMiB(RUSAGE_CHILDREN);
     reportPage(state, listPage);
 }
 

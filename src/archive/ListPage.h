@@ -7,8 +7,6 @@
 // The list page: the two header lines, then one block per imported issue (its heading, its body lines and
 // two block end lines). Nothing ever closes the page, so that later imports can append to it.
 
-inline constexpr std::string_view kListPageFileName = "plrlst.htm";
-
 inline constexpr std::string_view kHtmlHeaderLine = "<html>";
 inline constexpr std::string_view kBodyHeaderLine =
     "<body bgcolor=\"#ECECEC\" link=\"#000000\" vlink=\"#000000\" alink=\"#FF0000\">";

@@ -4,8 +4,9 @@
 
 // Decimal conversions of the platform.
 std::string IntToStr(int64_t value);
-// Accepts optional blanks around, a sign, decimal digits or a "$"/"0x" hexadecimal form, within 32 bits;
-// anything else raises Error("'<text>' is not a valid integer value").
+// Accepts optional spaces around, a sign, then decimal digits or a "$"/"0x" hexadecimal form; the signed
+// value must lie within 32 bits, hexadecimal ones too. Anything else raises
+// Error("'<text>' is not a valid integer value").
 int32_t StrToInt(const std::string& text);
 // The same rules without raising.
 bool TryStrToInt(const std::string& text, int32_t& value);

@@ -350,12 +350,10 @@ FileReplacer::FileReplacer(const std::string& path) : impl_(std::make_unique<Imp
         }
     }
 
-    mode_t mode = newFileMode();
-    if (::stat(out.target.c_str(), &info) == 0) {
-        if (S_ISDIR(info.st_mode) || ::access(out.target.c_str(), W_OK) != 0)
-            out.cannotCreate();
-        mode = info.st_mode & 0777;  // a replaced file keeps its permissions
-    }
+    const bool replacing = ::stat(out.target.c_str(), &info) == 0;
+    // Only a file is replaced: never a folder, nor a device that writing would merely have fed.
+    if (replacing && (!S_ISREG(info.st_mode) || ::access(out.target.c_str(), W_OK) != 0))
+        out.cannotCreate();
 
     const std::string folder = folderPrefixOf(out.target);
     // Keep the temporary name within the file system's limit on a name's length.
@@ -366,8 +364,13 @@ FileReplacer::FileReplacer(const std::string& path) : impl_(std::make_unique<Imp
         out.temporary.clear();
         out.cannotCreate();
     }
-    if (::fchmod(out.fd, mode) != 0)
+    // The new file looks like the one it replaces, or like any newly created file.
+    if (::fchmod(out.fd, replacing ? info.st_mode & 0777 : newFileMode()) != 0)
         out.cannotCreate();
+    if (replacing) {
+        // Only the super-user may give a file away; anyone else keeps it as their own.
+        [[maybe_unused]] const int owned = ::fchown(out.fd, info.st_uid, info.st_gid);
+    }
     out.pending.reserve(kBlockSize + 1024);
 }
 

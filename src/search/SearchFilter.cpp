@@ -1,8 +1,13 @@
 #include "search/SearchFilter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <iterator>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "archive/ListPage.h"
 #include "platform/Cp1251.h"
@@ -30,14 +35,28 @@ size_t findHeadingStart(std::string_view lines, size_t from)
     return found ? static_cast<size_t>(static_cast<const char*>(found) - lines.data()) : npos;
 }
 
+// The first CR at or after from that no LF follows. Every line but a few ends with CR LF, so the CRs are
+// sifted 16 at a time rather than looked at one by one.
 size_t findLoneCr(std::string_view lines, size_t from)
 {
-    for (;;) {
-        const size_t cr = lines.find('\r', from);
-        if (cr == npos || cr + 1 == lines.size() || lines[cr + 1] != '\n')
-            return cr;
-        from = cr + 2;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(lines.data());
+    size_t at = from;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; at + 17 <= lines.size(); at += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + 1));
+        const auto lone = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(here, cr))));
+        if (lone != 0)
+            return at + static_cast<size_t>(std::countr_zero(lone));
     }
+#endif
+    for (; at < lines.size(); ++at)
+        if (bytes[at] == '\r' && (at + 1 == lines.size() || bytes[at + 1] != '\n'))
+            return at;
+    return npos;
 }
 
 // Filters runs of whole lines. Rather than judging every line, it looks ahead through the run for the next
@@ -68,8 +87,8 @@ public:
             } else {
                 const size_t textEnd = lineEnd > lineStart && lines[lineEnd - 1] == '\r' ? lineEnd - 1 : lineEnd;
                 takeLine(lines.substr(lineStart, textEnd - lineStart),
-                     queryAt != npos && queryAt + finder_.size() <= textEnd,
-                     headingAt != npos && headingAt + kIssueHeadingStart.size() <= textEnd);
+                         queryAt != npos && queryAt + finder_.size() <= textEnd,
+                         headingAt != npos && headingAt + kIssueHeadingStart.size() <= textEnd);
             }
             if (lineEnd + 1 >= lines.size())
                 return;

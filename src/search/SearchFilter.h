@@ -5,8 +5,6 @@
 
 class TextReader;
 
-inline constexpr std::string_view kSearchPageFileName = "search.htm";
-
 // Receives the lines of the search page one at a time; a line is valid only during the call.
 using LineSink = std::function<void(std::string_view)>;
 

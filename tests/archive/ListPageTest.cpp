@@ -16,7 +16,7 @@ TEST(ListPage, HeaderLinesMakeTheClearedPageOf81Bytes)
     EXPECT_EQ(header[1].size(), 71u);
 
     QTemporaryDir folder;
-    const std::string path = folder.path().toStdString() + "/" + std::string(kListPageFileName);
+    const std::string path = folder.path().toStdString() + "/plrlst.htm";
     for (int clear = 0; clear < 2; ++clear)
         saveLines(path, {std::string(header[0]), std::string(header[1])});
     QFile page(QString::fromStdString(path));

@@ -36,7 +36,7 @@ protected:
 
     QStringList entries() const
     {
-        return QDir(folder_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        return QDir(folder_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 
     static std::vector<std::string> readAll(const std::string& file)
@@ -302,10 +302,11 @@ TEST_F(TextFileTest, FailedWriteIsAStreamWriteErrorAndKeepsTheOldFile)
 TEST_F(TextFileTest, ReplacerThatCannotCreateNamesThePathAsGiven)
 {
     QDir(folder_.path()).mkdir("folder");
-    for (const std::string& target : {path("no-folder/page.htm"), path("folder")}) {
+    ASSERT_EQ(mkfifo(path("pipe").c_str(), 0666), 0);
+    for (const std::string& target : {path("no-folder/page.htm"), path("folder"), path("pipe")}) {
         EXPECT_EQ(errorTextOf([&] { saveLines(target, {"x"}); }), "Cannot create file " + target);
     }
-    EXPECT_EQ(entries(), QStringList{"folder"});
+    EXPECT_EQ(entries(), (QStringList{"folder", "pipe"}));
 }
 
 TEST_F(TextFileTest, FilesWeMayNotUseStayErrors)
@@ -338,6 +339,19 @@ TEST_F(TextFileTest, NewFileGetsNormalPermissionsAndAReplacedOneKeepsItsOwn)
     EXPECT_EQ(info.st_mode & 0777, 0644u);
     ASSERT_EQ(stat(path("kept.htm").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+TEST_F(TextFileTest, ReplacedFileKeepsItsOwner)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the super-user can replace a file of someone else's";
+    writeBytes(path("page.htm"), "old\r\n");
+    ASSERT_EQ(chown(path("page.htm").c_str(), 65534, 65534), 0);
+    saveLines(path("page.htm"), {"new"});
+    struct stat info {};
+    ASSERT_EQ(stat(path("page.htm").c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
 }
 
 TEST_F(TextFileTest, BareNameLiesInTheCurrentFolder)
