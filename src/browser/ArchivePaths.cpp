@@ -11,8 +11,3 @@ void readConfiguration(const std::string& path, Configuration& values)
     file.readLine(line);
     values.archiveFolder = line;
 }
-
-Configuration configurationFor(const std::string& folder)
-{
-    return {joinArchivePath(folder, kListPageFileName), folder};
-}

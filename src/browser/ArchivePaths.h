@@ -3,11 +3,6 @@
 
 #include "platform/ArchivePath.h"
 
-// The archive folder's file names as the browser program's code names them.
-using archiveFiles::kConfigFileName;
-using archiveFiles::kListPageFileName;
-using archiveFiles::kSearchPageFileName;
-
 // The configuration file: line 1 the start page, line 2 the archive folder; later lines are not read.
 struct Configuration {
     std::string startPage;
@@ -18,5 +13,3 @@ struct Configuration {
 // be opened changes nothing. Missing lines give empty values.
 void readConfiguration(const std::string& path, Configuration& values);
 
-// The two lines that make folder the archive folder.
-Configuration configurationFor(const std::string& folder);

@@ -6,11 +6,13 @@
 #include "browser/About.h"
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
+#include "controls/acEdit.h"
 #include "platform/Application.h"
 #include "search/Finder.h"
 
 void startBrowser(TApplication& application)
 {
+    registerEditClasses();
     Navigation = {};
     application.setTitle(kApplicationTitle);
     application.CreateForm(Form1);

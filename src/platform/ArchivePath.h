@@ -7,8 +7,6 @@
 std::string joinArchivePath(const std::string& folder, const std::string& fileName);
 
 // The files that both programs keep in the archive folder.
-namespace archiveFiles {
 inline constexpr const char* kConfigFileName = "plrbrows.ini";
 inline constexpr const char* kListPageFileName = "plrlst.htm";
 inline constexpr const char* kSearchPageFileName = "search.htm";
-}  // namespace archiveFiles

@@ -129,16 +129,23 @@ int TForm::Height() const { return ClientHeight() + 2 * border() + captionHeight
 void TForm::setHeight(int v) { setClientHeight(v - 2 * border() - captionHeight() - nominalMenuHeight()); }
 int TForm::ClientHeight() const { return height() - realMenuHeight(); }
 
+bool TForm::fixedSize() const { return borderStyle_ != bsSizeable && borderStyle_ != bsSizeToolWin; }
+
 void TForm::setClientWidth(int v)
 {
+    // A fixed border holds the window at its size: the program may still change that size.
+    setMinimumWidth(0);
+    setMaximumWidth(QWIDGETSIZE_MAX);
     resize(std::max(0, v), height());
-    if (borderStyle_ != bsSizeable && borderStyle_ != bsSizeToolWin) setFixedWidth(width());
+    if (fixedSize()) setFixedWidth(width());
 }
 
 void TForm::setClientHeight(int v)
 {
+    setMinimumHeight(0);
+    setMaximumHeight(QWIDGETSIZE_MAX);
     resize(width(), std::max(0, v) + realMenuHeight());
-    if (borderStyle_ != bsSizeable && borderStyle_ != bsSizeToolWin) setFixedHeight(height());
+    if (fixedSize()) setFixedHeight(height());
 }
 
 void TForm::setBorderStyle(TFormBorderStyle v)
@@ -154,8 +161,6 @@ void TForm::setBorderStyle(TFormBorderStyle v)
     default: break;
     }
     setWindowFlags(flags);
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setClientWidth(clientW);
     setClientHeight(clientH);
 }

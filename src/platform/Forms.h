@@ -103,6 +103,7 @@ protected:
 
 private:
     int border() const;
+    bool fixedSize() const;
     int captionHeight() const;
     int nominalMenuHeight() const;
     int realMenuHeight() const;

@@ -18,7 +18,7 @@ void TMenuItem::setCaption(const std::string& v)
 {
     caption_ = v;
     action_->setSeparator(v == "-");
-    action_->setText(fromAnsi(v));
+    action_->setText(v == "-" ? QString() : fromAnsi(v));
 }
 
 void TMenuItem::Click()

@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/Cp1251.h"
 #include "platform/ExtCtrls.h"
+#include "platform/FileCtrl.h"
 #include "platform/Forms.h"
 #include "platform/Menus.h"
 #include "platform/TextFile.h"
@@ -26,6 +27,7 @@ void registerStandardClasses()
     RegisterClass<TMainMenu>("TMainMenu");
     RegisterClass<TMenuItem>("TMenuItem");
     RegisterClass<TWebBrowser>("TWebBrowser");
+    RegisterClass<TDirectoryListBox>("TDirectoryListBox");
 }
 
 // --- TBitBtn
@@ -63,15 +65,25 @@ const ClassInfo& TBitBtn::classInfo() const
 
 TEdit::TEdit(TComponent* owner) : TControl(owner)
 {
-    connect(this, &QLineEdit::textChanged, this, [this] { guarded([this] { Change(); }); });
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        // A program's write puts the caret at the start before the change step sees the text.
+        if (programWrite_) {
+            programWrite_ = false;
+            setCursorPosition(0);
+        }
+        guarded([this] { Change(); });
+    });
 }
 
 std::string TEdit::Text() const { return toAnsi(text()); }
 
 void TEdit::setText(const std::string& v)
 {
-    QLineEdit::setText(fromAnsi(v));
-    setCursorPosition(0);
+    QString text = fromAnsi(v);
+    if (text == QLineEdit::text()) return;
+    programWrite_ = true;
+    QLineEdit::setText(text);
+    programWrite_ = false;
 }
 
 int TEdit::SelStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }

@@ -82,6 +82,7 @@ protected:
 
 private:
     int maxLength_ = 0;
+    bool programWrite_ = false;
     bool autoSelect_ = true;
     bool autoSize_ = true;
 };

@@ -1,7 +1,37 @@
 #include "search/Finder.h"
 
+#include "browser/IBrowser.h"
+#include "browser/Navigation.h"
+#include "platform/Docking.h"
+#include "search/SearchFilter.h"
+
 TForm4* Form4 = nullptr;
 
 TForm4::TForm4() : TForm("TForm4", ":/forms/search/Finder.form")
 {
+    field("Label1", Label1);
+    field("Edit1", Edit1);
+    field("BitBtn1", BitBtn1);
+    field("BitBtn2", BitBtn2);
+    field("Memo1", Memo1);
+    handler("BitBtn1Click", [this](TObject* s) { BitBtn1Click(s); });
+    handler("BitBtn2Click", [this](TObject* s) { BitBtn2Click(s); });
+    enableDocking(*this);
 }
+
+// The page is streamed to its file rather than staged whole, so a large list page costs little memory.
+// Any failure ends the handler before the view is asked: counters, buttons and this window stay as they were.
+void TForm4::BitBtn1Click(TObject*)
+{
+    const std::string folder = Form1->Edit1->Text();
+    const std::string searchPage = joinArchivePath(folder, kSearchPageFileName);
+    writeSearchPage(joinArchivePath(folder, kListPageFileName), searchPage, Edit1->Text());
+    Form1->WebBrowser1->Navigate(searchPage);
+    Navigation.forwardAllowance = 0;
+    Navigation.historyDepth = wrappingAdd(Navigation.historyDepth, -1);
+    applyBackRule(*Form1->BitBtn1);
+    applyForwardRule(*Form1->BitBtn2);
+    Close();
+}
+
+void TForm4::BitBtn2Click(TObject*) { Close(); }

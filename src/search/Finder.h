@@ -1,11 +1,22 @@
 #pragma once
+#include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
+#include "platform/StdCtrls.h"
 
-// The search window.
+// The search window: filters the list page into the search page and shows it in the main window.
 class TForm4 : public TForm {
     Q_OBJECT
 public:
     TForm4();
+
+    TLabel* Label1 = nullptr;
+    TEdit* Edit1 = nullptr;
+    TBitBtn* BitBtn1 = nullptr;
+    TBitBtn* BitBtn2 = nullptr;
+    TMemo* Memo1 = nullptr;
+
+    void BitBtn1Click(TObject* Sender);
+    void BitBtn2Click(TObject* Sender);
 };
 
 extern TForm4* Form4;

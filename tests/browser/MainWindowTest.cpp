@@ -145,11 +145,14 @@ TEST_F(MainWindow, MenuCaptions)
     EXPECT_EQ(caption(Form1->PeloraBrowser1), "Pelora Browser");
     std::vector<std::pair<TMenuItem*, QString>> items = {
         {Form1->N5, "Вернуться в базу"}, {Form1->N7, "Поиск в базе"}, {Form1->N12, "Результат поиска"},
-        {Form1->N6, "-"},  {Form1->N11, "Выход"},  {Form1->N1, "База"}, {Form1->N2, "Добавить номера"},
-        {Form1->N3, "-"},  {Form1->N4, "Очистить базу"}, {Form1->N8, "Помощь"}, {Form1->N9, "Что делать?"},
+        {Form1->N11, "Выход"},  {Form1->N1, "База"}, {Form1->N2, "Добавить номера"},
+        {Form1->N4, "Очистить базу"}, {Form1->N8, "Помощь"}, {Form1->N9, "Что делать?"},
         {Form1->N10, "О программе..."}};
     for (auto& [item, text] : items) EXPECT_EQ(item->action()->text(), text);
-    EXPECT_TRUE(Form1->N6->action()->isSeparator());
+    for (TMenuItem* separator : {Form1->N6, Form1->N3}) {
+        EXPECT_EQ(separator->Caption(), "-");
+        EXPECT_TRUE(separator->action()->isSeparator());
+    }
     EXPECT_EQ(Form1->windowTitle(), "Darnvik Pelora Browser");
 }
 

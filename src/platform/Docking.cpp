@@ -1,0 +1,184 @@
+#include "platform/Docking.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QRubberBand>
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "platform/Forms.h"
+
+namespace {
+
+// Follows one window: drags of its client area, and its showing and hiding while docked.
+class DockController : public QObject {
+    Q_OBJECT
+public:
+    explicit DockController(TForm& form) : QObject(&form), form_(form)
+    {
+        form.clientArea()->installEventFilter(this);
+        form.installEventFilter(this);
+    }
+
+    ~DockController() override
+    {
+        if (frame_) frame_->deleteLater();
+    }
+
+    QDockWidget* frame() const { return frame_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == form_.clientArea()) return dragEvent(event);
+        if (watched == &form_ && frame_ && !reparenting_) followForm(event);
+        if (watched == frame_ && event->type() == QEvent::Close) {
+            // The frame's close button closes the window itself, with its close handling.
+            event->ignore();
+            form_.Close();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    bool draggable() const { return form_.DragKind() == dkDock && form_.DragMode() == dmAutomatic; }
+
+    // The client area's own background starts a drag; its controls keep their clicks.
+    bool dragEvent(QEvent* event)
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (!draggable() || mouse->button() != Qt::LeftButton || form_.clientArea()->childAt(mouse->position().toPoint()))
+                return false;
+            pressedAt_ = mouse->globalPosition().toPoint();
+            grabOffset_ = *pressedAt_ - form_.clientArea()->mapToGlobal(QPoint(0, 0));
+            return true;
+        }
+        case QEvent::MouseMove: {
+            if (!pressedAt_) return false;
+            const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            if (!outline_ && (at - *pressedAt_).manhattanLength() >= QApplication::startDragDistance())
+                outline_ = std::make_unique<QRubberBand>(QRubberBand::Rectangle);
+            if (outline_) {
+                outline_->setGeometry(QRect(at - grabOffset_, form_.clientArea()->size()));
+                outline_->show();
+            }
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            if (!pressedAt_) return false;
+            const bool dragged = outline_ != nullptr;
+            outline_.reset();
+            pressedAt_.reset();
+            if (dragged) drop(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            return true;
+        }
+        default: return false;
+        }
+    }
+
+    void drop(QPoint at)
+    {
+        const QPoint clientTopLeft = at - grabOffset_;
+        if (TForm* site = siteAt(at)) dockInto(*site, site->clientArea()->mapFromGlobal(clientTopLeft));
+        else if (frame_) undock(clientTopLeft);
+        else form_.move(form_.pos() + clientTopLeft - form_.clientArea()->mapToGlobal(QPoint(0, 0)));
+    }
+
+    // A shown dock site, other than the window itself, whose client area lies under the point.
+    TForm* siteAt(QPoint at) const
+    {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* site = dynamic_cast<TForm*>(window); site && site != &form_ && site->isVisible() && site->DockSite() &&
+                                                          site->clientArea()->rect().contains(site->clientArea()->mapFromGlobal(at)))
+                return site;
+        return nullptr;
+    }
+
+    void dockInto(TForm& site, QPoint clientTopLeft)
+    {
+        if (!frame_ || frame_->parentWidget() != site.clientArea()) {
+            if (frame_) takeOutOfFrame();
+            reparenting_ = true;
+            frame_ = new QDockWidget(form_.windowTitle(), site.clientArea());
+            frame_->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetFloatable);
+            frame_->installEventFilter(this);
+            // Queued: the frame has just made itself a window and is still busy with that.
+            connect(frame_, &QDockWidget::topLevelChanged, this, [this](bool floating) {
+                if (floating && frame_) undock(form_.mapToGlobal(QPoint(0, 0)));
+            }, Qt::QueuedConnection);
+            frame_->setWidget(&form_);
+            form_.show();
+            frame_->adjustSize();
+            reparenting_ = false;
+        }
+        const QSize room = site.clientArea()->size() - frame_->size();
+        frame_->move(std::clamp(clientTopLeft.x(), 0, std::max(0, room.width())),
+                     std::clamp(clientTopLeft.y(), 0, std::max(0, room.height())));
+        frame_->show();
+        frame_->raise();
+    }
+
+    // The window floats again with its client area at the given place of the screen.
+    void undock(QPoint clientTopLeft)
+    {
+        takeOutOfFrame();
+        reparenting_ = true;
+        form_.move(clientTopLeft);
+        form_.show();
+        form_.raise();
+        reparenting_ = false;
+    }
+
+    void takeOutOfFrame()
+    {
+        reparenting_ = true;
+        QDockWidget* frame = frame_;
+        frame_ = nullptr;
+        frame->setWidget(nullptr);
+        form_.setParent(nullptr);
+        // The border style gives back the window's flags and its size rules.
+        form_.setBorderStyle(form_.BorderStyle());
+        frame->hide();
+        frame->deleteLater();
+        reparenting_ = false;
+    }
+
+    // While docked the frame is shown and hidden with the window.
+    void followForm(QEvent* event)
+    {
+        if (event->type() == QEvent::ShowToParent) {
+            frame_->show();
+            frame_->raise();
+        } else if (event->type() == QEvent::HideToParent) {
+            frame_->hide();
+        }
+    }
+
+    TForm& form_;
+    QPointer<QDockWidget> frame_;
+    bool reparenting_ = false;
+    std::optional<QPoint> pressedAt_;
+    QPoint grabOffset_;
+    std::unique_ptr<QRubberBand> outline_;
+};
+
+}  // namespace
+
+void enableDocking(TForm& form)
+{
+    if (!form.findChild<DockController*>(QString(), Qt::FindDirectChildrenOnly)) new DockController(form);
+}
+
+QDockWidget* dockFrameOf(const TForm& form)
+{
+    auto* controller = form.findChild<DockController*>(QString(), Qt::FindDirectChildrenOnly);
+    return controller ? controller->frame() : nullptr;
+}
+
+#include "Docking.moc"

@@ -1,0 +1,30 @@
+#include "setup/Unit1.h"
+
+#include "platform/ArchivePath.h"
+
+namespace setup {
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1() : TForm("TForm1", ":/setupforms/setup/Unit1.form")
+{
+    field("Memo1", Memo1);
+    field("DirectoryListBox1", DirectoryListBox1);
+    handler("FormCreate", [this](TObject* s) { FormCreate(s); });
+    handler("FormShow", [this](TObject* s) { FormShow(s); });
+}
+
+void TForm1::FormCreate(TObject*)
+{
+    const std::string folder = DirectoryListBox1->Directory();
+    Memo1->Lines.Clear();
+    Memo1->Lines.Add(joinArchivePath(folder, kListPageFileName));
+    Memo1->Lines.Add(folder);
+    // A relative name: the file lies in the current folder.
+    Memo1->Lines.SaveToFile(kConfigFileName);
+    configurationWritten_ = true;
+}
+
+void TForm1::FormShow(TObject*) { Close(); }
+
+}  // namespace setup

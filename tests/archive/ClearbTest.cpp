@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+#include <functional>
+
+#include "archive/ClearList.h"
+#include "archive/Clearb.h"
+#include "browser/IBrowser.h"
+#include "browser/Navigation.h"
+#include "common/BrowserFixture.h"
+#include "platform/Cp1251.h"
+
+namespace {
+
+const std::string kEmptyListPage =
+    "<html>\r\n<body bgcolor=\"#ECECEC\" link=\"#000000\" vlink=\"#000000\" alink=\"#FF0000\">\r\n";
+const std::string kFullListPage = kEmptyListPage +
+                                  "<center><font size=+3 color=\"#008080\">Pelora 7</font></center>\r\n<br>\r\n<br>\r\n";
+
+class ClearTest : public BrowserFixture {
+protected:
+    ClearTest()
+    {
+        writeConfiguration();
+        startAndLoad();
+    }
+
+    std::string listPage() const { return folder.file("plrlst.htm"); }
+
+    // History as after a few pages: Back and Forward both enabled.
+    static void browseAround()
+    {
+        Navigation.historyDepth = 3;
+        Navigation.forwardAllowance = 2;
+        applyBackRule(*Form1->BitBtn1);
+        applyForwardRule(*Form1->BitBtn2);
+    }
+
+    // What the clear must leave alone when it fails or is refused.
+    struct MainWindowState {
+        std::vector<std::string> requests;
+        int32_t historyDepth, forwardAllowance;
+        bool backEnabled, forwardEnabled;
+        bool operator==(const MainWindowState&) const = default;
+    };
+    MainWindowState mainWindowState() { return {view().requests, Navigation.historyDepth, Navigation.forwardAllowance, Form1->BitBtn1->isEnabled(), Form1->BitBtn2->isEnabled()}; }
+};
+
+TEST_F(ClearTest, YesFromTheMenuEmptiesTheListPageAndReturnsToIt)
+{
+    writeFile(listPage(), kFullListPage);
+    browseAround();
+    // The window is modal: answer it from inside its loop.
+    QTimer::singleShot(0, [] { Form3->BitBtn1->click(); });
+    Form1->N4->Click();
+
+    EXPECT_EQ(readFile(listPage()), kEmptyListPage);
+    EXPECT_EQ(readFile(listPage()).size(), 81u);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_FALSE(Form3->isVisible());
+    EXPECT_EQ(view().requests.back(), "open " + listPage());
+    EXPECT_EQ(Navigation.historyDepth, 0);
+    EXPECT_EQ(Navigation.forwardAllowance, 0);
+    EXPECT_FALSE(Form1->BitBtn1->isEnabled());
+    EXPECT_FALSE(Form1->BitBtn2->isEnabled());
+}
+
+TEST_F(ClearTest, YesTwiceGivesTheSameBytesAndCreatesAMissingPage)
+{
+    ASSERT_FALSE(fileExists(listPage()));
+    for (int answer = 0; answer < 2; ++answer) {
+        Form3->Show();
+        Form3->BitBtn1->click();
+        EXPECT_EQ(readFile(listPage()), kEmptyListPage) << "answer " << answer;
+        EXPECT_FALSE(Form3->isVisible());
+    }
+    // The staging list holds the two lines of the last clear only.
+    EXPECT_EQ(Form3->Memo1->Lines.Count(), 2u);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(ClearTest, TheToolWritesThePageOfTheClearWindow)
+{
+    const std::string toolPage = folder.file("tool.htm");
+    writeFile(toolPage, kFullListPage);
+    writeEmptyListPage(toolPage);
+    EXPECT_EQ(readFile(toolPage), kEmptyListPage);
+}
+
+TEST_F(ClearTest, NoAndTheCloseBoxTouchNothing)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> refusals = {
+        {"Нет", [] { Form3->BitBtn2->click(); }},
+        {"close box", [] { Form3->close(); }},
+    };
+    writeFile(listPage(), kFullListPage);
+    browseAround();
+    const MainWindowState before = mainWindowState();
+    for (const auto& [name, refuse] : refusals) {
+        Form3->Show();
+        refuse();
+        EXPECT_FALSE(Form3->isVisible()) << name;
+        EXPECT_EQ(readFile(listPage()), kFullListPage) << name;
+        EXPECT_TRUE(mainWindowState() == before) << name;
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(ClearTest, AListPageThatCannotBeCreatedIsReportedAndTheWindowStaysOpen)
+{
+    // Run as root a read-only folder is still writable, so the failures here do not depend on rights.
+    struct Case {
+        const char* name;
+        std::function<std::string(const std::string& folder)> prepare;  // gives the archive folder
+    };
+    const std::vector<Case> cases = {
+        {"missing folder", [](const std::string& dir) { return dir + "/missing"; }},
+        {"name taken by a folder", [](const std::string& dir) {
+             QDir(QString::fromStdString(dir)).mkpath("taken/plrlst.htm");
+             writeFile(dir + "/taken/plrlst.htm/kept.htm", "kept");
+             return dir + "/taken";
+         }},
+    };
+    browseAround();
+    const MainWindowState before = mainWindowState();
+    for (const Case& c : cases) {
+        errors.clear();
+        const std::string archive = c.prepare(folder.path());
+        Form1->Edit1->setText(archive);
+        Form3->Show();
+        Form3->BitBtn1->click();
+        ASSERT_EQ(errors.size(), 1u) << c.name;
+        EXPECT_EQ(errors[0].text, "Cannot create file " + archive + "/plrlst.htm.") << c.name;
+        EXPECT_EQ(errors[0].caption, application->Title());
+        EXPECT_TRUE(Form3->isVisible()) << c.name;
+        EXPECT_TRUE(mainWindowState() == before) << c.name;
+        Form3->BitBtn2->click();
+    }
+    EXPECT_EQ(readFile(folder.file("taken/plrlst.htm/kept.htm")), "kept");
+}
+
+TEST_F(ClearTest, AFailedReturnIsReportedAfterThePageWasCleared)
+{
+    writeFile(listPage(), kFullListPage);
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(folder.file("plrbrows.ini"))));
+    const size_t requestsBefore = view().requests.size();
+    Form3->Show();
+    Form3->BitBtn1->click();
+    EXPECT_EQ(readFile(listPage()), kEmptyListPage);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text, "File not found.");
+    EXPECT_TRUE(Form3->isVisible());
+    EXPECT_EQ(view().requests.size(), requestsBefore);
+}
+
+TEST_F(ClearTest, WindowHasItsControlsAndSizesItselfAroundThem)
+{
+    EXPECT_EQ(Form3->Caption(), toAnsi(QString::fromUtf8("Очмщение базы Pelora Browser")));
+    EXPECT_EQ(Form3->Label1->Caption(), toAnsi(QString::fromUtf8("Вы точно хотите очистить базу?")));
+    EXPECT_EQ(Form3->Label1->Font().Name(), "Courier New");
+    EXPECT_EQ(Form3->Label1->Font().Height(), -16);
+    EXPECT_EQ(Form3->BitBtn1->Caption(), toAnsi(QString::fromUtf8("Да")));
+    EXPECT_EQ(Form3->BitBtn2->Caption(), toAnsi(QString::fromUtf8("Нет")));
+    EXPECT_EQ(Form3->BitBtn1->Font().Height(), -12);
+    EXPECT_EQ(Form3->BitBtn2->Font().Name(), "Courier New");
+    EXPECT_EQ(QRect(Form3->BitBtn2->Left(), Form3->BitBtn2->Top(), Form3->BitBtn2->Width(), Form3->BitBtn2->Height()),
+              QRect(192, 24, 75, 25));
+    EXPECT_EQ(QRect(Form3->Label1->Left(), Form3->Label1->Top(), Form3->Label1->Width(), Form3->Label1->Height()),
+              QRect(8, 0, 300, 18));
+    EXPECT_EQ(Form3->ClientWidth(), 308);
+    EXPECT_EQ(Form3->ClientHeight(), 49);
+    EXPECT_EQ(Form3->BorderStyle(), bsSizeToolWin);
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QImage>
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EditTestWindow.h"
+#include "controls/acEdit.h"
+#include "controls/acSideButton.h"
+#include "platform/Error.h"
+
+namespace {
+
+// The edit with its caret rectangle in view, to see where Qt draws typed text.
+class ProbeEdit : public TacCustomEdit {
+public:
+    using TacCustomEdit::TacCustomEdit;
+    // Qt scrolls the text to the caret when it paints.
+    QRect caret()
+    {
+        grab();
+        return cursorRect();
+    }
+};
+
+class CustomEditTest : public EditWindowFixture {
+protected:
+    void SetUp() override
+    {
+        edit = place<ProbeEdit>(10, 10, 121, 21);
+        showWindow();
+    }
+
+    int textRightGap() const { return edit->ClientWidth() - edit->textRect().right; }
+    QRgb shownColour() { return edit->grab().toImage().pixel(8, edit->height() / 2); }
+
+    ProbeEdit* edit = nullptr;
+};
+
+TEST_F(CustomEditTest, NewEditHasAHiddenEmptyButtonArea)
+{
+    TacCustomEdit fresh(&window);
+    EXPECT_EQ(fresh.Height(), 21);
+    EXPECT_FALSE(fresh.AutoSize());
+
+    EXPECT_FALSE(edit->Button().Visible());
+    EXPECT_EQ(edit->buttonArea()->width(), 0);
+    EXPECT_EQ(edit->Button().Width(), 20);
+    EXPECT_EQ(edit->sideButton()->geometry(), QRect(1, 0, 20, 17));
+    EXPECT_FALSE(edit->sideButton()->glyphPicture().isNull());
+    EXPECT_EQ(textRightGap(), 2);
+    EXPECT_EQ(edit->textRect().bottom, edit->ClientHeight() + 1);
+}
+
+TEST_F(CustomEditTest, VisibleButtonSitsInsideTheFrameAndNarrowsTheText)
+{
+    edit->Button().setVisible(true);
+    EXPECT_EQ(textRightGap(), 22);
+    EXPECT_EQ(edit->buttonArea()->geometry(), QRect(121 - 2 - 20, 2, 20, 21 - 4));
+    EXPECT_EQ(edit->sideButton()->height(), 17);
+
+    edit->setText(std::string(60, '8'));
+    edit->end(false);
+    EXPECT_LT(edit->caret().right(), edit->buttonArea()->x()) << "typed text runs under the button";
+
+    edit->setWidth(151);
+    EXPECT_EQ(edit->buttonArea()->x(), 151 - 2 - 20);
+    EXPECT_EQ(textRightGap(), 22);
+
+    edit->Button().setVisible(false);
+    EXPECT_EQ(textRightGap(), 2);
+    EXPECT_GT(edit->caret().right(), 121 - 2 - 20) << "a hidden button leaves the whole width to the text";
+}
+
+TEST_F(CustomEditTest, ButtonWidthShowsOrHidesTheButton)
+{
+    struct WidthCase {
+        bool visibleBefore;
+        uint16_t width;
+        bool visibleAfter;
+        int gap;
+    };
+    const std::vector<WidthCase> cases = {
+        {true, 0, false, 2},  {true, 1, false, 2},   {false, 2, true, 4},
+        {false, 25, true, 27}, {false, 20, false, 2}, {true, 20, true, 22},
+    };
+    for (const WidthCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + (c.visibleBefore ? " on a visible button" : " on a hidden button"));
+        edit->Button().setWidth(20);
+        edit->Button().setVisible(c.visibleBefore);
+        edit->Button().setWidth(c.width);
+        EXPECT_EQ(edit->Button().Visible(), c.visibleAfter);
+        EXPECT_EQ(edit->Button().Width(), c.width);
+        EXPECT_EQ(textRightGap(), c.gap);
+    }
+}
+
+TEST_F(CustomEditTest, ButtonHintTurnsTheHintDisplayOnAndOff)
+{
+    edit->Button().setHint("Choose");
+    EXPECT_TRUE(edit->sideButton()->ShowHint());
+    EXPECT_EQ(edit->sideButton()->toolTip(), "Choose");
+    edit->Button().setHint("");
+    EXPECT_FALSE(edit->sideButton()->ShowHint());
+}
+
+TEST_F(CustomEditTest, DisabledEditShowsItsDisabledColour)
+{
+    const TColor enabledColour = 0x00FFFF, disabledColour = 0x808080, laterColour = 0xFFFF00;
+    edit->setColor(enabledColour);
+    edit->setColorDisabled(disabledColour);
+    EXPECT_EQ(shownColour(), toQColor(enabledColour).rgb());
+
+    edit->setEnabled(false);
+    EXPECT_EQ(shownColour(), toQColor(disabledColour).rgb());
+    EXPECT_FALSE(edit->sideButton()->isEnabled());
+
+    edit->setColor(laterColour);
+    EXPECT_EQ(shownColour(), toQColor(disabledColour).rgb());
+
+    edit->setEnabled(true);
+    EXPECT_EQ(shownColour(), toQColor(laterColour).rgb());
+    EXPECT_TRUE(edit->sideButton()->isEnabled());
+}
+
+TEST_F(CustomEditTest, LowerThanTheMinimumHeightComesBackToIt)
+{
+    const int screenFont = QFontMetrics(QApplication::font()).height();
+    const int editFont = QFontMetrics(edit->font()).height();
+    const int minimum = 4 * 1 + std::min(screenFont, editFont) + 1;
+    edit->setHeight(minimum - 6);
+    EXPECT_EQ(edit->Height(), minimum);
+    EXPECT_EQ(edit->buttonArea()->height(), minimum - 4);
+    edit->setHeight(minimum + 3);
+    EXPECT_EQ(edit->Height(), minimum + 3);
+}
+
+TEST_F(CustomEditTest, TabEntrySelectsAllButAMouseClickDoesNot)
+{
+    auto* before = place<TEdit>(10, 50, 80, 21);
+    edit->setText("12345");
+
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(edit->hasFocus());
+    EXPECT_EQ(edit->selectedText(), "12345");
+
+    before->setFocus();
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(6, edit->height() / 2));
+    ASSERT_TRUE(edit->hasFocus());
+    EXPECT_EQ(edit->SelLength(), 0);
+
+    edit->setAutoSelect(false);
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(edit->hasFocus());
+    EXPECT_EQ(edit->SelLength(), 0) << "without AutoSelect Tab selects nothing";
+}
+
+TEST_F(CustomEditTest, EnterAndEscMakeTheFormButtonsAct)
+{
+    auto* okButton = place<TBitBtn>(10, 60, 75, 25);
+    okButton->setDefault(true);
+    auto* cancelButton = place<TBitBtn>(100, 60, 75, 25);
+    cancelButton->setCancel(true);
+    std::vector<std::string> clicked;
+    okButton->OnClick = [&](TObject*) { clicked.push_back("ok"); };
+    cancelButton->OnClick = [&](TObject*) { clicked.push_back("cancel"); };
+    edit->setText("ab");
+    edit->setFocus();
+    edit->end(false);
+
+    pressKeys(edit, "{ENTER}");
+    EXPECT_EQ(clicked, std::vector<std::string>{"ok"});
+    pressKeys(edit, "{ESC}");
+    EXPECT_EQ(clicked, (std::vector<std::string>{"ok", "cancel"}));
+    EXPECT_EQ(edit->Text(), "ab");
+
+    okButton->OnClick = [](TObject*) { throw Error("Disk full"); };
+    pressKeys(edit, "{ENTER}");
+    EXPECT_EQ(errors, std::vector<std::string>{"Disk full."});
+}
+
+TEST_F(CustomEditTest, AlignmentIsAppliedAndKeepsTheTextArea)
+{
+    edit->Button().setVisible(true);
+    edit->setAlignment(taRightJustify);
+    EXPECT_TRUE(edit->alignment() & Qt::AlignRight);
+    EXPECT_EQ(textRightGap(), 22);
+    edit->setAlignment(taCenter);
+    EXPECT_TRUE(edit->alignment() & Qt::AlignHCenter);
+}
+
+}  // namespace

@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <functional>
+
+#include "browser/IBrowser.h"
+#include "browser/Navigation.h"
+#include "common/BrowserFixture.h"
+#include "platform/Cp1251.h"
+#include "platform/Docking.h"
+#include "search/Finder.h"
+
+namespace {
+
+std::string ansi(const char* utf8) { return toAnsi(QString::fromUtf8(utf8)); }
+
+std::string crlf(const std::vector<std::string>& lines)
+{
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    return bytes;
+}
+
+const std::string kHtml = "<html>";
+const std::string kBody = "<body bgcolor=\"#ECECEC\" link=\"#000000\" vlink=\"#000000\" alink=\"#FF0000\">";
+const std::string kHeading7 = "<center><font size=+3 color=\"#008080\">Pelora 7</font></center>";
+const std::string kReduced7 = "<font size=+1 color=\"#008080\">Pelora 7</font>";
+const std::string kHeading8 = "<center><font size=+3 color=\"#008080\">Pelora 8</font></center>";
+const std::string kReduced8 = "<font size=+1 color=\"#008080\">Pelora 8</font>";
+const std::string kTitle = ansi("<br> <font color=\"#800000\">НОВОСТИ</font> <br>");
+const std::string kClosedLink = ansi("<a href=\"/arch/pelora7/pub/a.htm\"><font size=+0>Статья о Лесе</font></a> <br>");
+const std::string kOpenLink = ansi("<a href=\"/arch/pelora8/pub/b.htm\"><font size=+0>Длинная");
+const std::string kContinuation = ansi("заметка про HTML</font></a>");
+const std::string kBr = "<br>";
+const std::string kMatchEnd = "</a><br>";
+
+const std::vector<std::string> kListPage = {kHtml,     kBody,         kHeading7, kTitle, kClosedLink, kBr, kBr,
+                                            kHeading8, kOpenLink, kContinuation, kBr,    kBr,         kBr};
+
+class FinderTest : public BrowserFixture {
+protected:
+    FinderTest()
+    {
+        writeConfiguration();
+        writeFile(listPage(), crlf(kListPage));
+        startAndLoad();
+    }
+
+    std::string listPage() const { return folder.file("plrlst.htm"); }
+    std::string searchPage() const { return folder.file("search.htm"); }
+
+    void search(const std::string& query)
+    {
+        Form1->N7->Click();
+        Form4->Edit1->setText(query);
+        Form4->BitBtn1->click();
+    }
+
+    static void setCounters(int32_t historyDepth, int32_t forwardAllowance)
+    {
+        Navigation = {historyDepth, forwardAllowance};
+        applyBackRule(*Form1->BitBtn1);
+        applyForwardRule(*Form1->BitBtn2);
+    }
+
+    // What a failed or refused search must leave alone.
+    struct MainWindowState {
+        std::vector<std::string> requests;
+        int32_t historyDepth, forwardAllowance;
+        bool backEnabled, forwardEnabled;
+        bool operator==(const MainWindowState&) const = default;
+    };
+    MainWindowState mainWindowState() { return {view().requests, Navigation.historyDepth, Navigation.forwardAllowance, Form1->BitBtn1->isEnabled(), Form1->BitBtn2->isEnabled()}; }
+};
+
+TEST_F(FinderTest, SearchPageHoldsTheMatchesUnderTheReducedHeadings)
+{
+    const std::vector<std::string> headingsOnly = {kReduced7, kBr, kReduced8, kBr};
+    const struct {
+        const char* name;
+        std::string query;
+        std::vector<std::string> found;  // after the header lines
+    } cases[] = {
+        {"empty query", "", headingsOnly},
+        {"capitals in the query", ansi("Статья"), headingsOnly},
+        {"Latin capitals in the query", "Pelora", headingsOnly},
+        {"small letters find capitals", ansi("статья"), {kReduced7, kBr, kClosedLink, kMatchEnd, kReduced8, kBr}},
+        {"Cyrillic capitals of a title", ansi("новости"), {kReduced7, kBr, kTitle, kMatchEnd, kReduced8, kBr}},
+        {"query inside a heading", "pelora 8", {kReduced7, kBr, kHeading8, kMatchEnd, kReduced8, kBr}},
+        {"br", "br",
+         {kReduced7, kBr, kTitle, kMatchEnd, kClosedLink, kMatchEnd, kBr, kMatchEnd, kBr, kMatchEnd, kReduced8, kBr,
+          kBr, kMatchEnd, kBr, kMatchEnd, kBr, kMatchEnd}},
+        {"html", "html", {kHtml, kMatchEnd, kReduced7, kBr, kReduced8, kBr, kContinuation, kMatchEnd}},
+        {"open link line", ansi("длинная"), {kReduced7, kBr, kReduced8, kBr, kOpenLink, kMatchEnd}},
+        {"never trimmed", ansi("о лесе "), headingsOnly},
+        {"blanks as typed", ansi("о лесе"), {kReduced7, kBr, kClosedLink, kMatchEnd, kReduced8, kBr}},
+    };
+    for (const auto& c : cases) {
+        search(c.query);
+        std::vector<std::string> page = {kHtml, kBody};
+        page.insert(page.end(), c.found.begin(), c.found.end());
+        EXPECT_EQ(readFile(searchPage()), crlf(page)) << c.name;
+        EXPECT_EQ(view().requests.back(), "open " + searchPage()) << c.name;
+        EXPECT_FALSE(Form4->isVisible()) << c.name;
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(FinderTest, PageOfHeaderLinesOnlyGivesWhatTheHeaderLinesMatch)
+{
+    const struct {
+        const char* name;
+        std::string listPage, query, searchPage;
+    } cases[] = {
+        {"header only, no match", crlf({kHtml, kBody}), "pelora", crlf({kHtml, kBody})},
+        {"header only, body matches", crlf({kHtml, kBody}), "bgcolor", crlf({kHtml, kBody, kBody, kMatchEnd})},
+        {"empty file", "", "html", crlf({kHtml, kBody})},
+    };
+    for (const auto& c : cases) {
+        writeFile(listPage(), c.listPage);
+        search(c.query);
+        EXPECT_EQ(readFile(searchPage()), c.searchPage) << c.name;
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(FinderTest, CountersAfterTheSearchAndAfterShowingTheResultAgain)
+{
+    setCounters(3, 2);
+    search("pelora");
+    EXPECT_EQ(Navigation.historyDepth, 2);
+    EXPECT_EQ(Navigation.forwardAllowance, 0);
+    EXPECT_TRUE(Form1->BitBtn1->isEnabled());
+    EXPECT_FALSE(Form1->BitBtn2->isEnabled());
+
+    search("pelora");
+    EXPECT_EQ(Navigation.historyDepth, 1);
+    EXPECT_FALSE(Form1->BitBtn1->isEnabled());
+
+    // "Результат поиска" opens the page again, closes the search window when it is open.
+    Form1->N7->Click();
+    Form1->N12->Click();
+    EXPECT_EQ(view().requests.back(), "open " + searchPage());
+    EXPECT_EQ(Navigation.historyDepth, 0);
+    EXPECT_EQ(Navigation.forwardAllowance, 1);
+    EXPECT_FALSE(Form1->BitBtn1->isEnabled());
+    EXPECT_TRUE(Form1->BitBtn2->isEnabled());
+    EXPECT_FALSE(Form4->isVisible());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(FinderTest, ShowingTheResultWithoutASearchPageNavigatesAllTheSame)
+{
+    setCounters(2, 0);
+    Form1->N12->Click();
+    EXPECT_FALSE(fileExists(searchPage()));
+    EXPECT_EQ(view().requests.back(), "open " + searchPage());
+    EXPECT_EQ(Navigation.historyDepth, 1);
+    EXPECT_EQ(Navigation.forwardAllowance, 1);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(FinderTest, AFailedSearchChangesNothingAndTheWindowStaysOpen)
+{
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        std::string error;
+        bool searchPageKept;  // false: the page was written before the view failed
+    } cases[] = {
+        {"no list page", [this] { QFile::remove(QString::fromStdString(listPage())); }, "File not found.", true},
+        {"no archive folder", [this] { Form1->Edit1->setText(folder.file("missing")); }, "Invalid filename.", true},
+        {"search page name taken by a folder",
+         [this] {
+             QFile::remove(QString::fromStdString(searchPage()));
+             QDir().mkdir(QString::fromStdString(searchPage()));
+         },
+         "Cannot create file " + folder.file("search.htm") + ".", true},
+        {"the view fails", [this] { view().failNext = "Unspecified error"; }, "Unspecified error.", false},
+    };
+    for (const auto& c : cases) {
+        errors.clear();
+        writeFile(listPage(), crlf(kListPage));
+        Form1->Edit1->setText(folder.path());
+        QDir(QString::fromStdString(searchPage())).removeRecursively();
+        writeFile(searchPage(), "former");
+        setCounters(3, 2);
+        const MainWindowState before = mainWindowState();
+        c.prepare();
+
+        Form1->N7->Click();
+        Form4->Edit1->setText("pelora");
+        Form4->BitBtn1->click();
+
+        ASSERT_EQ(errors.size(), 1u) << c.name;
+        EXPECT_EQ(errors[0].text, c.error) << c.name;
+        EXPECT_TRUE(Form4->isVisible()) << c.name;
+        EXPECT_TRUE(mainWindowState() == before) << c.name;
+        if (c.searchPageKept && QFileInfo(QString::fromStdString(searchPage())).isFile()) {
+            EXPECT_EQ(readFile(searchPage()), "former") << c.name;
+        }
+        Form4->BitBtn2->click();
+    }
+}
+
+TEST_F(FinderTest, CancelAndTheCloseBoxCloseAndKeepTheQuery)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> closings = {
+        {"Отмена", [] { Form4->BitBtn2->click(); }},
+        {"close box", [] { Form4->close(); }},
+    };
+    const MainWindowState before = mainWindowState();
+    for (const auto& [name, close] : closings) {
+        Form1->N7->Click();
+        Form4->Edit1->setText("pelora");
+        close();
+        EXPECT_FALSE(Form4->isVisible()) << name;
+        EXPECT_FALSE(fileExists(searchPage())) << name;
+        EXPECT_TRUE(mainWindowState() == before) << name;
+        Form1->N7->Click();
+        EXPECT_EQ(Form4->Edit1->Text(), "pelora") << name;
+        Form4->Hide();
+    }
+}
+
+TEST_F(FinderTest, WindowHasItsControls)
+{
+    EXPECT_EQ(Form4->Caption(), ansi("Поиск статьи в базе"));
+    EXPECT_EQ(Form4->Label1->Caption(), ansi("Введите строку поиска маленькими буквами:"));
+    EXPECT_EQ(Form4->BitBtn1->Caption(), ansi("Найти"));
+    EXPECT_EQ(Form4->BitBtn2->Caption(), ansi("Отмена"));
+    EXPECT_EQ(Form4->ClientWidth(), 332);
+    EXPECT_EQ(Form4->ClientHeight(), 70);
+    EXPECT_EQ(Form4->BorderStyle(), bsToolWindow);
+    EXPECT_EQ(QRect(Form4->Edit1->Left(), Form4->Edit1->Top(), Form4->Edit1->Width(), Form4->Edit1->Height()), QRect(8, 24, 313, 21));
+    EXPECT_EQ(QRect(Form4->BitBtn1->Left(), Form4->BitBtn1->Top(), Form4->BitBtn1->Width(), Form4->BitBtn1->Height()), QRect(160, 48, 75, 17));
+    EXPECT_EQ(QRect(Form4->BitBtn2->Left(), Form4->BitBtn2->Top(), Form4->BitBtn2->Width(), Form4->BitBtn2->Height()), QRect(248, 48, 75, 17));
+    // Keyboard order: the query, "Найти", then "Отмена" (the hidden staging list takes no focus).
+    EXPECT_EQ(Form4->Edit1->nextInFocusChain(), Form4->BitBtn1);
+}
+
+// Drags of the search window by its client area's background, with real mouse events.
+class DockingTest : public FinderTest {
+protected:
+    DockingTest()
+    {
+        Form1->move(100, 100);
+        Form1->N7->Click();
+    }
+
+    static void mouse(QEvent::Type type, QPoint global, Qt::MouseButtons buttons)
+    {
+        QWidget* client = Form4->clientArea();
+        QMouseEvent event(type, client->mapFromGlobal(QPointF(global)), QPointF(global), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(client, &event);
+    }
+
+    // Presses the background at the client area's top-left corner and lets go at the global point.
+    static void dragTo(QPoint global)
+    {
+        const QPoint start = Form4->clientArea()->mapToGlobal(QPoint(2, 2));
+        mouse(QEvent::MouseButtonPress, start, Qt::LeftButton);
+        mouse(QEvent::MouseMove, (start + global) / 2, Qt::LeftButton);
+        mouse(QEvent::MouseMove, global, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, global, Qt::NoButton);
+    }
+
+    static QPoint inMainClient(QPoint at) { return Form1->clientArea()->mapToGlobal(at); }
+};
+
+TEST_F(DockingTest, DroppedOnTheMainWindowItDocksThereAndWorksAsBefore)
+{
+    dragTo(inMainClient(QPoint(22, 32)));
+    QDockWidget* frame = dockFrameOf(*Form4);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->parentWidget(), Form1->clientArea());
+    EXPECT_FALSE(Form4->isWindow());
+    EXPECT_TRUE(Form4->isVisible());
+    EXPECT_EQ(frame->pos(), QPoint(20, 30));
+
+    Form4->Close();
+    EXPECT_FALSE(Form4->isVisible());
+    EXPECT_FALSE(frame->isVisible());
+    Form1->N7->Click();
+    EXPECT_TRUE(frame->isVisible());
+
+    // The frame's close button closes the window itself.
+    frame->close();
+    EXPECT_FALSE(Form4->isVisible());
+
+    // The search works docked and closes the window.
+    search("pelora");
+    EXPECT_EQ(view().requests.back(), "open " + searchPage());
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(DockingTest, TheFloatButtonMakesItAFloatingToolWindowAgain)
+{
+    dragTo(inMainClient(QPoint(20, 30)));
+    QDockWidget* frame = dockFrameOf(*Form4);
+    ASSERT_NE(frame, nullptr);
+    auto* floatButton = frame->findChild<QAbstractButton*>("qt_dockwidget_floatbutton");
+    ASSERT_NE(floatButton, nullptr);
+    floatButton->click();
+    QApplication::processEvents();
+
+    EXPECT_EQ(dockFrameOf(*Form4), nullptr);
+    EXPECT_TRUE(Form4->isWindow());
+    EXPECT_TRUE(Form4->windowFlags().testFlag(Qt::Tool));
+    EXPECT_TRUE(Form4->isVisible());
+    EXPECT_EQ(Form4->ClientWidth(), 332);
+    EXPECT_EQ(Form4->ClientHeight(), 70);
+    Form4->BitBtn2->click();
+    EXPECT_FALSE(Form4->isVisible());
+}
+
+TEST_F(DockingTest, DroppedOutsideAnyDockSiteItFloatsAtTheDropPoint)
+{
+    const QPoint away = Form1->mapToGlobal(QPoint(Form1->width() + 200, 50));
+    const QPoint clientBefore = Form4->clientArea()->mapToGlobal(QPoint(0, 0));
+    const QPoint start = clientBefore + QPoint(2, 2);
+    dragTo(away);
+    EXPECT_EQ(dockFrameOf(*Form4), nullptr);
+    EXPECT_TRUE(Form4->isWindow());
+    EXPECT_EQ(Form4->clientArea()->mapToGlobal(QPoint(0, 0)), clientBefore + (away - start));
+}
+
+TEST_F(DockingTest, ClicksOnTheControlsStartNoDrag)
+{
+    const QPoint onLabel = Form4->Label1->mapToGlobal(QPoint(2, 2));
+    QMouseEvent press(QEvent::MouseButtonPress, Form4->clientArea()->mapFromGlobal(QPointF(onLabel)), QPointF(onLabel),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Form4->clientArea(), &press);
+    mouse(QEvent::MouseMove, inMainClient(QPoint(20, 30)), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, inMainClient(QPoint(20, 30)), Qt::NoButton);
+    EXPECT_EQ(dockFrameOf(*Form4), nullptr);
+    EXPECT_TRUE(Form4->isWindow());
+}
+
+}  // namespace

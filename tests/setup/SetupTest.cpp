@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <unistd.h>
+
+#include "common/TempFolder.h"
+#include "platform/Cp1251.h"
+#include "platform/FileCtrl.h"
+
+namespace {
+
+struct SetupRun {
+    int exitCode;
+    std::string standardError;
+};
+
+// Runs the setup program in folder with the display settings given (the others removed).
+SetupRun runSetup(const QString& folder, const QStringList& display = {"QT_QPA_PLATFORM=offscreen"})
+{
+    const QString program = qEnvironmentVariable("PELORA_SETUP");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
+    for (const QString& setting : display) environment.insert(setting.section('=', 0, 0), setting.section('=', 1));
+    QProcess setup;
+    setup.setProcessEnvironment(environment);
+    setup.setWorkingDirectory(folder);
+    setup.start(program, {});
+    EXPECT_TRUE(setup.waitForFinished(60000)) << program.toStdString();
+    EXPECT_EQ(setup.exitStatus(), QProcess::NormalExit);
+    return {setup.exitCode(), setup.readAllStandardError().toStdString()};
+}
+
+std::string configurationIn(const QString& folder) { return readFile(QDir(folder).filePath("plrbrows.ini").toStdString()); }
+
+class SetupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("PELORA_SETUP")) GTEST_SKIP() << "PELORA_SETUP names the setup program";
+        ASSERT_TRUE(root_.isValid());
+    }
+
+    // A new folder under the temporary one, by its real path as the system reports it.
+    QString makeFolder(const QString& name)
+    {
+        EXPECT_TRUE(QDir(root_.path()).mkpath(name));
+        return QFileInfo(QDir(root_.path()).filePath(name)).canonicalFilePath();
+    }
+
+private:
+    QTemporaryDir root_;
+};
+
+TEST_F(SetupTest, WritesTheListPageAndTheFolderTwiceTheSame)
+{
+    for (const QString& name : {QString("archive"), QString::fromUtf8("Архив Пелоры")}) {
+        const QString folder = makeFolder(name);
+        const std::string ansiFolder = toAnsi(folder);
+        for (int run = 0; run < 2; ++run) {
+            const SetupRun result = runSetup(folder);
+            EXPECT_EQ(result.exitCode, 0) << result.standardError;
+            EXPECT_EQ(configurationIn(folder), ansiFolder + "/plrlst.htm\r\n" + ansiFolder + "\r\n") << "run " << run;
+        }
+        EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath("plrlst.htm"))) << "the setup makes no list page";
+    }
+}
+
+TEST_F(SetupTest, WithoutAnyDisplayItStillWritesTheFile)
+{
+    const QString folder = makeFolder("headless");
+    const SetupRun result = runSetup(folder, {});
+    EXPECT_EQ(result.exitCode, 0) << result.standardError;
+    EXPECT_EQ(configurationIn(folder), toAnsi(folder) + "/plrlst.htm\r\n" + toAnsi(folder) + "\r\n");
+}
+
+TEST_F(SetupTest, AFileThatCannotBeCreatedGivesTheErrorAndAFailingStatus)
+{
+    // The name is taken by a folder: creating the file fails even for root, whom no rights stop.
+    for (const QStringList& display : {QStringList{"QT_QPA_PLATFORM=offscreen"}, QStringList{}}) {
+        const QString folder = makeFolder("blocked" + QString::number(display.size()));
+        ASSERT_TRUE(QDir(folder).mkdir("plrbrows.ini"));
+        const SetupRun result = runSetup(folder, display);
+        EXPECT_NE(result.exitCode, 0);
+        EXPECT_NE(("\n" + result.standardError).find("\nCannot create file plrbrows.ini.\n"), std::string::npos)
+            << result.standardError;
+        EXPECT_TRUE(QFileInfo(QDir(folder).filePath("plrbrows.ini")).isDir());
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"plrbrows.ini"})
+            << "no other file is left";
+    }
+}
+
+// The folder list takes the current folder as the system reports it, in 8-bit text.
+TEST(DirectoryListBox, TakesTheCurrentFolderWithoutATrailingSeparatorButForTheRoot)
+{
+    TempFolder temporary;
+    const QString cyrillic = QString::fromUtf8("Номер 7");
+    ASSERT_TRUE(QDir().mkdir(cyrillic));
+    const std::string expected = toAnsi(QFileInfo(cyrillic).canonicalFilePath());
+    const struct {
+        std::string folder, directory;
+    } cases[] = {{"/", "/"}, {QFile::encodeName(QFileInfo(cyrillic).absoluteFilePath()).toStdString(), expected}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(chdir(c.folder.c_str()), 0);
+        TDirectoryListBox list(nullptr);
+        EXPECT_EQ(list.Directory(), c.directory);
+    }
+    ASSERT_EQ(chdir(temporary.path().c_str()), 0);
+}
+
+}  // namespace
