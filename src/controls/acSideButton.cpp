@@ -5,27 +5,9 @@
 #include <qdrawutil.h>
 
 #include "platform/Cp1251.h"
-#include "platform/Error.h"
 #include "platform/ExtCtrls.h"
 
 namespace {
-
-QPixmap findPicture(const std::string& name)
-{
-    QPixmap own(QStringLiteral(":/controls/") + QString::fromStdString(name) + QStringLiteral(".bmp"));
-    return own.isNull() ? loadPictureResource(name) : own;
-}
-
-QImage withoutTransparentColour(QImage image)
-{
-    image = image.convertToFormat(QImage::Format_ARGB32);
-    if (image.isNull()) return image;
-    const QRgb transparent = image.pixel(0, image.height() - 1);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) == transparent) image.setPixel(x, y, qRgba(0, 0, 0, 0));
-    return image;
-}
 
 // The classic disabled look: the picture's shape in the shadow colour over its highlight, one pixel apart.
 QImage embossed(const QImage& picture, const QPalette& palette)
@@ -59,10 +41,8 @@ void TacSideButton::setFlat(bool v)
 
 void TacSideButton::setGlyph(const std::string& resourceName)
 {
-    QPixmap picture = findPicture(resourceName);
-    if (picture.isNull()) throw Error("Picture " + resourceName + " not found");
+    glyph_ = pictureResource(resourceName);
     glyphName_ = resourceName;
-    glyph_ = picture;
     update();
 }
 
@@ -102,7 +82,7 @@ QImage TacSideButton::currentGlyph() const
     int index = 0;
     if (!isEnabled() && numGlyphs_ > 1) index = 1;
     else if (isDown() && numGlyphs_ > 2) index = 2;
-    QImage picture = withoutTransparentColour(glyph_.toImage().copy(index * width, 0, width, glyph_.height()));
+    QImage picture = withoutBottomLeftColour(glyph_.toImage().copy(index * width, 0, width, glyph_.height()));
     if (!isEnabled() && numGlyphs_ == 1) picture = embossed(picture, palette());
     return picture;
 }

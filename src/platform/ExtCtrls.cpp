@@ -1,6 +1,5 @@
 #include "platform/ExtCtrls.h"
 
-#include <QBitmap>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -114,19 +113,34 @@ const ClassInfo& TCustomLabel::staticClassInfo()
     return info;
 }
 
-QPixmap loadPictureResource(const std::string& name)
+QPixmap pictureResource(const std::string& name)
 {
-    return QPixmap(QStringLiteral(":/pictures/") + QString::fromStdString(name) + QStringLiteral(".bmp"));
+    for (const char* folder : {":/pictures/", ":/controls/"}) {
+        QPixmap picture(QString::fromLatin1(folder) + QString::fromStdString(name) + QStringLiteral(".bmp"));
+        if (!picture.isNull()) return picture;
+    }
+    throw Error("Picture " + name + " not found");
+}
+
+QImage withoutBottomLeftColour(const QImage& picture)
+{
+    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull()) return image;
+    const QRgb transparent = image.pixel(0, image.height() - 1);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (row[x] == transparent) row[x] = qRgba(0, 0, 0, 0);
+    }
+    return image;
 }
 
 TImage::TImage(TComponent* owner) : TControl(owner) {}
 
 void TImage::setPicture(const std::string& resourceName)
 {
-    QPixmap picture = loadPictureResource(resourceName);
-    if (picture.isNull()) throw Error("Picture " + resourceName + " not found");
+    picture_ = pictureResource(resourceName);
     pictureName_ = resourceName;
-    picture_ = picture;
     prepare();
 }
 
@@ -150,12 +164,7 @@ void TImage::setCenter(bool v)
 
 void TImage::prepare()
 {
-    shown_ = picture_;
-    if (transparent_ && !picture_.isNull()) {
-        QImage image = picture_.toImage();
-        QColor key = image.pixelColor(0, image.height() - 1);
-        shown_.setMask(QBitmap::fromImage(image.createMaskFromColor(key.rgb(), Qt::MaskInColor)));
-    }
+    shown_ = transparent_ ? QPixmap::fromImage(withoutBottomLeftColour(picture_.toImage())) : picture_;
     update();
 }
 

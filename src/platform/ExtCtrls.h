@@ -91,5 +91,8 @@ private:
     bool center_ = false;
 };
 
-// A picture of the program's resources by name (":/pictures/<name>.bmp"); null when there is none.
-QPixmap loadPictureResource(const std::string& name);
+// A picture of the program's resources by name (":/pictures/<name>.bmp" or ":/controls/<name>.bmp");
+// raises Error when there is none.
+QPixmap pictureResource(const std::string& name);
+// The picture with the colour of its bottom-left pixel left out.
+QImage withoutBottomLeftColour(const QImage& picture);

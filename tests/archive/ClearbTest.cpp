@@ -28,30 +28,12 @@ protected:
     }
 
     std::string listPage() const { return folder.file("plrlst.htm"); }
-
-    // History as after a few pages: Back and Forward both enabled.
-    static void browseAround()
-    {
-        Navigation.historyDepth = 3;
-        Navigation.forwardAllowance = 2;
-        applyBackRule(*Form1->BitBtn1);
-        applyForwardRule(*Form1->BitBtn2);
-    }
-
-    // What the clear must leave alone when it fails or is refused.
-    struct MainWindowState {
-        std::vector<std::string> requests;
-        int32_t historyDepth, forwardAllowance;
-        bool backEnabled, forwardEnabled;
-        bool operator==(const MainWindowState&) const = default;
-    };
-    MainWindowState mainWindowState() { return {view().requests, Navigation.historyDepth, Navigation.forwardAllowance, Form1->BitBtn1->isEnabled(), Form1->BitBtn2->isEnabled()}; }
 };
 
 TEST_F(ClearTest, YesFromTheMenuEmptiesTheListPageAndReturnsToIt)
 {
     writeFile(listPage(), kFullListPage);
-    browseAround();
+    setCounters(3, 2);  // as after a few pages: Back and Forward enabled
     // The window is modal: answer it from inside its loop.
     QTimer::singleShot(0, [] { Form3->BitBtn1->click(); });
     Form1->N4->Click();
@@ -96,7 +78,7 @@ TEST_F(ClearTest, NoAndTheCloseBoxTouchNothing)
         {"close box", [] { Form3->close(); }},
     };
     writeFile(listPage(), kFullListPage);
-    browseAround();
+    setCounters(3, 2);  // as after a few pages: Back and Forward enabled
     const MainWindowState before = mainWindowState();
     for (const auto& [name, refuse] : refusals) {
         Form3->Show();
@@ -123,7 +105,7 @@ TEST_F(ClearTest, AListPageThatCannotBeCreatedIsReportedAndTheWindowStaysOpen)
              return dir + "/taken";
          }},
     };
-    browseAround();
+    setCounters(3, 2);  // as after a few pages: Back and Forward enabled
     const MainWindowState before = mainWindowState();
     for (const Case& c : cases) {
         errors.clear();

@@ -1,6 +1,7 @@
 #include "common/BrowserFixture.h"
 
 #include "browser/IBrowser.h"
+#include "browser/Navigation.h"
 #include "browser/Startup.h"
 
 BrowserFixture::BrowserFixture(bool realView)
@@ -29,4 +30,17 @@ void BrowserFixture::startAndLoad()
 {
     Form1->Show();
     view().firePageLoad();
+}
+
+void BrowserFixture::setCounters(int32_t historyDepth, int32_t forwardAllowance)
+{
+    Navigation = {historyDepth, forwardAllowance};
+    applyBackRule(*Form1->BitBtn1);
+    applyForwardRule(*Form1->BitBtn2);
+}
+
+BrowserFixture::MainWindowState BrowserFixture::mainWindowState()
+{
+    return {view().requests, Navigation.historyDepth, Navigation.forwardAllowance, Form1->BitBtn1->isEnabled(),
+            Form1->BitBtn2->isEnabled()};
 }

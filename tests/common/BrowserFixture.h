@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,18 @@ protected:
     // Shows the main window and delivers one page load of the start page.
     void startAndLoad();
     ScriptedWebEngine& view();
+
+    // Sets both counters and applies the Back and Forward rules, as after some browsing.
+    static void setCounters(int32_t historyDepth, int32_t forwardAllowance);
+
+    // What a refused or failed command must leave alone in the main window.
+    struct MainWindowState {
+        std::vector<std::string> requests;
+        int32_t historyDepth, forwardAllowance;
+        bool backEnabled, forwardEnabled;
+        bool operator==(const MainWindowState&) const = default;
+    };
+    MainWindowState mainWindowState();
 
     TempFolder folder;
     std::unique_ptr<TApplication> application;

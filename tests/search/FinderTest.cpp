@@ -61,22 +61,6 @@ protected:
         Form4->Edit1->setText(query);
         Form4->BitBtn1->click();
     }
-
-    static void setCounters(int32_t historyDepth, int32_t forwardAllowance)
-    {
-        Navigation = {historyDepth, forwardAllowance};
-        applyBackRule(*Form1->BitBtn1);
-        applyForwardRule(*Form1->BitBtn2);
-    }
-
-    // What a failed or refused search must leave alone.
-    struct MainWindowState {
-        std::vector<std::string> requests;
-        int32_t historyDepth, forwardAllowance;
-        bool backEnabled, forwardEnabled;
-        bool operator==(const MainWindowState&) const = default;
-    };
-    MainWindowState mainWindowState() { return {view().requests, Navigation.historyDepth, Navigation.forwardAllowance, Form1->BitBtn1->isEnabled(), Form1->BitBtn2->isEnabled()}; }
 };
 
 TEST_F(FinderTest, SearchPageHoldsTheMatchesUnderTheReducedHeadings)
