@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <exception>
 
 #include "browser/Startup.h"
 #include "platform/Application.h"
@@ -8,7 +9,13 @@ int main(int argc, char** argv)
     TApplication::prepareProcess();
     QApplication qt(argc, argv);
     TApplication application;
-    startBrowser(application);
+    try {
+        startBrowser(application);
+    } catch (const std::exception& error) {
+        // A window that cannot be built leaves nothing to run.
+        application.ShowException(error);
+        return 1;
+    }
     application.Run();
     return 0;
 }

@@ -91,6 +91,8 @@ std::string toAnsi(const QString& text)
     return result;
 }
 
+bool isAnsiRepresentable(const QString& text) { return fromAnsi(toAnsi(text)) == text; }
+
 void ansiLowerInPlace(char* text, size_t length)
 {
     auto* bytes = reinterpret_cast<unsigned char*>(text);

@@ -7,6 +7,8 @@
 QString fromAnsi(std::string_view text);
 // Characters that windows-1251 cannot hold become "?".
 std::string toAnsi(const QString& text);
+// True when toAnsi keeps every character of the text.
+bool isAnsiRepresentable(const QString& text);
 
 // Lower-cases Latin and Cyrillic capitals (Ё included) of windows-1251 text in place; other bytes stay.
 void ansiLowerInPlace(char* text, size_t length);

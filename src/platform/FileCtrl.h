@@ -12,7 +12,8 @@ public:
     explicit TDirectoryListBox(TComponent* owner);
     QWidget* widget() override { return this; }
 
-    const std::string& Directory() const { return directory_; }
+    // Raises the error that kept the list from taking the current folder.
+    const std::string& Directory() const;
     int ItemHeight() const { return itemHeight_; }
     void setItemHeight(int v) { itemHeight_ = v; }
 
@@ -23,6 +24,7 @@ protected:
 
 private:
     std::string directory_;
+    std::string error_;
     int itemHeight_ = 16;
 };
 

@@ -1,6 +1,8 @@
 #include "platform/StdCtrls.h"
 
 #include <QFocusEvent>
+#include <exception>
+#include <utility>
 
 #include "platform/Application.h"
 #include "platform/Cp1251.h"
@@ -66,10 +68,17 @@ const ClassInfo& TBitBtn::classInfo() const
 TEdit::TEdit(TComponent* owner) : TControl(owner)
 {
     connect(this, &QLineEdit::textChanged, this, [this] {
-        // A program's write puts the caret at the start before the change step sees the text.
+        // A program's write puts the caret at the start before the change step sees the text, and an error of
+        // the change step goes back to the program once Qt has finished the write.
         if (programWrite_) {
             programWrite_ = false;
             setCursorPosition(0);
+            try {
+                Change();
+            } catch (...) {
+                writeError_ = std::current_exception();
+            }
+            return;
         }
         guarded([this] { Change(); });
     });
@@ -84,6 +93,7 @@ void TEdit::setText(const std::string& v)
     programWrite_ = true;
     QLineEdit::setText(text);
     programWrite_ = false;
+    if (writeError_) std::rethrow_exception(std::exchange(writeError_, nullptr));
 }
 
 int TEdit::SelStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }

@@ -3,6 +3,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QWidget>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,7 @@ protected:
 private:
     int maxLength_ = 0;
     bool programWrite_ = false;
+    std::exception_ptr writeError_;
     bool autoSelect_ = true;
     bool autoSize_ = true;
 };

@@ -43,12 +43,11 @@ bool TryStrToInt(const std::string& text, int32_t& value)
         rest.remove_prefix(1);
     }
     int base = 10;
+    // Only "$" marks hexadecimal: a "0x" form would let the numeric edit's leading-zero rule turn a pasted
+    // "0x10" into "x10", which no later conversion accepts.
     if (rest.starts_with('$')) {
         base = 16;
         rest.remove_prefix(1);
-    } else if (rest.starts_with("0x") || rest.starts_with("0X")) {
-        base = 16;
-        rest.remove_prefix(2);
     }
     if (rest.empty())
         return false;

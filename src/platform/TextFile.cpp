@@ -361,7 +361,16 @@ FileReplacer::FileReplacer(const std::string& path) : impl_(std::make_unique<Imp
     out.temporary = folder + "." + name + ".XXXXXX";
     out.fd = ::mkostemp(out.temporary.data(), O_CLOEXEC);
     if (out.fd < 0) {
+        const int error = errno;
         out.temporary.clear();
+        // A writable file in a folder that takes no new file is rewritten in place, as it would be without
+        // the rename; it then has no protection against a failure part way.
+        if (replacing && (error == EACCES || error == EPERM)) {
+            out.fd = ::open(out.target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            if (out.fd < 0) out.cannotCreate();
+            out.pending.reserve(kBlockSize + 1024);
+            return;
+        }
         out.cannotCreate();
     }
     // The new file looks like the one it replaces, or like any newly created file.
@@ -390,11 +399,13 @@ void FileReplacer::commit()
     if (out.committed)
         return;
     out.writePending();
+    // On the disk before it takes the old file's name, so that a crash cannot leave an empty page.
+    const bool synced = ::fsync(out.fd) == 0 || errno == EINVAL;
     const int result = ::close(out.fd);
     out.fd = -1;
-    if (result != 0 && errno != EINTR)
+    if (!synced || (result != 0 && errno != EINTR))
         throw Error("Stream write error");
-    if (::rename(out.temporary.c_str(), out.target.c_str()) != 0)
+    if (!out.temporary.empty() && ::rename(out.temporary.c_str(), out.target.c_str()) != 0)
         out.cannotCreate();
     out.committed = true;
 }

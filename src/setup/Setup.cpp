@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <cstdio>
+#include <exception>
 
 #include "platform/Application.h"
 #include "platform/Cp1251.h"
@@ -29,7 +30,12 @@ int main(int argc, char** argv)
     QApplication qt(argc, argv);
     TApplication application;
     if (QGuiApplication::platformName() == "offscreen") application.setErrorBox(writeToStandardError);
-    application.CreateForm(setup::Form1);
+    try {
+        application.CreateForm(setup::Form1);
+    } catch (const std::exception& error) {
+        application.ShowException(error);
+        return 1;
+    }
     application.Run();
     // A script that runs the program must not take a failure for success.
     return setup::Form1->configurationWritten() ? 0 : 1;

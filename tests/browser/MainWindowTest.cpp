@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QTimer>
 
 #include "archive/Add.h"
 #include "archive/Clearb.h"
@@ -10,6 +11,7 @@
 #include "browser/Navigation.h"
 #include "common/BrowserFixture.h"
 #include "common/Wait.h"
+#include "platform/Error.h"
 #include "search/Finder.h"
 
 namespace {
@@ -91,17 +93,35 @@ TEST_F(MainWindow, ButtonsAskTheViewFirst)
     EXPECT_EQ(view().requests, (std::vector<std::string>{start, "back", "forward", start}));
 }
 
-TEST_F(MainWindow, AFailingViewChangesNoCounterOrButton)
+TEST_F(MainWindow, AFailingViewEndsTheHandlerBeforeAnyCounterOrButton)
+{
+    const std::pair<const char*, TNotifyEvent> handlers[] = {
+        {"Назад", [](TObject*) { Form1->BitBtn1Click(nullptr); }},
+        {"Вперёд", [](TObject*) { Form1->BitBtn2Click(nullptr); }},
+        {"Вернуться в базу", [](TObject*) { Form1->BitBtn3Click(nullptr); }},
+        {"menu Вернуться в базу", [](TObject*) { Form1->N5Click(nullptr); }},
+        {"Результат поиска", [](TObject*) { Form1->N12Click(nullptr); }},
+    };
+    startAndLoad();
+    for (const auto& [name, handler] : handlers) {
+        SCOPED_TRACE(name);
+        setCounters(3, 2);
+        const MainWindowState before = mainWindowState();
+        view().failNext = "Unspecified error";
+        EXPECT_THROW(handler(nullptr), Error);
+        EXPECT_TRUE(mainWindowState() == before);
+    }
+}
+
+TEST_F(MainWindow, AFailingViewReachesTheErrorBox)
 {
     startAndLoad();
     view().firePageLoad();
     view().failNext = "Unspecified error";
-    Form1->BitBtn1->click();
+    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
     ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].caption, "Darnvik Pelora Browser");
     EXPECT_EQ(errors[0].text, "Unspecified error.");
-    EXPECT_EQ(Navigation.historyDepth, 2);
-    EXPECT_EQ(Navigation.forwardAllowance, 0);
-    EXPECT_TRUE(Form1->BitBtn1->isEnabled());
 }
 
 TEST_F(MainWindow, ShowingAgainRereadsButKeepsTheCounters)
@@ -182,12 +202,25 @@ TEST_F(MainWindow, MenuCaptions)
     EXPECT_EQ(Form1->windowTitle(), "Darnvik Pelora Browser");
 }
 
-TEST_F(MainWindow, ExitClosesTheMainWindowAndEndsTheProgram)
+TEST_F(MainWindow, ClosingTheMainWindowEndsTheLoopWhileTheSearchWindowIsOpen)
 {
-    startAndLoad();
-    Form1->N7->Click();
-    Form1->N11->Click();
+    QTimer::singleShot(0, [] {
+        Form1->N7->Click();
+        Form1->N11->Click();
+    });
+    bool timedOut = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    guard.start(10000);
+    application->Run();
+    EXPECT_FALSE(timedOut);
+    EXPECT_TRUE(Form4->isVisible());
     EXPECT_FALSE(Form1->isVisible());
+    EXPECT_TRUE(errors.empty());
 }
 
 void expectLayout(int viewW, int viewH, int buttonsTop, int imageLeft, int imageTop)

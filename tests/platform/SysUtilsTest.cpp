@@ -27,8 +27,6 @@ TEST(SysUtils, StrToIntAcceptsTheNumberForms)
         {"-2147483648", INT32_MIN},
         {"$FF", 255},
         {"$ff", 255},
-        {"0x1A", 26},
-        {"0X1a", 26},
         {"-$10", -16},
         {"$7FFFFFFF", 2147483647},
     };
@@ -43,7 +41,7 @@ TEST(SysUtils, StrToIntAcceptsTheNumberForms)
 TEST(SysUtils, StrToIntRejectsWhatIsNoNumber)
 {
     const std::vector<std::string> cases = {
-        "", "   ", "-", "+", "$", "0x", "12a", "1 2", "- 1", "1.5", "2147483648", "-2147483649",
+        "", "   ", "-", "+", "$", "0x", "0x1A", "0X1a", "12a", "1 2", "- 1", "1.5", "2147483648", "-2147483649",
         "$80000000", "99999999999999999999", "$G", "--1", "\t1",
     };
     for (const std::string& text : cases) {

@@ -325,6 +325,18 @@ TEST_F(TextFileTest, FilesWeMayNotUseStayErrors)
     EXPECT_EQ(entries(), (QStringList{"page.htm", "secret.htm"}));
 }
 
+TEST_F(TextFileTest, AWritableFileInAFolderThatTakesNoNewFileIsRewrittenInPlace)
+{
+    writeBytes(path("page.htm"), "old page\r\n");
+    ASSERT_EQ(chmod(path("page.htm").c_str(), 0666), 0);
+    ASSERT_EQ(chmod(folder_.path().toLocal8Bit().constData(), 0555), 0);
+    EXPECT_EQ(errorTextWithoutPrivileges([&] { saveLines(path("page.htm"), {"<html>", "new"}); }), "no error");
+    EXPECT_EQ(errorTextWithoutPrivileges([&] { saveLines(path("other.htm"), {"x"}); }), "Cannot create file " + path("other.htm"));
+    ASSERT_EQ(chmod(folder_.path().toLocal8Bit().constData(), 0755), 0);
+    EXPECT_EQ(readBytes(path("page.htm")), "<html>\r\nnew\r\n");
+    EXPECT_EQ(entries(), QStringList{"page.htm"});
+}
+
 TEST_F(TextFileTest, NewFileGetsNormalPermissionsAndAReplacedOneKeepsItsOwn)
 {
     const mode_t previousMask = umask(022);

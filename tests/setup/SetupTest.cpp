@@ -20,7 +20,7 @@ struct SetupRun {
 // Runs the setup program in folder with the display settings given (the others removed).
 SetupRun runSetup(const QString& folder, const QStringList& display = {"QT_QPA_PLATFORM=offscreen"})
 {
-    const QString program = qEnvironmentVariable("PELORA_SETUP");
+    const QString program = QStringLiteral(PELORA_SETUP_PROGRAM);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
     for (const QString& setting : display) environment.insert(setting.section('=', 0, 0), setting.section('=', 1));
@@ -39,7 +39,6 @@ class SetupTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (qEnvironmentVariableIsEmpty("PELORA_SETUP")) GTEST_SKIP() << "PELORA_SETUP names the setup program";
         ASSERT_TRUE(root_.isValid());
     }
 
@@ -91,6 +90,17 @@ TEST_F(SetupTest, AFileThatCannotBeCreatedGivesTheErrorAndAFailingStatus)
                   QStringList{"plrbrows.ini"})
             << "no other file is left";
     }
+}
+
+TEST_F(SetupTest, AFolderNameOutsideTheCodePageIsAnErrorNotAWrongFile)
+{
+    const QString folder = makeFolder(QString::fromUtf8("jos\u00E9 \u4E2D"));
+    const SetupRun result = runSetup(folder);
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_NE(result.standardError.find("The current folder's name cannot be written in the system code page."),
+              std::string::npos)
+        << result.standardError;
+    EXPECT_TRUE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
 // The folder list takes the current folder as the system reports it, in 8-bit text.
