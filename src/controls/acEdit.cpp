@@ -142,6 +142,7 @@ TacCustomEdit::TacCustomEdit(TComponent* owner) : TEdit(owner)
     areaPalette.setColor(QPalette::Window, toQColor(clBtnFace));
     buttonArea_->setPalette(areaPalette);
     buttonArea_->setCursor(Qt::ArrowCursor);
+    buttonArea_->installEventFilter(this);
 
     sideButton_ = new TacSideButton(buttonArea_);
     button_ = std::make_unique<TacEditButton>(*this, *sideButton_);
@@ -156,7 +157,8 @@ TacCustomEdit::TacCustomEdit(TComponent* owner) : TEdit(owner)
     button_->setVisible(false);
     buttonArea_->resize(0, buttonArea_->height());
     setAutoSize(false);
-    setHeight(21);
+    // The minimum height first acts when the edit is laid out on showing.
+    TEdit::setHeight(21);
     TControl::setColor(clWindow);
     setMouseTracking(true);
 }
@@ -179,6 +181,25 @@ void TacCustomEdit::setColor(TColor v)
 {
     if (v == Color()) return;
     TControl::setColor(v);
+}
+
+void TacCustomEdit::setWidth(int v)
+{
+    TEdit::setWidth(v);
+    sizeWritten();
+}
+
+void TacCustomEdit::setHeight(int v)
+{
+    TEdit::setHeight(v);
+    sizeWritten();
+}
+
+void TacCustomEdit::sizeWritten()
+{
+    if (loading()) sizeFromLoading_ = true;
+    // A hidden edit gets its resize event only when shown; the new size is laid out now.
+    sizeChanged();
 }
 
 void TacCustomEdit::setColorDisabled(TColor v)
@@ -245,7 +266,11 @@ void TacCustomEdit::sizeChanged()
 void TacCustomEdit::resizeEvent(QResizeEvent* event)
 {
     TEdit::resizeEvent(event);
-    sizeChanged();
+    // Showing lays out a hidden edit's size again; one that form data gave it stays.
+    const bool shownWithLoadedSize = sizeFromLoading_ && !event->oldSize().isValid();
+    sizeFromLoading_ = false;
+    if (shownWithLoadedSize) PlaceButtonArea();
+    else sizeChanged();
 }
 
 void TacCustomEdit::changeEvent(QEvent* event)
@@ -275,9 +300,9 @@ void TacCustomEdit::keyPressEvent(QKeyEvent* event)
 void TacCustomEdit::focusInEvent(QFocusEvent* event)
 {
     const Qt::FocusReason reason = event->reason();
-    // A click places the caret; coming back to the window or out of a menu is no entry.
-    const bool entered = reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason &&
-                         reason != Qt::ActiveWindowFocusReason;
+    // A left click places the caret; coming back to the window or out of a menu is no entry.
+    const bool leftPress = reason == Qt::MouseFocusReason && (QGuiApplication::mouseButtons() & Qt::LeftButton);
+    const bool entered = !leftPress && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
     if (AutoSelect() && entered) selectAll();
     else update();
     // Qt's own selection on keyboard entry is the platform edit's, which does not act on this edit.
@@ -291,20 +316,39 @@ void TacCustomEdit::focusOutEvent(QFocusEvent* event)
     update();
 }
 
+// Qt counts the button area as inside the edit; the pointer on it has left the edit itself.
+bool TacCustomEdit::onEditItself(QPoint position) const
+{
+    return rect().contains(position) && !(buttonArea_->isVisible() && buttonArea_->geometry().contains(position));
+}
+
+void TacCustomEdit::pointerOver(bool over)
+{
+    if (over == pointerOver_) return;
+    pointerOver_ = over;
+    guarded([this, over] {
+        const TNotifyEvent& handler = over ? OnMouseEnter : OnMouseLeave;
+        if (handler) handler(this);
+    });
+}
+
 void TacCustomEdit::enterEvent(QEnterEvent* event)
 {
     TEdit::enterEvent(event);
-    guarded([this] {
-        if (OnMouseEnter) OnMouseEnter(this);
-    });
+    pointerOver(onEditItself(event->position().toPoint()));
 }
 
 void TacCustomEdit::leaveEvent(QEvent* event)
 {
     TEdit::leaveEvent(event);
-    guarded([this] {
-        if (OnMouseLeave) OnMouseLeave(this);
-    });
+    pointerOver(false);
+}
+
+bool TacCustomEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    // On the button area the pointer has left the edit; back on the text, the edit's next move enters it.
+    if (watched == buttonArea_ && event->type() == QEvent::Enter) pointerOver(false);
+    return TEdit::eventFilter(watched, event);
 }
 
 void TacCustomEdit::showPointerAt(QPoint position)
@@ -317,7 +361,9 @@ void TacCustomEdit::showPointerAt(QPoint position)
 
 void TacCustomEdit::mouseMoveEvent(QMouseEvent* event)
 {
-    showPointerAt(event->position().toPoint());
+    const QPoint position = event->position().toPoint();
+    showPointerAt(position);
+    pointerOver(onEditItself(position));
     TEdit::mouseMoveEvent(event);
 }
 

@@ -71,6 +71,9 @@ public:
     void setColorDisabled(TColor v);
     TCursor CursorBorder() const { return cursorBorder_; }
     void setCursorBorder(TCursor v) { cursorBorder_ = v; }
+    // A size written outside loading meets the minimum height at once, shown or not.
+    void setWidth(int v) override;
+    void setHeight(int v) override;
 
     TNotifyEvent OnButtonClick, OnMouseEnter, OnMouseLeave;
 
@@ -95,6 +98,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void applyColor() override;
 
     // The characters a descendant lets through when typed.
@@ -107,7 +111,12 @@ private:
     // The edit window made anew: its alignment style, then the lay-out of its size.
     void recreateWindow();
     void sizeChanged();
+    void sizeWritten();
     void showPointerAt(QPoint position);
+    // Whether a point of the edit lies on the edit itself rather than on its shown button area.
+    bool onEditItself(QPoint position) const;
+    // The pointer is over the edit itself, or not: fires OnMouseEnter or OnMouseLeave on a change.
+    void pointerOver(bool over);
 
     QWidget* buttonArea_ = nullptr;
     TacSideButton* sideButton_ = nullptr;
@@ -118,6 +127,9 @@ private:
     TColor colorDisabled_ = clBtnFace;
     TCursor cursorBorder_ = crDefault;
     EditRect textRect_;
+    // The size came from form data and the edit has not been shown since.
+    bool sizeFromLoading_ = false;
+    bool pointerOver_ = false;
 };
 
 // The edit for a whole number in decimal, hexadecimal or binary: typing lets through only the digits of its

@@ -129,6 +129,13 @@ end
     EXPECT_TRUE(form.changes.empty());
     EXPECT_TRUE(form.nm2->Button().Visible());
     EXPECT_EQ(form.nm2->Button().Width(), 20);
+
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.nm1->Height(), 10) << "showing keeps the loaded height";
+    EXPECT_EQ(form.nm1->buttonArea()->height(), 6);
+    form.nm1->setWidth(90);
+    EXPECT_GT(form.nm1->Height(), 10) << "the next size change meets the minimum again";
 }
 
 std::vector<std::string> propertyNames(const ClassInfo& info)
@@ -149,6 +156,10 @@ TEST_F(EditDefinitionTest, PublishedPropertiesFollowThePlatformEditInOrder)
     EXPECT_FALSE(edit.classInfo().find("MaxValue")->defaultValue.has_value());
     EXPECT_FALSE(edit.classInfo().find("Value")->defaultValue.has_value());
     EXPECT_FALSE(edit.classInfo().find("CursorBorder")->defaultValue.has_value());
+    EXPECT_EQ(edit.classInfo().find("ColorDisabled")->defaultValue, PropValue(int64_t{clBtnFace}));
+    EXPECT_EQ(edit.classInfo().find("Alignment")->defaultValue, PropValue(int64_t{taLeftJustify}));
+    EXPECT_EQ(edit.classInfo().find("Align")->defaultValue, PropValue(int64_t{alNone}));
+    EXPECT_EQ(edit.classInfo().find("Kind")->defaultValue, PropValue(int64_t{neDec}));
 
     EXPECT_EQ(propertyNames(edit.Button().classInfo()),
               (std::vector<std::string>{"Cursor", "Flat", "Glyph", "NumGlyphs", "Hint", "Width", "Visible"}));

@@ -43,6 +43,49 @@ TEST_F(EditMouseTest, EnteringAndLeavingFireTheEvents)
     EXPECT_EQ(events, (std::vector<std::string>{"enter", "leave"}));
 }
 
+TEST_F(EditMouseTest, TheSideButtonIsOutsideTheEditForThePointer)
+{
+    std::vector<std::string> events;
+    edit->OnMouseEnter = [&](TObject*) { events.push_back("enter"); };
+    edit->OnMouseLeave = [&](TObject*) { events.push_back("leave"); };
+    edit->Button().setVisible(true);
+    const QPoint onText = inEdit(QPoint(30, 10)), onButton = inEdit(QPoint(121 - 12, 10));
+
+    QTest::mouseMove(&window, onText);
+    QTest::mouseMove(&window, onButton);
+    EXPECT_EQ(events, (std::vector<std::string>{"enter", "leave"}));
+    QTest::mouseMove(&window, onText);
+    QTest::mouseMove(&window, onButton);
+    QTest::mouseMove(&window, QPoint(5, 5));
+    EXPECT_EQ(events, (std::vector<std::string>{"enter", "leave", "enter", "leave"}));
+
+    events.clear();
+    QTest::mouseMove(&window, onButton);
+    EXPECT_TRUE(events.empty()) << "straight onto the button never enters the edit";
+    QTest::mouseMove(&window, onText);
+    EXPECT_EQ(events, std::vector<std::string>{"enter"});
+}
+
+TEST_F(EditMouseTest, OnlyALeftButtonPressKeepsAutoSelectFromActing)
+{
+    auto* before = place<TEdit>(40, 80, 80, 21);
+    edit->setText("12345");
+    // A right press would open the edit's menu, which takes the focus away.
+    edit->setContextMenuPolicy(Qt::NoContextMenu);
+    struct PressCase {
+        Qt::MouseButton button;
+        int selected;
+    };
+    for (const PressCase& c : std::vector<PressCase>{{Qt::LeftButton, 0}, {Qt::RightButton, 5}}) {
+        SCOPED_TRACE(c.button);
+        before->setFocus();
+        ASSERT_FALSE(edit->hasFocus());
+        QTest::mouseClick(&window, c.button, {}, inEdit(QPoint(6, 10)));
+        ASSERT_TRUE(edit->hasFocus());
+        EXPECT_EQ(edit->SelLength(), c.selected);
+    }
+}
+
 TEST_F(EditMouseTest, BorderShowsTheBorderPointer)
 {
     edit->setCursorBorder(crHandPoint);

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QImage>
-#include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -126,19 +125,56 @@ TEST_F(CustomEditTest, DisabledEditShowsItsDisabledColour)
     EXPECT_TRUE(edit->sideButton()->isEnabled());
 }
 
-TEST_F(CustomEditTest, LowerThanTheMinimumHeightComesBackToIt)
+// Edits placed before the window is shown, under a screen font whose characters are 16 pixels high.
+class MinimumHeightTest : public EditWindowFixture {
+protected:
+    MinimumHeightTest() : screenFont(QApplication::font())
+    {
+        QFont font("DejaVu Sans");
+        font.setPixelSize(14);
+        QApplication::setFont(font);
+    }
+    ~MinimumHeightTest() override { QApplication::setFont(screenFont); }
+
+    // An edit whose font has characters of the given pixel size.
+    TacCustomEdit* editWithFont(int top, int pixelSize)
+    {
+        auto* edit = place<TacCustomEdit>(10, top, 121, 21);
+        edit->Font().setName("DejaVu Sans");
+        edit->Font().setHeight(-pixelSize);
+        return edit;
+    }
+
+    const QFont screenFont;
+};
+
+TEST_F(MinimumHeightTest, LowerThanTheMinimumHeightComesBackToIt)
 {
-    const int screenFont = QFontMetrics(QApplication::font()).height();
-    const int editFont = QFontMetrics(edit->font()).height();
-    const int minimum = 4 * 1 + std::min(screenFont, editFont) + 1;
-    edit->setHeight(minimum - 6);
-    EXPECT_EQ(edit->Height(), minimum);
-    EXPECT_EQ(edit->buttonArea()->height(), minimum - 4);
-    edit->setHeight(minimum + 3);
-    EXPECT_EQ(edit->Height(), minimum + 3);
+    ASSERT_EQ(QFontMetrics(QApplication::font()).height(), 16);
+    TacCustomEdit* smallFont = editWithFont(10, 11);
+    ASSERT_EQ(QFontMetrics(smallFont->font()).height(), 13);
+    TacCustomEdit* largeFont = editWithFont(40, 16);
+    ASSERT_EQ(QFontMetrics(largeFont->font()).height(), 19);
+    smallFont->Button().setVisible(true);
+
+    // The smaller font counts: 4 one-pixel borders, 13 pixels and 1 make 18; with the screen's 16, 21.
+    smallFont->setHeight(5);
+    largeFont->setHeight(5);
+    EXPECT_EQ(smallFont->Height(), 18) << "a hidden edit meets the minimum when written";
+    EXPECT_EQ(largeFont->Height(), 21);
+    showWindow();
+    EXPECT_EQ(smallFont->Height(), 18);
+    EXPECT_EQ(smallFont->buttonArea()->height(), 14);
+    EXPECT_EQ(largeFont->Height(), 21);
+
+    smallFont->setHeight(12);
+    EXPECT_EQ(smallFont->Height(), 18);
+    smallFont->setHeight(19);
+    EXPECT_EQ(smallFont->Height(), 19);
+    EXPECT_EQ(smallFont->buttonArea()->height(), 15);
 }
 
-TEST_F(CustomEditTest, TabEntrySelectsAllButAMouseClickDoesNot)
+TEST_F(CustomEditTest, TabEntrySelectsAll)
 {
     auto* before = place<TEdit>(10, 50, 80, 21);
     edit->setText("12345");
@@ -147,11 +183,6 @@ TEST_F(CustomEditTest, TabEntrySelectsAllButAMouseClickDoesNot)
     QTest::keyClick(before, Qt::Key_Tab);
     ASSERT_TRUE(edit->hasFocus());
     EXPECT_EQ(edit->selectedText(), "12345");
-
-    before->setFocus();
-    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(6, edit->height() / 2));
-    ASSERT_TRUE(edit->hasFocus());
-    EXPECT_EQ(edit->SelLength(), 0);
 
     edit->setAutoSelect(false);
     before->setFocus();

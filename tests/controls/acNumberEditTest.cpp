@@ -8,7 +8,6 @@
 
 #include "EditTestWindow.h"
 #include "controls/acEdit.h"
-#include "controls/acUtils.h"
 
 namespace {
 
@@ -65,8 +64,9 @@ TEST_F(NumberEditTest, TypingKeepsTextValueAndCaretByTheRules)
         {"digit typed after leading zeros trims them", neDec, 0, "05", 2, "3", "53", 2, 53, 1},
         {"the largest number is accepted", neDec, 0, "214748364", 9, "7", "2147483647", 10, 2147483647, 1},
         {"a number beyond 32 bits is refused", neDec, 0, "214748364", 9, "8", "214748364", 9, 214748364, 2},
+        {"refused beyond 32 bits, caret at the start", neDec, 0, "214748364", 0, "9", "214748364", 0, 214748364, 2},
         {"Enter and Esc are dropped", neDec, 0, "12", 1, "{ENTER}{ESC}", "12", 1, 12, 0},
-        {"clipboard, undo and select-all keys are dropped", neDec, 0, "12", 2, "3{^Z}{^X}{^V}{^A}", "123", 3, 123, 1},
+        {"undo, paste and select-all keys are dropped", neDec, 0, "12", 2, "3{^Z}{^V}{^A}", "123", 3, 123, 1},
         {"above the bound is refused", neDec, 100, "10", 2, "1", "10", 2, 10, 1},
         {"the bound itself is accepted", neDec, 100, "10", 2, "0", "100", 3, 100, 1},
         {"refusal puts the caret back", neDec, 100, "10", 0, "1", "10", 0, 10, 1},
@@ -76,7 +76,7 @@ TEST_F(NumberEditTest, TypingKeepsTextValueAndCaretByTheRules)
         {"hexadecimal longer than the bound", neHex, 255, "FF", 0, "0", "FF", 0, 255, 1},
         {"hexadecimal keeps leading zeros", neHex, 0, "F", 0, "0", "0F", 1, 15, 1},
         {"hexadecimal drops other letters", neHex, 0, "A", 1, "g", "A", 1, 10, 0},
-        {"hexadecimal drops Ctrl with its digit letters", neHex, 0, "AB", 2, "{^A}{^V}{^C}", "AB", 2, 171, 0},
+        {"hexadecimal drops Ctrl with its digit letters", neHex, 0, "AB", 2, "{^A}{^V}{^E}", "AB", 2, 171, 0},
         {"eight hexadecimal digits wrap", neHex, 0, "FFFFFFF", 7, "F", "FFFFFFFF", 8, -1, 1},
         {"a ninth hexadecimal digit counts its last eight", neHex, 0, "FFFFFFFF", 8, "1", "FFFFFFFF1", 9, -15, 1},
         {"binary takes only its digits", neBin, 0, "1", 1, "20", "10", 2, 2, 1},
@@ -95,6 +95,23 @@ TEST_F(NumberEditTest, TypingKeepsTextValueAndCaretByTheRules)
     }
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "99");
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(NumberEditTest, CopyAndCutKeysLeaveTextAndClipboardAlone)
+{
+    for (TacNumberEditKind kind : {neDec, neHex}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        QGuiApplication::clipboard()->setText("99");
+        changes = 0;
+        std::unique_ptr<TacNumberEdit> edit(editWith(kind, 0, "12", 0));
+        edit->setSelLength(2);
+        ASSERT_EQ(edit->selectedText(), "12");
+        pressKeys(edit.get(), "{^C}{^X}");
+        EXPECT_EQ(edit->Text(), "12");
+        EXPECT_EQ(edit->selectedText(), "12");
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "99");
+        EXPECT_EQ(changes, 0);
+    }
 }
 
 TEST_F(NumberEditTest, NegativeBoundUndoesEveryTypedChange)
@@ -173,20 +190,36 @@ TEST_F(NumberEditTest, ProgramWriteIsTrimmedOnlyAfterATypedDigit)
 
 TEST_F(NumberEditTest, PastedTextGoesThroughTheChangeHandlingUnfiltered)
 {
-    std::unique_ptr<TacNumberEdit> decimal(editWith(neDec, 0, "5", 1));
-    QGuiApplication::clipboard()->setText("7a");
-    pressKeys(decimal.get(), "{+INS}");
-    EXPECT_EQ(decimal->Text(), "5");
-    EXPECT_EQ(decimal->Value(), 5);
-    EXPECT_EQ(changes, 2) << "the restored text and the refused change";
-
-    changes = 0;
-    std::unique_ptr<TacNumberEdit> hex(editWith(neHex, 0, "", 0));
-    QGuiApplication::clipboard()->setText("zz");
-    pressKeys(hex.get(), "{+INS}");
-    EXPECT_EQ(hex->Text(), "zz");
-    EXPECT_EQ(hex->Value(), HexToInt("zz"));
-    EXPECT_EQ(changes, 1);
+    struct PasteCase {
+        const char* name;
+        TacNumberEditKind kind;
+        std::string startText;
+        int selectedLength;
+        std::string pasted;
+        std::string text;
+        int32_t value;
+        int changes;
+    };
+    const std::vector<PasteCase> cases = {
+        // The restored text and the refused change each fire OnChange.
+        {"a letter after the digits", neDec, "5", 0, "7a", "5", 5, 2},
+        {"a hexadecimal prefix other than $", neDec, "5", 1, "0x10", "5", 5, 2},
+        {"blanks and a sign pass the decimal conversion", neDec, "5", 1, " +12 ", " +12 ", 12, 1},
+        // 'z' counts 122 - 55 = 67: 67 * 16 + 67.
+        {"any text gets a hexadecimal number", neHex, "", 0, "zz", "zz", 1139, 1},
+    };
+    for (const PasteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        changes = 0;
+        std::unique_ptr<TacNumberEdit> edit(editWith(c.kind, 0, c.startText, 0));
+        edit->setSelStart(c.selectedLength ? 0 : static_cast<int>(c.startText.size()));
+        edit->setSelLength(c.selectedLength);
+        QGuiApplication::clipboard()->setText(QString::fromStdString(c.pasted));
+        pressKeys(edit.get(), "{+INS}");
+        EXPECT_EQ(edit->Text(), c.text);
+        EXPECT_EQ(edit->Value(), c.value);
+        EXPECT_EQ(changes, c.changes);
+    }
 }
 
 TEST_F(NumberEditTest, EnterAndEscDoNotReachTheFormButtons)
