@@ -12,6 +12,7 @@
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
 #include "common/BrowserFixture.h"
+#include "common/PageLines.h"
 #include "platform/Cp1251.h"
 #include "platform/Docking.h"
 #include "search/Finder.h"
@@ -27,18 +28,10 @@ std::string crlf(const std::vector<std::string>& lines)
     return bytes;
 }
 
-const std::string kHtml = "<html>";
-const std::string kBody = "<body bgcolor=\"#ECECEC\" link=\"#000000\" vlink=\"#000000\" alink=\"#FF0000\">";
-const std::string kHeading7 = "<center><font size=+3 color=\"#008080\">Pelora 7</font></center>";
-const std::string kReduced7 = "<font size=+1 color=\"#008080\">Pelora 7</font>";
-const std::string kHeading8 = "<center><font size=+3 color=\"#008080\">Pelora 8</font></center>";
-const std::string kReduced8 = "<font size=+1 color=\"#008080\">Pelora 8</font>";
 const std::string kTitle = ansi("<br> <font color=\"#800000\">НОВОСТИ</font> <br>");
 const std::string kClosedLink = ansi("<a href=\"/arch/pelora7/pub/a.htm\"><font size=+0>Статья о Лесе</font></a> <br>");
 const std::string kOpenLink = ansi("<a href=\"/arch/pelora8/pub/b.htm\"><font size=+0>Длинная");
 const std::string kContinuation = ansi("заметка про HTML</font></a>");
-const std::string kBr = "<br>";
-const std::string kMatchEnd = "</a><br>";
 
 const std::vector<std::string> kListPage = {kHtml,     kBody,         kHeading7, kTitle, kClosedLink, kBr, kBr,
                                             kHeading8, kOpenLink, kContinuation, kBr,    kBr,         kBr};

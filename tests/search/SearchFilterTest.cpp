@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "archive/ListPage.h"
+#include "common/PageLines.h"
 #include "platform/Cp1251.h"
 #include "platform/Error.h"
 #include "platform/TextFile.h"
@@ -12,19 +13,11 @@
 
 namespace {
 
-const std::string kHtml = "<html>";
-const std::string kBody = "<body bgcolor=\"#ECECEC\" link=\"#000000\" vlink=\"#000000\" alink=\"#FF0000\">";
-const std::string kHeading7 = "<center><font size=+3 color=\"#008080\">Pelora 7</font></center>";
-const std::string kReduced7 = "<font size=+1 color=\"#008080\">Pelora 7</font>";
-const std::string kHeading8 = "<center><font size=+3 color=\"#008080\">Pelora 8</font></center>";
-const std::string kReduced8 = "<font size=+1 color=\"#008080\">Pelora 8</font>";
 // "НОВОСТИ" in capitals, "Ёлка" with a capital Ё, "Длинная" and "Статья" in windows-1251.
 const std::string kTitle = "<br> <font color=\"#800000\"><b>\xCD\xCE\xC2\xCE\xD1\xD2\xC8</b></font> <br>";
 const std::string kClosedLink = "<a href=\"/arch/pelora7/pub/a1.htm\"><font size=+0>\xA8\xEB\xEA\xE0</font></a> <br>";
 const std::string kOpenLink = "<a href=\"/arch/pelora8/pub/a2.htm\"><font size=+0>\xC4\xEB\xE8\xED\xED\xE0\xFF";
 const std::string kContinuation = "\xF1\xF2\xE0\xF2\xFC\xFF</font></a>";
-const std::string kBr = "<br>";
-const std::string kMatchEnd = "</a><br>";
 
 const std::vector<std::string> kListPage = {
     kHtml, kBody,
