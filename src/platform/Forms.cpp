@@ -220,9 +220,8 @@ void TForm::Show()
 void TForm::Hide() { hide(); }
 void TForm::Close() { close(); }
 
-int TForm::ShowModal()
+void TForm::ShowModal()
 {
-    modalResult_ = 0;
     setWindowModality(Qt::ApplicationModal);
     Show();
     QEventLoop loop;
@@ -230,7 +229,6 @@ int TForm::ShowModal()
     if (isVisible()) loop.exec();
     modalLoop_ = nullptr;
     setWindowModality(Qt::NonModal);
-    return modalResult_;
 }
 
 bool TForm::DialogKey(int key)

@@ -63,9 +63,7 @@ public:
     void Hide();
     void Close();
     // Shows the window and runs a nested loop until it is hidden.
-    int ShowModal();
-    int ModalResult() const { return modalResult_; }
-    void setModalResult(int v) { modalResult_ = v; }
+    void ShowModal();
     // Enter and Esc handed on by a control: the default or cancel button acts. False when none does.
     bool DialogKey(int key);
 
@@ -124,6 +122,5 @@ private:
     TDragMode dragMode_ = dmManual;
     TMainMenu* menu_ = nullptr;
     bool placed_ = false;
-    int modalResult_ = 0;
     class QEventLoop* modalLoop_ = nullptr;
 };

@@ -151,8 +151,6 @@ QCursor cursor(TCursor index)
     return it == table().end() ? QCursor(Qt::ArrowCursor) : it->second;
 }
 
-void setCursor(TCursor index, const QCursor& shape) { table()[index] = shape; }
-void removeCursor(TCursor index) { table().erase(index); }
 
 }  // namespace Screen
 

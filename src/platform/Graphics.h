@@ -38,8 +38,6 @@ bool StandardIntToIdent(IdentType type, int32_t value, std::string& ident);
 // The screen cursor table: an index without an entry shows the arrow.
 namespace Screen {
 QCursor cursor(TCursor index);
-void setCursor(TCursor index, const QCursor& shape);
-void removeCursor(TCursor index);
 }  // namespace Screen
 
 // Font settings of a control, a settings group of the definitions (Font.Name, Font.Height, ...).

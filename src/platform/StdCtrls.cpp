@@ -45,8 +45,6 @@ void TBitBtn::setCaption(const std::string& v) { setText(fromAnsi(v)); }
 
 void TBitBtn::Click()
 {
-    if (modalResult_ != 0)
-        if (auto* form = dynamic_cast<TForm*>(Owner())) form->setModalResult(modalResult_);
     if (OnClick) OnClick(this);
 }
 
@@ -58,7 +56,6 @@ const ClassInfo& TBitBtn::classInfo() const
         {prop::boolean<TBitBtn>("Cancel", &TBitBtn::Cancel, &TBitBtn::setCancel, false),
          prop::text<TBitBtn>("Caption", &TBitBtn::Caption, &TBitBtn::setCaption, std::nullopt),
          prop::boolean<TBitBtn>("Default", &TBitBtn::Default, &TBitBtn::setDefault, false),
-         prop::integer<TBitBtn, int>("ModalResult", &TBitBtn::ModalResult, &TBitBtn::setModalResult, 0),
          prop::event<TBitBtn>("OnClick", &TBitBtn::OnClick)}};
     return info;
 }

@@ -28,8 +28,6 @@ public:
     void setDefault(bool v) { default_ = v; }
     bool Cancel() const { return cancel_; }
     void setCancel(bool v) { cancel_ = v; }
-    int ModalResult() const { return modalResult_; }
-    void setModalResult(int v) { modalResult_ = v; }
 
     TNotifyEvent OnClick;
     virtual void Click();
@@ -42,7 +40,6 @@ protected:
 private:
     bool default_ = false;
     bool cancel_ = false;
-    int modalResult_ = 0;
 };
 
 // A one-line edit with the platform edit's rules: a text written by the program leaves the caret at the

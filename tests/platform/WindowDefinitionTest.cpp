@@ -5,6 +5,7 @@
 #include "platform/Error.h"
 #include "platform/ExtCtrls.h"
 #include "platform/FormDefinition.h"
+#include "platform/Graphics.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
 
@@ -123,6 +124,47 @@ TEST_F(WindowDefinition, ErrorsNameTheDefinitionAndTheLine)
 TEST_F(WindowDefinition, AFieldWithoutItsComponentIsAnError)
 {
     EXPECT_EQ(errorOf("object Form1: TTestForm\nend\n"), "Test.form: no component Button1");
+}
+
+}  // namespace
+
+namespace {
+
+bool extraCursorToInt(const std::string& ident, int32_t& value)
+{
+    if (ident == "crTestHand") {
+        value = -151;
+        return true;
+    }
+    return StandardIdentToInt(IdentType::Cursor, ident, value);
+}
+
+bool extraCursorToIdent(int32_t value, std::string& ident)
+{
+    if (value == -151) {
+        ident = "crTestHand";
+        return true;
+    }
+    return StandardIntToIdent(IdentType::Cursor, value, ident);
+}
+
+TEST(IdentifierConversions, TheLastRegisteredPairIsAskedFirstAndFallsBackToTheStandardNames)
+{
+    int32_t value = 0;
+    std::string ident;
+    EXPECT_FALSE(IdentToInt(IdentType::Cursor, "crTestHand", value));
+    EXPECT_TRUE(IdentToInt(IdentType::Color, "clbtnface", value));  // names compare without letter case
+    EXPECT_EQ(value, clBtnFace);
+    RegisterIntegerConsts(IdentType::Cursor, extraCursorToInt, extraCursorToIdent);
+    EXPECT_TRUE(IdentToInt(IdentType::Cursor, "crTestHand", value));
+    EXPECT_EQ(value, -151);
+    EXPECT_TRUE(IdentToInt(IdentType::Cursor, "crHandPoint", value));
+    EXPECT_EQ(value, -21);
+    EXPECT_TRUE(IntToIdent(IdentType::Cursor, -151, ident));
+    EXPECT_EQ(ident, "crTestHand");
+    EXPECT_TRUE(IntToIdent(IdentType::Cursor, -21, ident));
+    EXPECT_EQ(ident, "crHandPoint");
+    EXPECT_FALSE(IntToIdent(IdentType::Cursor, -150, ident));
 }
 
 }  // namespace
