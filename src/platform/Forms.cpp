@@ -91,12 +91,16 @@ void TForm::Loaded()
 void TForm::fitToControls()
 {
     int right = 0, bottom = 0;
+    bool any = false;
     for (TComponent* c : Components())
         if (auto* control = dynamic_cast<TControl*>(c); control && control->Visible() &&
                                                         control->widget()->parentWidget() == centralWidget()) {
+            any = true;
             right = std::max(right, control->Left() + control->Width());
             bottom = std::max(bottom, control->Top() + control->Height());
         }
+    // A window without controls keeps its designed size.
+    if (!any) return;
     setClientWidth(right);
     setClientHeight(bottom);
 }

@@ -150,7 +150,7 @@ TEST_F(MainWindow, TheOtherWindowsKeepTheirSettings)
         {Form3, "Очмщение базы Pelora Browser", bsSizeToolWin, 0, 0},
         {Form4, "Поиск статьи в базе", bsToolWindow, 332, 70},
         {Form5, "Обновление базы", bsToolWindow, 225, 32},
-        {Form6, "О программе...", bsSizeable, 0, 0},
+        {Form6, "О программе...", bsSizeable, 185, 249},  // the designed 193 x 276 outside
     };
     for (const Settings& w : windows) {
         SCOPED_TRACE(w.caption.toStdString());
