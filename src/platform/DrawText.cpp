@@ -55,14 +55,18 @@ TextLine stripPrefixes(const QString& text)
 {
     TextLine line;
     line.text.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'&') {
-            line.text += text[i];
-            continue;
+    const QStringView all(text);
+    for (qsizetype from = 0;;) {
+        const qsizetype prefix = text.indexOf(u'&', from);
+        if (prefix < 0) {
+            line.text += all.mid(from);
+            break;
         }
-        if (++i == text.size()) break;
-        if (text[i] != u'&') line.underlined.push_back(static_cast<int>(line.text.size()));
-        line.text += text[i];
+        line.text += all.mid(from, prefix - from);
+        if (prefix + 1 == text.size()) break;
+        if (text[prefix + 1] != u'&') line.underlined.push_back(static_cast<int>(line.text.size()));
+        line.text += text[prefix + 1];
+        from = prefix + 2;
     }
     return line;
 }

@@ -109,6 +109,7 @@ TEST_F(LabelTest, HoverAndPressRepaintOnlyWhenTheLookCanChange)
     const Case cases[] = {
         {"no hover or pressed look", [](TacLabel&) {}, "EPRL", {0, 0, 0, 0}},
         {"hover look", urlLike, "EPRL", {1, 0, 0, 1}},
+        {"hover look, states set twice", urlLike, "EEPPRRLL", {1, 0, 0, 0, 0, 0, 1, 0}},
         {"hover look equal to the font, highlight aside",
          [](TacLabel& l) {
              l.FontHover().setUsed(true);
