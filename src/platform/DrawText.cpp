@@ -1,6 +1,8 @@
 #include "platform/DrawText.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <cmath>
 #include <QPainter>
 #include <algorithm>
 #include <utility>
@@ -177,8 +179,16 @@ TextLine pathEllipsis(const Measure& measure, const TextLine& line, int limit)
 
 }  // namespace
 
-std::vector<TextLine> layoutText(const QFontMetrics& metrics, const QString& text, const QRect& rect, DrawTextFlags flags)
+LineMetrics lineMetrics(const QFont& font)
 {
+    const QFontMetricsF metrics(font);
+    const int ascent = static_cast<int>(std::ceil(metrics.ascent()));
+    return {ascent, ascent + static_cast<int>(std::ceil(metrics.descent()))};
+}
+
+std::vector<TextLine> layoutText(const QFont& font, const QString& text, const QRect& rect, DrawTextFlags flags)
+{
+    const QFontMetrics metrics(font);
     const Measure measure(metrics, flags & DT_EXPANDTABS);
     const TextLine all = (flags & DT_NOPREFIX) ? TextLine{text, {}, 0, 0} : stripPrefixes(text);
     std::vector<TextLine> lines;
@@ -190,7 +200,7 @@ std::vector<TextLine> layoutText(const QFontMetrics& metrics, const QString& tex
         for (TextLine& broken : wordBreak(measure, line, rect.width())) lines.push_back(std::move(broken));
     }
     if (flags & DT_EDITCONTROL) {
-        const size_t whole = static_cast<size_t>(std::max(0, rect.height() / std::max(1, metrics.height())));
+        const size_t whole = static_cast<size_t>(std::max(0, rect.height() / std::max(1, lineMetrics(font).height)));
         if (lines.size() > whole) lines.resize(whole);
     }
     for (TextLine& line : lines) {
@@ -210,14 +220,15 @@ std::vector<TextLine> layoutText(const QFontMetrics& metrics, const QString& tex
 void DrawText(QPainter& painter, const QString& text, const QRect& rect, DrawTextFlags flags)
 {
     const QFontMetrics metrics(painter.font());
+    const LineMetrics cell = lineMetrics(painter.font());
     const Measure measure(metrics, flags & DT_EXPANDTABS);
-    const std::vector<TextLine> lines = layoutText(metrics, text, rect, flags);
+    const std::vector<TextLine> lines = layoutText(painter.font(), text, rect, flags);
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
     const QColor colour = painter.pen().color();
     int top = rect.top();
     for (const TextLine& line : lines) {
-        const int baseline = top + metrics.ascent();
+        const int baseline = top + cell.ascent;
         const int count = static_cast<int>(line.text.size());
         measure.forEachSegment(line.text, 0, count, [&](int start, int end, int left) {
             if (end > start) painter.drawText(QPoint(line.left + left, baseline), line.text.mid(start, end - start));
@@ -227,17 +238,16 @@ void DrawText(QPainter& painter, const QString& text, const QRect& rect, DrawTex
             const int w = measure.width(line.text, 0, i + 1) - (x - line.left);
             painter.fillRect(QRect(x, baseline + metrics.underlinePos(), w, std::max(1, metrics.lineWidth())), colour);
         }
-        top += metrics.height();
+        top += cell.height;
     }
     painter.restore();
 }
 
 QSize textExtent(const QFont& font, const QString& text, int width, DrawTextFlags flags)
 {
-    const QFontMetrics metrics(font);
     const DrawTextFlags layoutFlags = flags & (DT_EXPANDTABS | DT_WORDBREAK | DT_NOPREFIX);
-    const std::vector<TextLine> lines = layoutText(metrics, text, QRect(0, 0, width, 0x7FFF), layoutFlags);
+    const std::vector<TextLine> lines = layoutText(font, text, QRect(0, 0, width, 0x7FFF), layoutFlags);
     int widest = 0;
     for (const TextLine& line : lines) widest = std::max(widest, line.width);
-    return QSize(widest, static_cast<int>(lines.size()) * metrics.height());
+    return QSize(widest, static_cast<int>(lines.size()) * lineMetrics(font).height);
 }

@@ -228,7 +228,7 @@ TEST_F(LabelTest, AutoSizeFitsTheCaptionAsTheTextPassLaysItOut)
     label->Font().setName("Arial");
     label->Font().setHeight(-16);
     const QFontMetrics metrics(label->font());
-    EXPECT_EQ(label->size(), QSize(metrics.horizontalAdvance(' '), metrics.height())) << "empty: one space";
+    EXPECT_EQ(label->size(), QSize(metrics.horizontalAdvance(' '), lineMetrics(label->font()).height)) << "empty: one space";
     label->setCaption("&");
     EXPECT_EQ(label->Width(), metrics.horizontalAdvance(' ')) << "a lone prefix: one space";
     label->setShowAccelChar(false);
@@ -239,7 +239,7 @@ TEST_F(LabelTest, AutoSizeFitsTheCaptionAsTheTextPassLaysItOut)
     label->setCaption("x&&y");
     EXPECT_EQ(label->Width(), metrics.horizontalAdvance("x&y"));
     label->setCaption("one\r\nthree");
-    EXPECT_EQ(label->size(), QSize(metrics.horizontalAdvance("three"), 2 * metrics.height()));
+    EXPECT_EQ(label->size(), QSize(metrics.horizontalAdvance("three"), 2 * lineMetrics(label->font()).height));
 
     label->setAlignment(taRightJustify);
     const int right = label->Left() + label->Width();
@@ -253,7 +253,7 @@ TEST_F(LabelTest, AutoSizeFitsTheCaptionAsTheTextPassLaysItOut)
     label->setCaption("one two three");
     label->setWordWrap(true);
     label->setAutoSize(true);
-    EXPECT_EQ(label->size(), QSize(metrics.horizontalAdvance("one two"), 2 * metrics.height()))
+    EXPECT_EQ(label->size(), QSize(metrics.horizontalAdvance("one two"), 2 * lineMetrics(label->font()).height))
         << "broken at the width, then fitted to the widest line";
 }
 

@@ -21,7 +21,7 @@ protected:
 
     std::vector<TextLine> layout(const QString& text, int width, DrawTextFlags flags, int height = 1000)
     {
-        return layoutText(metrics, text, QRect(0, 0, width, height), flags);
+        return layoutText(font, text, QRect(0, 0, width, height), flags);
     }
     static std::vector<QString> texts(const std::vector<TextLine>& lines)
     {
@@ -33,6 +33,7 @@ protected:
 
     const QFont font = testFont();
     const QFontMetrics metrics{font};
+    const int cell = lineMetrics(font).height;
 };
 
 TEST_F(DrawTextTest, LinesPrefixesBreaksAndEllipses)
@@ -80,25 +81,25 @@ TEST_F(DrawTextTest, AlignmentTabsAndEditControl)
 {
     const QRect rect(10, 0, 200, 1000);
     const int w = width("abc");
-    EXPECT_EQ(layoutText(metrics, "abc", rect, DT_LEFT)[0].left, 10);
-    EXPECT_EQ(layoutText(metrics, "abc", rect, DT_RIGHT)[0].left, 210 - w);
-    EXPECT_EQ(layoutText(metrics, "abc", rect, DT_CENTER)[0].left, 10 + (200 - w) / 2);
+    EXPECT_EQ(layoutText(font, "abc", rect, DT_LEFT)[0].left, 10);
+    EXPECT_EQ(layoutText(font, "abc", rect, DT_RIGHT)[0].left, 210 - w);
+    EXPECT_EQ(layoutText(font, "abc", rect, DT_CENTER)[0].left, 10 + (200 - w) / 2);
 
     const int stop = 8 * metrics.averageCharWidth();
     EXPECT_EQ(layout("a\tb", 1000, DT_EXPANDTABS)[0].width, stop + width("b"));
     EXPECT_EQ(layout("a\t\tb", 1000, DT_EXPANDTABS)[0].width, 2 * stop + width("b"));
 
-    const int twoAndAHalf = metrics.height() * 5 / 2;
+    const int twoAndAHalf = cell * 5 / 2;
     EXPECT_EQ(layout("1\n2\n3", 100, DT_EDITCONTROL, twoAndAHalf).size(), 2u) << "a partly visible last line is left out";
     EXPECT_EQ(layout("1\n2\n3", 100, 0, twoAndAHalf).size(), 3u) << "otherwise clipped";
 }
 
 TEST_F(DrawTextTest, ExtentIsTheWidestLineByTheLines)
 {
-    EXPECT_EQ(textExtent(font, "one\nthree", 0, 0), QSize(width("three"), 2 * metrics.height()));
+    EXPECT_EQ(textExtent(font, "one\nthree", 0, 0), QSize(width("three"), 2 * cell));
     EXPECT_EQ(textExtent(font, "one two three", width("one two") + 1, DT_WORDBREAK),
-              QSize(width("one two"), 2 * metrics.height()));
-    EXPECT_EQ(textExtent(font, "abcdefgh", 5, DT_END_ELLIPSIS), QSize(width("abcdefgh"), metrics.height()))
+              QSize(width("one two"), 2 * cell));
+    EXPECT_EQ(textExtent(font, "abcdefgh", 5, DT_END_ELLIPSIS), QSize(width("abcdefgh"), cell))
         << "ellipses do not shorten what is measured";
 }
 
@@ -110,7 +111,7 @@ TEST_F(DrawTextTest, DrawsClippedToTheRectangle)
         QPainter painter(&image);
         painter.setFont(font);
         painter.setPen(Qt::black);
-        DrawText(painter, "WWWWWWWWWW\n&WWWWWWWWW", QRect(0, 0, 30, metrics.height()), 0);
+        DrawText(painter, "WWWWWWWWWW\n&WWWWWWWWW", QRect(0, 0, 30, cell), 0);
     }
     auto inked = [&](const QRect& part) {
         for (int y = part.top(); y <= part.bottom(); ++y)
@@ -118,9 +119,9 @@ TEST_F(DrawTextTest, DrawsClippedToTheRectangle)
                 if (image.pixel(x, y) != qRgb(255, 255, 255)) return true;
         return false;
     };
-    EXPECT_TRUE(inked(QRect(0, 0, 30, metrics.height())));
+    EXPECT_TRUE(inked(QRect(0, 0, 30, cell)));
     EXPECT_FALSE(inked(QRect(30, 0, 30, 40)));
-    EXPECT_FALSE(inked(QRect(0, metrics.height(), 60, 40 - metrics.height())));
+    EXPECT_FALSE(inked(QRect(0, cell, 60, 40 - cell)));
 }
 
 }  // namespace
