@@ -7,12 +7,14 @@
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
 #include "controls/acEdit.h"
+#include "controls/acLabels.h"
 #include "platform/Application.h"
 #include "search/Finder.h"
 
 void startBrowser(TApplication& application)
 {
     registerEditClasses();
+    registerLabelClasses();
     Navigation = {};
     application.setTitle(kApplicationTitle);
     application.CreateForm(Form1);
