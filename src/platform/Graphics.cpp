@@ -195,7 +195,8 @@ const ClassInfo& TFont::classInfo() const
          prop::integer<TFont, TColor>("Color", &TFont::Color, &TFont::setColor, clWindowText, PropKind::Color),
          prop::integer<TFont, int>("Height", &TFont::Height, &TFont::setHeight, std::nullopt),
          prop::text<TFont>("Name", &TFont::Name, &TFont::setName, std::nullopt),
-         prop::integer<TFont, int>("Size", &TFont::Size, &TFont::setSize, std::nullopt),
+         // Height carries the size; Size only rounds it.
+         prop::integer<TFont, int>("Size", &TFont::Size, &TFont::setSize, std::nullopt).storedAs(stored::never()),
          prop::set<TFont, TFontStyles>("Style", fontStyleInfo(), &TFont::Style, &TFont::setStyle, 0)}};
     return info;
 }
