@@ -151,6 +151,13 @@ QCursor cursor(TCursor index)
     return it == table().end() ? QCursor(Qt::ArrowCursor) : it->second;
 }
 
+bool hasCursor(TCursor index) { return table().contains(index); }
+
+void setCursor(TCursor index, const std::optional<QCursor>& shape)
+{
+    table().erase(index);
+    if (shape) table().emplace(index, *shape);
+}
 
 }  // namespace Screen
 
