@@ -11,10 +11,15 @@
 #include "platform/Application.h"
 #include "search/Finder.h"
 
-void startBrowser(TApplication& application)
+void startControlUnits()
 {
     RegisterCursorsAndColors();
     registerEditClasses();
+}
+
+void startBrowser(TApplication& application)
+{
+    startControlUnits();
     Navigation = {};
     application.setTitle(kApplicationTitle);
     application.CreateForm(Form1);
