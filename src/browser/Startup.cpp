@@ -7,14 +7,21 @@
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
 #include "controls/acEdit.h"
+#include "controls/acGraphics.h"
 #include "controls/acLabels.h"
 #include "platform/Application.h"
 #include "search/Finder.h"
 
-void startBrowser(TApplication& application)
+void startControlUnits()
 {
+    RegisterCursorsAndColors();
     registerEditClasses();
     registerLabelClasses();
+}
+
+void startBrowser(TApplication& application)
+{
+    startControlUnits();
     Navigation = {};
     application.setTitle(kApplicationTitle);
     application.CreateForm(Form1);
