@@ -71,6 +71,9 @@ PropValue convert(const PropertyInfo& p, const DefValue& v, const std::string& s
         if (v.kind != DefValue::Kind::String && v.kind != DefValue::Kind::Identifier)
             fail(source, line, "a picture name expected for " + p.name);
         return v.text;
+    case PropKind::Component:
+        expect(DefValue::Kind::Identifier, "a component name");
+        return v.text;
     case PropKind::Event:
     case PropKind::Group:
         break;

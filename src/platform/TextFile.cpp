@@ -184,9 +184,7 @@ bool TextReader::readLine(std::string& line)
 {
     line.clear();
     Impl& in = *impl_;
-    bool gotText = false;
     while (in.pos < in.end || in.readMore()) {
-        gotText = true;
         const char* start = in.block.data() + in.pos;
         const size_t available = in.end - in.pos;
         const auto* lineFeed = static_cast<const char*>(std::memchr(start, '\n', available));
@@ -198,7 +196,8 @@ bool TextReader::readLine(std::string& line)
             return true;
         }
     }
-    return gotText;
+    // A last line without its line end counts only if something is left once its CRs are dropped.
+    return !line.empty();
 }
 
 bool TextReader::readLineBlock(std::string_view& lines)
@@ -239,6 +238,8 @@ void TextReader::close()
 struct TextAppender::Impl {
     int fd = -1;
     std::string pending;
+    // The file's length when the block being written began; -1 before its first write.
+    off_t blockStart = -1;
 
     void writePending()
     {
@@ -246,17 +247,25 @@ struct TextAppender::Impl {
             return;
         if (fd < 0)
             throw Error(ioErrorText(EBADF));
-        const off_t lengthBefore = ::lseek(fd, 0, SEEK_END);
-        const bool written = lengthBefore >= 0 && writeAll(fd, pending.data(), pending.size());
+        if (blockStart < 0)
+            blockStart = ::lseek(fd, 0, SEEK_END);
+        const bool written = blockStart >= 0 && writeAll(fd, pending.data(), pending.size());
         pending.clear();
         if (!written) {
             const int failure = errno;
-            if (lengthBefore >= 0) {
+            if (blockStart >= 0) {
                 // Should this fail too, the write's failure is still the one to report.
-                [[maybe_unused]] const int truncated = ::ftruncate(fd, lengthBefore);
+                [[maybe_unused]] const int truncated = ::ftruncate(fd, blockStart);
             }
+            blockStart = -1;
             throw Error(ioErrorText(failure));
         }
+    }
+
+    void endBlock()
+    {
+        writePending();
+        blockStart = -1;
     }
 };
 
@@ -284,7 +293,7 @@ void TextAppender::writeLine(std::string_view line)
 
 void TextAppender::flush()
 {
-    impl_->writePending();
+    impl_->endBlock();
 }
 
 void TextAppender::close()
