@@ -1,5 +1,7 @@
 #include "platform/ComCtrls.h"
 
+#include <QCoreApplication>
+#include <QWindow>
 #include <algorithm>
 
 TProgressBar::TProgressBar(TComponent* owner) : TControl(owner)
@@ -16,8 +18,13 @@ void TProgressBar::setPosition(int v)
 {
     const int shown = std::clamp(v, minimum(), std::max(minimum(), maximum()));
     if (shown == value()) return;
+    // The bar repaints itself at once whenever the change shows in its pixels.
     setValue(shown);
-    if (isVisible()) repaint();
+    // A window shown by the running handler is not on the screen until the window system has exposed it.
+    // Its exposure is fetched then, user input left waiting, and paints the window with the new position.
+    const QWindow* handle = window()->windowHandle();
+    if (isVisible() && handle && !handle->isExposed())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 const ClassInfo& TProgressBar::classInfo() const

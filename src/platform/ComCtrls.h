@@ -4,7 +4,7 @@
 #include "platform/Controls.h"
 
 // A progress bar. A position outside Min..Max is shown at the nearer end, and a changed position is
-// painted at once, so that it shows even while a handler runs without yielding.
+// painted at once, so that it shows even while a handler runs without yielding to user input.
 class TProgressBar : public QProgressBar, public TControl {
     Q_OBJECT
 public:

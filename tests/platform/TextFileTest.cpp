@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "common/FileSizeLimit.h"
 #include "platform/Cp1251.h"
 #include "platform/Error.h"
 #include "platform/TextFile.h"
@@ -90,28 +91,6 @@ std::string errorTextWithoutPrivileges(Action action)
     waitpid(child, nullptr, 0);
     return text;
 }
-
-// Limits the size of files this process writes, so that a write fails part way.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limited = previous_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 struct LineCase {
     const char* name;
