@@ -122,9 +122,35 @@ std::string ioErrorText(int errnoValue)
 
 // ---- TextReader
 
+namespace {
+
+// A read buffer whose bytes are not cleared.
+class ReadBlock {
+public:
+    explicit ReadBlock(size_t size) : data_(std::make_unique_for_overwrite<char[]>(size)), size_(size) {}
+    char* data() { return data_.get(); }
+    size_t size() const { return size_; }
+    // Doubles the size, keeping the first used bytes.
+    void grow(size_t used)
+    {
+        auto larger = std::make_unique_for_overwrite<char[]>(size_ * 2);
+        std::memcpy(larger.get(), data_.get(), used);
+        data_ = std::move(larger);
+        size_ *= 2;
+    }
+
+private:
+    std::unique_ptr<char[]> data_;
+    size_t size_;
+};
+
+}  // namespace
+
 struct TextReader::Impl {
     int fd = -1;
-    std::vector<char> block = std::vector<char>(kBlockSize);
+    // Left uninitialised: a reader is made for every contents frame, and clearing the block would cost
+    // more than reading a small file.
+    ReadBlock block{kBlockSize};
     size_t pos = 0;  // the unread text is block[pos, end)
     size_t end = 0;
 
@@ -140,7 +166,7 @@ struct TextReader::Impl {
             pos = 0;
         }
         if (end == block.size())
-            block.resize(block.size() * 2);
+            block.grow(end);
         ssize_t count = -1;
         do
             count = ::read(fd, block.data() + end, block.size() - end);
