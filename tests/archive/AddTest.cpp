@@ -221,6 +221,13 @@ TEST_F(AddTest, TheFolderListGivesTheArchiveRoot)
     EXPECT_EQ(readFile(listPage()), kHeader + "<center><font size=+3 color=\"#008080\">Pelora 7</font></center>\r\n" +
                                         "<a href=\"" + folder.path() + "/discs/one/pelora7/pub/a.htm\">a</a> <br>\r\n" +
                                         "<br>\r\n<br>\r\n");
+
+    // Choosing a drive moves the folder list to its root; the root file system is always listed first.
+    ASSERT_FALSE(Form2->DriveComboBox1->volumes().empty());
+    EXPECT_EQ(Form2->DriveComboBox1->volumes()[0].root, "/");
+    Form2->DriveComboBox1->chooseVolume(0);
+    EXPECT_EQ(Form2->dl1->Directory(), "/");
+    EXPECT_EQ(currentFolder(), "/");
 }
 
 TEST_F(AddTest, WindowsHaveTheirControlsInPlace)
