@@ -4,10 +4,12 @@
 #include <string>
 
 #include "platform/Controls.h"
+#include "platform/DrawText.h"
 #include "platform/StdCtrls.h"
 
 // A label that paints itself: caption, font, colour or transparency, alignment, auto-size, word wrap and
-// accelerator characters ("&" underlines the next character, "&&" is one "&").
+// accelerator characters ("&" underlines the next character, "&&" is one "&"). A click is a left press on
+// the label and the release over it.
 class TCustomLabel : public QWidget, public TControl {
     Q_OBJECT
 public:
@@ -28,21 +30,27 @@ public:
     void setWordWrap(bool v);
     void setColor(TColor v) override;
 
-    TNotifyEvent OnClick;
+    TNotifyEvent OnClick, OnDblClick;
+    // Runs OnClick.
+    virtual void Click();
 
     static const ClassInfo& staticClassInfo();
 
 protected:
-    // The draw-text flags of the label's settings.
-    int textFlags() const;
-    // Sizes the label to its text unless loading or auto-size is off.
+    // The draw-text flags of the label's settings: tabs expanded, alignment, word break, prefixes.
+    DrawTextFlags textFlags() const;
+    // Sizes the label to its text unless loading or auto-size is off: an empty caption, or a lone "&" shown
+    // as a prefix, measures as one space; a right-justified label keeps its right edge.
     void adjustBounds();
     void applyFont() override;
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void Loaded() override { adjustBounds(); }
 
 private:
+    bool clickArmed_ = false;
     std::string caption_;
     TAlignment alignment_ = taLeftJustify;
     bool autoSize_ = true;
