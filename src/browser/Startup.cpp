@@ -7,11 +7,13 @@
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
 #include "controls/acEdit.h"
+#include "controls/acGraphics.h"
 #include "platform/Application.h"
 #include "search/Finder.h"
 
 void startBrowser(TApplication& application)
 {
+    RegisterCursorsAndColors();
     registerEditClasses();
     Navigation = {};
     application.setTitle(kApplicationTitle);

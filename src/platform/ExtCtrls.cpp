@@ -1,5 +1,6 @@
 #include "platform/ExtCtrls.h"
 
+#include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -137,13 +138,36 @@ const ClassInfo& TCustomLabel::staticClassInfo()
     return info;
 }
 
+namespace {
+const char* const pictureFolders[] = {":/pictures/", ":/controls/"};
+
+QString picturePath(const char* folder, const std::string& name)
+{
+    return QString::fromLatin1(folder) + QString::fromStdString(name) + QStringLiteral(".bmp");
+}
+}  // namespace
+
+const ClassInfo& TLabel::classInfo() const
+{
+    static const ClassInfo info{"TLabel", &TCustomLabel::staticClassInfo(), {}};
+    return info;
+}
+
 QPixmap pictureResource(const std::string& name)
 {
-    for (const char* folder : {":/pictures/", ":/controls/"}) {
-        QPixmap picture(QString::fromLatin1(folder) + QString::fromStdString(name) + QStringLiteral(".bmp"));
+    for (const char* folder : pictureFolders) {
+        QPixmap picture(picturePath(folder, name));
         if (!picture.isNull()) return picture;
     }
     throw Error("Picture " + name + " not found");
+}
+
+bool pictureExists(const std::string& name)
+{
+    if (name.empty()) return false;
+    for (const char* folder : pictureFolders)
+        if (QFile::exists(picturePath(folder, name))) return true;
+    return false;
 }
 
 QImage withoutBottomLeftColour(const QImage& picture)

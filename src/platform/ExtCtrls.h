@@ -63,7 +63,7 @@ class TLabel : public TCustomLabel {
     Q_OBJECT
 public:
     using TCustomLabel::TCustomLabel;
-    const ClassInfo& classInfo() const override { return staticClassInfo(); }
+    const ClassInfo& classInfo() const override;
 };
 
 // A picture by resource name: natural size from the top-left corner, or stretched to the control; when
@@ -102,5 +102,6 @@ private:
 // A picture of the program's resources by name (":/pictures/<name>.bmp" or ":/controls/<name>.bmp");
 // raises Error when there is none.
 QPixmap pictureResource(const std::string& name);
+bool pictureExists(const std::string& name);
 // The picture with the colour of its bottom-left pixel left out.
 QImage withoutBottomLeftColour(const QImage& picture);

@@ -102,7 +102,7 @@ TEST_F(WindowDefinition, ErrorsNameTheDefinitionAndTheLine)
     const std::string definition = goodDefinition;
     const BadCase cases[] = {
         {"unknown class", "TLabel", "TFancyLabel", "Test.form, line 16: unknown class 'TFancyLabel'"},
-        {"unknown property", "    Top = 50", "    Tip = 50", "Test.form, line 18: unknown property 'Tip' of TCustomLabel"},
+        {"unknown property", "    Top = 50", "    Tip = 50", "Test.form, line 18: unknown property 'Tip' of TLabel"},
         {"unknown enumeration value", "bsToolWindow", "bsRound", "Test.form, line 5: 'bsRound' is not a value of TFormBorderStyle"},
         {"unknown colour", "clMaroon", "clPaleMaroon", "Test.form, line 20: unknown colour 'clPaleMaroon'"},
         {"unknown handler", "= Button1Click", "= Button2Click", "Test.form, line 14: unknown handler 'Button2Click'"},
