@@ -8,6 +8,7 @@
 #include "browser/Navigation.h"
 #include "controls/acEdit.h"
 #include "controls/acGraphics.h"
+#include "controls/acLabels.h"
 #include "platform/Application.h"
 #include "search/Finder.h"
 
@@ -15,6 +16,7 @@ void startBrowser(TApplication& application)
 {
     RegisterCursorsAndColors();
     registerEditClasses();
+    registerLabelClasses();
     Navigation = {};
     application.setTitle(kApplicationTitle);
     application.CreateForm(Form1);
