@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "controls/LabelTestWindow.h"
 #include "controls/acGraphics.h"
 #include "controls/acURLLabel.h"
+#include "platform/FormWriter.h"
 
 namespace {
 
@@ -95,6 +97,39 @@ TEST_F(URLLabel, ANewWindowStartsTheRegisteredBrowserAndOnlyWhenAskedFor)
     label->Launch();
     EXPECT_EQ(shell.requests, (std::vector<Request>{{"start", "/usr/bin/web-browser", {"http://www.example.com"}},
                                                     {"open", "http://www.example.com", {}}}));
+}
+
+// The lines of the URL label's own settings that the writer writes for the named object.
+std::vector<std::string> ownLines(const std::string& definition, const std::string& object)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(definition.substr(definition.find("object " + object + ":")));
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line) && line != "  end")
+        for (const char* start : {"    Email.", "    Kind =", "    URL"})
+            if (line.starts_with(start)) lines.push_back(line.substr(4));
+    return lines;
+}
+
+TEST_F(URLLabel, TheWriterWritesTextsWhenSetKindAlwaysAndTheNewWindowSwitchWhenOff)
+{
+    window.setName("Form1");
+    TacURLLabel* plain = place<TacURLLabel>(10, 10, "www.example.com");
+    plain->setName("acURLLabel1");
+    TacURLLabel* mail = place<TacURLLabel>(10, 40, "team@example.org");
+    mail->setName("acURLLabel2");
+    mail->setKind(ukEmail);
+    mail->Email().setName("Team");
+    mail->Email().setSubject("Hi");
+    mail->setURL("mailto:team@example.org");
+    mail->setURLInNewWindow(false);
+
+    const std::string text = writeWindowDefinition(window);
+    EXPECT_EQ(ownLines(text, "acURLLabel1"), std::vector<std::string>{"Kind = ukWWW"});
+    EXPECT_EQ(ownLines(text, "acURLLabel2"),
+              (std::vector<std::string>{"Email.Name = 'Team'", "Email.Subject = 'Hi'", "Kind = ukEmail",
+                                        "URL = 'mailto:team@example.org'", "URLInNewWindow = False"}));
 }
 
 // Records whether the label is pressed when the shell is asked.
