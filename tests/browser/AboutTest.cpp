@@ -165,6 +165,15 @@ TEST_F(AboutWindow, OpensModallyCentredOverTheMainWindowAndThenWhereItWasLeft)
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(AboutWindow, APlaceLeftOfOrAboveTheScreenOriginIsMovedToIt)
+{
+    Form1->move(-150, -120);
+    whileShown([] {
+        EXPECT_EQ(Form6->Left(), 0);
+        EXPECT_EQ(Form6->Top(), 0);
+    });
+}
+
 TEST_F(AboutWindow, ClickingTheLinksHandsTheOpenerTheWebAddressAndTheMailMessage)
 {
     whileShown([this] {
