@@ -114,9 +114,9 @@ XdgClassesRoot::XdgClassesRoot(std::vector<std::string> mimeAppsLists, std::vect
 
 std::unique_ptr<XdgClassesRoot> XdgClassesRoot::fromEnvironment()
 {
-    std::vector<std::string> desktops;
-    for (const std::string& name : nonEmpty(split(qEnvironmentVariable("XDG_CURRENT_DESKTOP").toLower().toStdString(), ':')))
-        desktops.push_back(name);
+    // Each folder's lists of the current desktops come before its common one.
+    const std::vector<std::string> desktops =
+        nonEmpty(split(qEnvironmentVariable("XDG_CURRENT_DESKTOP").toLower().toStdString(), ':'));
     std::vector<std::string> lists, applications;
     auto addLists = [&](const std::string& dir) {
         for (const std::string& desktop : desktops) lists.push_back(dir + "/" + desktop + "-mimeapps.list");
