@@ -1,6 +1,8 @@
 #include "platform/DrawText.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <cmath>
 #include <QPainter>
 #include <algorithm>
 #include <utility>
@@ -55,14 +57,18 @@ TextLine stripPrefixes(const QString& text)
 {
     TextLine line;
     line.text.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'&') {
-            line.text += text[i];
-            continue;
+    const QStringView all(text);
+    for (qsizetype from = 0;;) {
+        const qsizetype prefix = text.indexOf(u'&', from);
+        if (prefix < 0) {
+            line.text += all.mid(from);
+            break;
         }
-        if (++i == text.size()) break;
-        if (text[i] != u'&') line.underlined.push_back(static_cast<int>(line.text.size()));
-        line.text += text[i];
+        line.text += all.mid(from, prefix - from);
+        if (prefix + 1 == text.size()) break;
+        if (text[prefix + 1] != u'&') line.underlined.push_back(static_cast<int>(line.text.size()));
+        line.text += text[prefix + 1];
+        from = prefix + 2;
     }
     return line;
 }
@@ -173,8 +179,16 @@ TextLine pathEllipsis(const Measure& measure, const TextLine& line, int limit)
 
 }  // namespace
 
-std::vector<TextLine> layoutText(const QFontMetrics& metrics, const QString& text, const QRect& rect, DrawTextFlags flags)
+LineMetrics lineMetrics(const QFont& font)
 {
+    const QFontMetricsF metrics(font);
+    const int ascent = static_cast<int>(std::ceil(metrics.ascent()));
+    return {ascent, ascent + static_cast<int>(std::ceil(metrics.descent()))};
+}
+
+std::vector<TextLine> layoutText(const QFont& font, const QString& text, const QRect& rect, DrawTextFlags flags)
+{
+    const QFontMetrics metrics(font);
     const Measure measure(metrics, flags & DT_EXPANDTABS);
     const TextLine all = (flags & DT_NOPREFIX) ? TextLine{text, {}, 0, 0} : stripPrefixes(text);
     std::vector<TextLine> lines;
@@ -186,7 +200,7 @@ std::vector<TextLine> layoutText(const QFontMetrics& metrics, const QString& tex
         for (TextLine& broken : wordBreak(measure, line, rect.width())) lines.push_back(std::move(broken));
     }
     if (flags & DT_EDITCONTROL) {
-        const size_t whole = static_cast<size_t>(std::max(0, rect.height() / std::max(1, metrics.height())));
+        const size_t whole = static_cast<size_t>(std::max(0, rect.height() / std::max(1, lineMetrics(font).height)));
         if (lines.size() > whole) lines.resize(whole);
     }
     for (TextLine& line : lines) {
@@ -206,14 +220,15 @@ std::vector<TextLine> layoutText(const QFontMetrics& metrics, const QString& tex
 void DrawText(QPainter& painter, const QString& text, const QRect& rect, DrawTextFlags flags)
 {
     const QFontMetrics metrics(painter.font());
+    const LineMetrics cell = lineMetrics(painter.font());
     const Measure measure(metrics, flags & DT_EXPANDTABS);
-    const std::vector<TextLine> lines = layoutText(metrics, text, rect, flags);
+    const std::vector<TextLine> lines = layoutText(painter.font(), text, rect, flags);
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
     const QColor colour = painter.pen().color();
     int top = rect.top();
     for (const TextLine& line : lines) {
-        const int baseline = top + metrics.ascent();
+        const int baseline = top + cell.ascent;
         const int count = static_cast<int>(line.text.size());
         measure.forEachSegment(line.text, 0, count, [&](int start, int end, int left) {
             if (end > start) painter.drawText(QPoint(line.left + left, baseline), line.text.mid(start, end - start));
@@ -223,17 +238,16 @@ void DrawText(QPainter& painter, const QString& text, const QRect& rect, DrawTex
             const int w = measure.width(line.text, 0, i + 1) - (x - line.left);
             painter.fillRect(QRect(x, baseline + metrics.underlinePos(), w, std::max(1, metrics.lineWidth())), colour);
         }
-        top += metrics.height();
+        top += cell.height;
     }
     painter.restore();
 }
 
 QSize textExtent(const QFont& font, const QString& text, int width, DrawTextFlags flags)
 {
-    const QFontMetrics metrics(font);
     const DrawTextFlags layoutFlags = flags & (DT_EXPANDTABS | DT_WORDBREAK | DT_NOPREFIX);
-    const std::vector<TextLine> lines = layoutText(metrics, text, QRect(0, 0, width, 0x7FFF), layoutFlags);
+    const std::vector<TextLine> lines = layoutText(font, text, QRect(0, 0, width, 0x7FFF), layoutFlags);
     int widest = 0;
     for (const TextLine& line : lines) widest = std::max(widest, line.width);
-    return QSize(widest, static_cast<int>(lines.size()) * metrics.height());
+    return QSize(widest, static_cast<int>(lines.size()) * lineMetrics(font).height);
 }

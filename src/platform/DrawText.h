@@ -5,7 +5,6 @@
 #include <QString>
 #include <vector>
 
-class QFontMetrics;
 class QPainter;
 
 // The draw-text flags of the classic platform, with their values there.
@@ -30,9 +29,16 @@ struct TextLine {
     int width = 0;
 };
 
+// A line's character cell: the font's ascent and descent each rounded up to whole pixels, as the classic
+// platform measures them.
+struct LineMetrics {
+    int ascent, height;
+};
+LineMetrics lineMetrics(const QFont& font);
+
 // Lays the text out in a rectangle: line breaks always start a new line, the flags do the rest. Lines are
-// one font height apart from the rectangle's top; an edit-control layout leaves out a partly visible last line.
-std::vector<TextLine> layoutText(const QFontMetrics& metrics, const QString& text, const QRect& rect, DrawTextFlags flags);
+// one cell height apart from the rectangle's top; an edit-control layout leaves out a partly visible last line.
+std::vector<TextLine> layoutText(const QFont& font, const QString& text, const QRect& rect, DrawTextFlags flags);
 
 // Draws the text into the rectangle, clipped to it, in the painter's font and pen, without a background.
 void DrawText(QPainter& painter, const QString& text, const QRect& rect, DrawTextFlags flags);

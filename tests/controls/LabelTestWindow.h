@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QEnterEvent>
 #include <QImage>
 #include <QMouseEvent>
@@ -81,8 +82,10 @@ protected:
         return control;
     }
 
+    // The pointer is put away from the window, so that only the test's own events reach the labels.
     void showWindow()
     {
+        QCursor::setPos(5000, 5000);
         window.Show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         QApplication::processEvents();
