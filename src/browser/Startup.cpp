@@ -12,11 +12,16 @@
 #include "platform/Application.h"
 #include "search/Finder.h"
 
-void startBrowser(TApplication& application)
+void startControlUnits()
 {
     RegisterCursorsAndColors();
     registerEditClasses();
     registerLabelClasses();
+}
+
+void startBrowser(TApplication& application)
+{
+    startControlUnits();
     Navigation = {};
     application.setTitle(kApplicationTitle);
     application.CreateForm(Form1);

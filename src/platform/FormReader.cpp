@@ -1,7 +1,6 @@
 #include "platform/FormReader.h"
 
 #include <cstdint>
-#include <limits>
 
 #include <QString>
 #include <QStringDecoder>
