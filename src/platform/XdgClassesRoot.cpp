@@ -181,18 +181,23 @@ std::optional<ClassesRoot::Key> XdgClassesRoot::classKey(const std::vector<std::
 
 std::string XdgClassesRoot::defaultApplication(const std::string& mimeType) const
 {
-    // The defaults of every list first, then the added associations; an entry that is not installed is passed over.
+    // The defaults of every list first, then their added associations, then the installed entries' cache;
+    // an entry that is not installed is passed over.
+    std::vector<std::pair<std::string, const char*>> sources;
     for (const char* section : {"Default Applications", "Added Associations"})
-        for (const std::string& list : mimeAppsLists_) {
-            const std::optional<KeyFile> file = readKeyFile(list);
-            if (!file) continue;
-            auto group = file->find(section);
-            if (group == file->end()) continue;
-            const std::string* ids = valueOf(group->second, mimeType);
-            if (!ids) continue;
-            for (const std::string& id : nonEmpty(split(*ids, ';')))
-                if (findDesktopEntry(id)) return ansiFromUtf8(id);
-        }
+        for (const std::string& list : mimeAppsLists_) sources.emplace_back(list, section);
+    for (const std::string& dir : applicationDirs_) sources.emplace_back(dir + "/mimeinfo.cache", "MIME Cache");
+
+    for (const auto& [path, section] : sources) {
+        const std::optional<KeyFile> file = readKeyFile(path);
+        if (!file) continue;
+        auto group = file->find(section);
+        if (group == file->end()) continue;
+        const std::string* ids = valueOf(group->second, mimeType);
+        if (!ids) continue;
+        for (const std::string& id : nonEmpty(split(*ids, ';')))
+            if (findDesktopEntry(id)) return ansiFromUtf8(id);
+    }
     return {};
 }
 

@@ -8,8 +8,8 @@
 #include "platform/Shell.h"
 
 // The file-type classes of the desktop's own data. A file type ".ext" has as its value the desktop entry of
-// the default application of its MIME type (mimeapps.list); that desktop entry is the class, its Exec is
-// the command of the verb "open" and its desktop actions are the other verbs:
+// the default application of its MIME type (mimeapps.list, else mimeinfo.cache); that desktop entry is the
+// class, its Exec is the command of the verb "open" and its desktop actions are the other verbs:
 //   .html                                -> "browser.desktop"
 //   browser.desktop                      -> the entry's Name; sub-key "shell"
 //   browser.desktop\shell                -> sub-keys "open", then the actions in their listed order

@@ -60,7 +60,7 @@ TEST_F(XdgData, TheDefaultApplicationIsTheClassAndItsExecTheOpenCommand)
     EXPECT_EQ(GetShellOpenCommand(".html", tree), "/opt/Web Browser/browser");
 }
 
-TEST_F(XdgData, WithoutADefaultAnAddedAssociationCounts)
+TEST_F(XdgData, WithoutADefaultAnAddedAssociationCountsAndThenTheCacheOfInstalledEntries)
 {
     entry("browser.desktop", kBrowser);
     entry("viewer.desktop", "[Desktop Entry]\nName=Viewer\nExec=viewer %f\n");
@@ -70,6 +70,11 @@ TEST_F(XdgData, WithoutADefaultAnAddedAssociationCounts)
 
     writeFile(folder.file("system-mimeapps.list"), "");
     EXPECT_EQ(GetShellOpenCommand(".html", root()), "viewer");
+
+    // Without any association, the cache of the installed entries.
+    writeFile(folder.file("user-mimeapps.list"), "");
+    writeFile(folder.file("applications/mimeinfo.cache"), "[MIME Cache]\ntext/html=gone.desktop;browser.desktop;viewer.desktop;\n");
+    EXPECT_EQ(GetShellOpenCommand(".html", root()), "/opt/Web Browser/browser");
 }
 
 TEST_F(XdgData, AnEntryWithoutItsOwnCommandOpensThroughItsFirstAction)
