@@ -2,6 +2,7 @@
 
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
+#include "platform/Cp1251.h"
 #include "platform/Docking.h"
 #include "search/SearchFilter.h"
 
@@ -25,7 +26,10 @@ void TForm4::BitBtn1Click(TObject*)
 {
     const std::string folder = Form1->Edit1->Text();
     const std::string searchPage = joinArchivePath(folder, kSearchPageFileName);
-    writeSearchPage(joinArchivePath(folder, kListPageFileName), searchPage, Edit1->Text());
+    // A character the code page cannot hold would be matched as "?": such a query, like an empty one,
+    // matches no line.
+    const std::string query = isAnsiRepresentable(Edit1->text()) ? Edit1->Text() : std::string();
+    writeSearchPage(joinArchivePath(folder, kListPageFileName), searchPage, query);
     Form1->WebBrowser1->Navigate(searchPage);
     Navigation.forwardAllowance = 0;
     Navigation.historyDepth = wrappingAdd(Navigation.historyDepth, -1);

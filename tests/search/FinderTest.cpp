@@ -107,6 +107,20 @@ TEST_F(FinderTest, PageOfHeaderLinesOnlyGivesWhatTheHeaderLinesMatch)
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(FinderTest, AQueryWithACharacterOutsideTheCodePageMatchesNoLine)
+{
+    const std::string withQuestionMark = "<a href=\"/arch/pelora7/pub/a.htm?part=2\"><font size=+0>a</font></a> <br>";
+    writeFile(listPage(), crlf({kHtml, kBody, kHeading7, withQuestionMark, kBr}));
+    for (const char* typed : {"\u0151", "a.htm\u0151"}) {
+        SCOPED_TRACE(typed);
+        Form1->N7->Click();
+        static_cast<QLineEdit*>(Form4->Edit1)->setText(QString::fromUtf8(typed));
+        Form4->BitBtn1->click();
+        EXPECT_EQ(readFile(searchPage()), crlf({kHtml, kBody, kReduced7, kBr}));
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(FinderTest, CountersAfterTheSearchAndAfterShowingTheResultAgain)
 {
     setCounters(3, 2);
