@@ -219,6 +219,24 @@ void TForm::Show()
     placeOnFirstShow();
     show();
     raise();
+    // As the platform's show: the window becomes the active one, with its first control focused. A show
+    // handler may have closed it again.
+    if (!isVisible()) return;
+    activateWindow();
+    if (QWidget* first = firstTabStop()) first->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+QWidget* TForm::firstTabStop()
+{
+    TControl* first = nullptr;
+    for (TComponent* c : Components())
+        if (auto* control = dynamic_cast<TControl*>(c); control && control->TabOrder() >= 0 &&
+                                                        control->widget()->parentWidget() == centralWidget() &&
+                                                        control->widget()->isVisibleTo(this) && control->Enabled() &&
+                                                        (control->widget()->focusPolicy() & Qt::TabFocus) &&
+                                                        (!first || control->TabOrder() < first->TabOrder()))
+            first = control;
+    return first ? first->widget() : nullptr;
 }
 
 void TForm::Hide() { hide(); }

@@ -106,6 +106,8 @@ private:
     int nominalMenuHeight() const;
     int realMenuHeight() const;
     void placeOnFirstShow();
+    // The control of the client area that comes first in tab order and can take the focus, if any.
+    QWidget* firstTabStop();
     void fitToControls();
 
     std::string className_;

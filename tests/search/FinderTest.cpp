@@ -7,12 +7,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QTest>
 #include <functional>
 
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
 #include "common/BrowserFixture.h"
 #include "common/PageLines.h"
+#include "common/Wait.h"
 #include "platform/Cp1251.h"
 #include "platform/Docking.h"
 #include "search/Finder.h"
@@ -119,6 +121,26 @@ TEST_F(FinderTest, AQueryWithACharacterOutsideTheCodePageMatchesNoLine)
         EXPECT_EQ(readFile(searchPage()), crlf({kHtml, kBody, kReduced7, kBr}));
     }
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(FinderTest, ShownItIsTheActiveWindowAndTypingGoesIntoTheQuery)
+{
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        Form1->activateWindow();
+        ASSERT_TRUE(waitFor([] { return QApplication::activeWindow() == Form1; }));
+        Form1->N7->Click();
+        EXPECT_TRUE(waitFor([] { return QApplication::activeWindow() == Form4; }));
+        EXPECT_EQ(Form4->focusWidget(), Form4->Edit1);
+        // Whatever had the focus when it closed, it opens with the focus on the query.
+        Form4->BitBtn2->setFocus();
+        Form4->Close();
+    }
+    Form1->N7->Click();
+    Form4->Edit1->setText("");
+    ASSERT_TRUE(waitFor([] { return QApplication::focusWidget() == Form4->Edit1; }));
+    QTest::keyClicks(QApplication::focusWidget(), "pelora");
+    EXPECT_EQ(Form4->Edit1->Text(), "pelora");
 }
 
 TEST_F(FinderTest, CountersAfterTheSearchAndAfterShowingTheResultAgain)
