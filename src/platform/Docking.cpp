@@ -30,6 +30,12 @@ public:
 
     QDockWidget* frame() const { return frame_; }
 
+    // The window leaves the site it is docked in and waits hidden, a window of its own again.
+    void release()
+    {
+        if (frame_) takeOutOfFrame();
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -170,14 +176,29 @@ private:
 
 }  // namespace
 
+namespace {
+DockController* controllerOf(const TForm& form)
+{
+    return form.findChild<DockController*>(QString(), Qt::FindDirectChildrenOnly);
+}
+}  // namespace
+
 void enableDocking(TForm& form)
 {
-    if (!form.findChild<DockController*>(QString(), Qt::FindDirectChildrenOnly)) new DockController(form);
+    if (!controllerOf(form)) new DockController(form);
+}
+
+void endDocking(TForm& form)
+{
+    for (QDockWidget* frame : form.clientArea()->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (auto* docked = dynamic_cast<TForm*>(frame->widget()))
+            if (DockController* controller = controllerOf(*docked)) controller->release();
+    delete controllerOf(form);
 }
 
 QDockWidget* dockFrameOf(const TForm& form)
 {
-    auto* controller = form.findChild<DockController*>(QString(), Qt::FindDirectChildrenOnly);
+    const DockController* controller = controllerOf(form);
     return controller ? controller->frame() : nullptr;
 }
 

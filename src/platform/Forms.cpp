@@ -12,6 +12,7 @@
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/Cp1251.h"
+#include "platform/Docking.h"
 #include "platform/Error.h"
 #include "platform/Menus.h"
 #include "platform/StdCtrls.h"
@@ -56,7 +57,7 @@ TForm::TForm(std::string className, std::string definitionResource)
     setBorderStyle(borderStyle_);
 }
 
-TForm::~TForm() = default;
+TForm::~TForm() { endDocking(*this); }
 
 void TForm::loadDefinition()
 {
@@ -85,6 +86,7 @@ void TForm::bindField(const std::string& name, TComponent* component)
 void TForm::Loaded()
 {
     applyTabOrder(*this);
+    if (dragKind_ == dkDock && dragMode_ == dmAutomatic) enableDocking(*this);
     if (autoSize_) fitToControls();
 }
 

@@ -3,7 +3,6 @@
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
 #include "platform/Cp1251.h"
-#include "platform/Docking.h"
 #include "search/SearchFilter.h"
 
 TForm4* Form4 = nullptr;
@@ -17,7 +16,6 @@ TForm4::TForm4() : TForm("TForm4", ":/forms/search/Finder.form")
     field("Memo1", Memo1);
     handler("BitBtn1Click", [this](TObject* s) { BitBtn1Click(s); });
     handler("BitBtn2Click", [this](TObject* s) { BitBtn2Click(s); });
-    enableDocking(*this);
 }
 
 // The page is streamed to its file rather than staged whole, so a large list page costs little memory.

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
 #include <functional>
 
@@ -267,24 +268,33 @@ protected:
         Form1->N7->Click();
     }
 
-    static void mouse(QEvent::Type type, QPoint global, Qt::MouseButtons buttons)
+    static void mouse(QEvent::Type type, QPoint global, Qt::MouseButtons buttons, TForm* form = Form4)
     {
-        QWidget* client = Form4->clientArea();
+        QWidget* client = form->clientArea();
         QMouseEvent event(type, client->mapFromGlobal(QPointF(global)), QPointF(global), Qt::LeftButton, buttons, Qt::NoModifier);
         QApplication::sendEvent(client, &event);
     }
 
-    // Presses the background at the client area's top-left corner and lets go at the global point.
-    static void dragTo(QPoint global)
+    // Presses the background of the window's client area (by default at its top-left corner) and lets go at
+    // the global point.
+    static void dragTo(QPoint global, TForm* form = Form4, QPoint from = QPoint(2, 2))
     {
-        const QPoint start = Form4->clientArea()->mapToGlobal(QPoint(2, 2));
-        mouse(QEvent::MouseButtonPress, start, Qt::LeftButton);
-        mouse(QEvent::MouseMove, (start + global) / 2, Qt::LeftButton);
-        mouse(QEvent::MouseMove, global, Qt::LeftButton);
-        mouse(QEvent::MouseButtonRelease, global, Qt::NoButton);
+        const QPoint start = form->clientArea()->mapToGlobal(from);
+        mouse(QEvent::MouseButtonPress, start, Qt::LeftButton, form);
+        mouse(QEvent::MouseMove, (start + global) / 2, Qt::LeftButton, form);
+        mouse(QEvent::MouseMove, global, Qt::LeftButton, form);
+        mouse(QEvent::MouseButtonRelease, global, Qt::NoButton, form);
     }
 
     static QPoint inMainClient(QPoint at) { return Form1->clientArea()->mapToGlobal(at); }
+
+    // Drags the main window by the strip of its own background between the view and the buttons.
+    static void dockMainWindowInTheSearchWindow()
+    {
+        const QPoint background(200, Form1->WebBrowser1->Height() + 2);
+        ASSERT_EQ(Form1->clientArea()->childAt(background), nullptr);
+        dragTo(Form4->clientArea()->mapToGlobal(QPoint(4, 4)), Form1, background);
+    }
 };
 
 TEST_F(DockingTest, DroppedOnTheMainWindowItDocksThereAndWorksAsBefore)
@@ -355,6 +365,49 @@ TEST_F(DockingTest, ClicksOnTheControlsStartNoDrag)
     mouse(QEvent::MouseButtonRelease, inMainClient(QPoint(20, 30)), Qt::NoButton);
     EXPECT_EQ(dockFrameOf(*Form4), nullptr);
     EXPECT_TRUE(Form4->isWindow());
+}
+
+TEST_F(DockingTest, TheMainWindowDocksInTheSearchWindowToo)
+{
+    dockMainWindowInTheSearchWindow();
+    QDockWidget* frame = dockFrameOf(*Form1);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->parentWidget(), Form4->clientArea());
+    EXPECT_FALSE(Form1->isWindow());
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(DockingTest, AWindowDockedInAnotherLeavesItWhenThatOneGoes)
+{
+    dockMainWindowInTheSearchWindow();
+    ASSERT_NE(dockFrameOf(*Form1), nullptr);
+    const QPointer<TForm> main(Form1);
+    endDocking(*Form4);
+    ASSERT_TRUE(main);
+    EXPECT_EQ(dockFrameOf(*Form1), nullptr);
+    EXPECT_TRUE(Form1->isWindow());
+}
+
+// At the program's end the windows go in reverse order of creation, whichever holds the other.
+TEST_F(DockingTest, TheProgramEndsWithTheSearchWindowDockedInTheMainWindow)
+{
+    dragTo(inMainClient(QPoint(20, 30)));
+    ASSERT_NE(dockFrameOf(*Form4), nullptr);
+    const QPointer<TForm> main(Form1), search(Form4);
+    application->destroyForms();
+    EXPECT_FALSE(main);
+    EXPECT_FALSE(search);
+}
+
+TEST_F(DockingTest, TheProgramEndsWithTheMainWindowDockedInTheSearchWindow)
+{
+    dockMainWindowInTheSearchWindow();
+    ASSERT_NE(dockFrameOf(*Form1), nullptr);
+    const QPointer<TForm> main(Form1), search(Form4);
+    application->destroyForms();
+    EXPECT_FALSE(main);
+    EXPECT_FALSE(search);
 }
 
 }  // namespace
