@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 
@@ -135,6 +136,13 @@ TEST_F(MainWindow, AtStartOnlyTheMainWindowIsShownWithBothHistoryButtonsDisabled
     EXPECT_EQ(view().requests, std::vector<std::string>{"open " + folder.file("plrlst.htm")});
     EXPECT_EQ(Form1->Edit1->Text(), folder.path());
     EXPECT_FALSE(Form1->Edit1->isVisibleTo(Form1));
+}
+
+TEST_F(MainWindow, ShownItIsActiveWithTheFocusInTheView)
+{
+    startAndLoad();
+    ASSERT_TRUE(waitFor([] { return QApplication::activeWindow() == Form1; }));
+    EXPECT_EQ(QApplication::focusWidget(), Form1->WebBrowser1->engine().widget());
 }
 
 TEST_F(MainWindow, ButtonsAskTheViewFirst)
