@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/Application.h"
 #include "platform/Forms.h"
 
 namespace {
@@ -41,6 +42,11 @@ protected:
     {
         if (watched == form_.clientArea()) return dragEvent(event);
         if (watched == &form_ && frame_ && !reparenting_) followForm(event);
+        if (watched == site_ && event->type() == QEvent::Hide && frame_ && !site_->isVisible()) {
+            // The main window does not vanish with a window it is docked in: it floats again.
+            undock(form_.mapToGlobal(QPoint(0, 0)));
+            return false;
+        }
         if (watched == frame_ && event->type() == QEvent::Close) {
             // The frame's close button closes the window itself, with its close handling.
             event->ignore();
@@ -119,6 +125,10 @@ private:
                 if (floating && frame_) undock(form_.mapToGlobal(QPoint(0, 0)));
             }, Qt::QueuedConnection);
             frame_->setWidget(&form_);
+            if (Application && Application->MainForm() == &form_) {
+                site_ = &site;
+                site.installEventFilter(this);
+            }
             form_.show();
             frame_->adjustSize();
             reparenting_ = false;
@@ -144,6 +154,8 @@ private:
     void takeOutOfFrame()
     {
         reparenting_ = true;
+        if (site_) site_->removeEventFilter(this);
+        site_ = nullptr;
         QDockWidget* frame = frame_;
         frame_ = nullptr;
         frame->setWidget(nullptr);
@@ -168,6 +180,7 @@ private:
 
     TForm& form_;
     QPointer<QDockWidget> frame_;
+    QPointer<TForm> site_;  // watched while the main window is docked in it
     bool reparenting_ = false;
     std::optional<QPoint> pressedAt_;
     QPoint grabOffset_;

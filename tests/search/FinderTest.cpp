@@ -378,6 +378,21 @@ TEST_F(DockingTest, TheMainWindowDocksInTheSearchWindowToo)
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(DockingTest, TheMainWindowFloatsAgainWhenTheSearchWindowHoldingItCloses)
+{
+    dockMainWindowInTheSearchWindow();
+    ASSERT_NE(dockFrameOf(*Form1), nullptr);
+    Form4->BitBtn2->click();
+    EXPECT_FALSE(Form4->isVisible());
+    EXPECT_EQ(dockFrameOf(*Form1), nullptr);
+    EXPECT_TRUE(Form1->isWindow());
+    EXPECT_TRUE(Form1->isVisible());
+    // Shown again, the search window holds nothing and searches as before.
+    search("pelora");
+    EXPECT_EQ(view().requests.back(), "open " + searchPage());
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(DockingTest, AWindowDockedInAnotherLeavesItWhenThatOneGoes)
 {
     dockMainWindowInTheSearchWindow();
