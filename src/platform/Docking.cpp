@@ -114,9 +114,9 @@ private:
 
     void dockInto(TForm& site, QPoint clientTopLeft)
     {
+        const Reparenting reparenting(*this);
         if (!frame_ || frame_->parentWidget() != site.clientArea()) {
             if (frame_) takeOutOfFrame();
-            reparenting_ = true;
             frame_ = new QDockWidget(form_.windowTitle(), site.clientArea());
             frame_->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetFloatable);
             frame_->installEventFilter(this);
@@ -131,7 +131,6 @@ private:
             }
             form_.show();
             frame_->adjustSize();
-            reparenting_ = false;
         }
         const QSize room = site.clientArea()->size() - frame_->size();
         frame_->move(std::clamp(clientTopLeft.x(), 0, std::max(0, room.width())),
@@ -143,17 +142,16 @@ private:
     // The window floats again with its client area at the given place of the screen.
     void undock(QPoint clientTopLeft)
     {
+        const Reparenting reparenting(*this);
         takeOutOfFrame();
-        reparenting_ = true;
         form_.move(clientTopLeft);
         form_.show();
         form_.raise();
-        reparenting_ = false;
     }
 
     void takeOutOfFrame()
     {
-        reparenting_ = true;
+        const Reparenting reparenting(*this);
         if (site_) site_->removeEventFilter(this);
         site_ = nullptr;
         QDockWidget* frame = frame_;
@@ -164,7 +162,6 @@ private:
         form_.setBorderStyle(form_.BorderStyle());
         frame->hide();
         frame->deleteLater();
-        reparenting_ = false;
     }
 
     // While docked the frame is shown and hidden with the window.
@@ -178,6 +175,26 @@ private:
         }
     }
 
+    // A change of parent hides and shows the window; for the window and its handlers that is no hiding or
+    // showing, and the system runs no code of its own on docking.
+    class Reparenting {
+    public:
+        explicit Reparenting(DockController& controller) : controller_(controller), before_(controller.reparenting_)
+        {
+            set(true);
+        }
+        ~Reparenting() { set(before_); }
+
+    private:
+        void set(bool on)
+        {
+            controller_.reparenting_ = on;
+            controller_.form_.setReparenting(on);
+        }
+        DockController& controller_;
+        bool before_;
+    };
+
     TForm& form_;
     QPointer<QDockWidget> frame_;
     QPointer<TForm> site_;  // watched while the main window is docked in it
@@ -187,13 +204,11 @@ private:
     std::unique_ptr<QRubberBand> outline_;
 };
 
-}  // namespace
-
-namespace {
 DockController* controllerOf(const TForm& form)
 {
     return form.findChild<DockController*>(QString(), Qt::FindDirectChildrenOnly);
 }
+
 }  // namespace
 
 void enableDocking(TForm& form)

@@ -269,7 +269,7 @@ bool TForm::DialogKey(int key)
 void TForm::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous() && OnShow) guarded([this] { OnShow(this); });
+    if (!event->spontaneous() && !reparenting_ && OnShow) guarded([this] { OnShow(this); });
 }
 
 void TForm::hideEvent(QHideEvent* event)

@@ -67,6 +67,9 @@ public:
     // Enter and Esc handed on by a control: the default or cancel button acts. False when none does.
     bool DialogKey(int key);
 
+    // While docking gives the window another parent, Qt's hiding and showing of it run no handler.
+    void setReparenting(bool v) { reparenting_ = v; }
+
     void setMainMenu(TMainMenu* menu);
     QWidget* clientArea() const { return centralWidget(); }
 
@@ -124,5 +127,6 @@ private:
     TDragMode dragMode_ = dmManual;
     TMainMenu* menu_ = nullptr;
     bool placed_ = false;
+    bool reparenting_ = false;
     class QEventLoop* modalLoop_ = nullptr;
 };

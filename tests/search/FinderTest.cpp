@@ -369,17 +369,20 @@ TEST_F(DockingTest, ClicksOnTheControlsStartNoDrag)
 
 TEST_F(DockingTest, TheMainWindowDocksInTheSearchWindowToo)
 {
+    const MainWindowState before = mainWindowState();
     dockMainWindowInTheSearchWindow();
     QDockWidget* frame = dockFrameOf(*Form1);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->parentWidget(), Form4->clientArea());
     EXPECT_FALSE(Form1->isWindow());
     EXPECT_TRUE(Form1->isVisible());
+    EXPECT_TRUE(mainWindowState() == before) << "docking runs no handler of the window";
     EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(DockingTest, TheMainWindowFloatsAgainWhenTheSearchWindowHoldingItCloses)
 {
+    const MainWindowState before = mainWindowState();
     dockMainWindowInTheSearchWindow();
     ASSERT_NE(dockFrameOf(*Form1), nullptr);
     Form4->BitBtn2->click();
@@ -387,8 +390,15 @@ TEST_F(DockingTest, TheMainWindowFloatsAgainWhenTheSearchWindowHoldingItCloses)
     EXPECT_EQ(dockFrameOf(*Form1), nullptr);
     EXPECT_TRUE(Form1->isWindow());
     EXPECT_TRUE(Form1->isVisible());
-    // Shown again, the search window holds nothing and searches as before.
-    search("pelora");
+    EXPECT_TRUE(mainWindowState() == before) << "undocking runs no handler of the window";
+
+    // The search closes the window holding the main window, and the search page stays in the view.
+    Form1->N7->Click();
+    dockMainWindowInTheSearchWindow();
+    ASSERT_NE(dockFrameOf(*Form1), nullptr);
+    Form4->Edit1->setText("pelora");
+    Form4->BitBtn1->click();
+    EXPECT_TRUE(Form1->isVisible());
     EXPECT_EQ(view().requests.back(), "open " + searchPage());
     EXPECT_TRUE(errors.empty());
 }
