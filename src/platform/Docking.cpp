@@ -117,6 +117,7 @@ private:
         const Reparenting reparenting(*this);
         if (!frame_ || frame_->parentWidget() != site.clientArea()) {
             if (frame_) takeOutOfFrame();
+            ownSize_ = form_.size();
             frame_ = new QDockWidget(form_.windowTitle(), site.clientArea());
             frame_->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetFloatable);
             frame_->installEventFilter(this);
@@ -130,7 +131,10 @@ private:
                 site.installEventFilter(this);
             }
             form_.show();
-            frame_->adjustSize();
+            // The window keeps its own size in the frame, as far as the site has room for it.
+            const QSize formHint = form_.sizeHint().expandedTo(form_.minimumSize()).boundedTo(form_.maximumSize());
+            const QSize titleAndBorder = frame_->sizeHint() - formHint;
+            frame_->resize((ownSize_ + titleAndBorder).boundedTo(site.clientArea()->size()));
         }
         const QSize room = site.clientArea()->size() - frame_->size();
         frame_->move(std::clamp(clientTopLeft.x(), 0, std::max(0, room.width())),
@@ -158,7 +162,8 @@ private:
         frame_ = nullptr;
         frame->setWidget(nullptr);
         form_.setParent(nullptr);
-        // The border style gives back the window's flags and its size rules.
+        // Its size from before it was docked, and from the border style its flags and its size rules.
+        form_.resize(ownSize_);
         form_.setBorderStyle(form_.BorderStyle());
         frame->hide();
         frame->deleteLater();
@@ -198,6 +203,7 @@ private:
     TForm& form_;
     QPointer<QDockWidget> frame_;
     QPointer<TForm> site_;  // watched while the main window is docked in it
+    QSize ownSize_;         // the window's size when it was docked
     bool reparenting_ = false;
     std::optional<QPoint> pressedAt_;
     QPoint grabOffset_;

@@ -306,6 +306,8 @@ TEST_F(DockingTest, DroppedOnTheMainWindowItDocksThereAndWorksAsBefore)
     EXPECT_FALSE(Form4->isWindow());
     EXPECT_TRUE(Form4->isVisible());
     EXPECT_EQ(frame->pos(), QPoint(20, 30));
+    EXPECT_EQ(Form4->ClientWidth(), 332);
+    EXPECT_EQ(Form4->ClientHeight(), 70);
 
     Form4->Close();
     EXPECT_FALSE(Form4->isVisible());
@@ -374,6 +376,7 @@ TEST_F(DockingTest, TheMainWindowDocksInTheSearchWindowToo)
     QDockWidget* frame = dockFrameOf(*Form1);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->parentWidget(), Form4->clientArea());
+    EXPECT_EQ(frame->geometry(), Form4->clientArea()->rect()) << "as large as the search window has room for";
     EXPECT_FALSE(Form1->isWindow());
     EXPECT_TRUE(Form1->isVisible());
     EXPECT_TRUE(mainWindowState() == before) << "docking runs no handler of the window";
@@ -390,6 +393,8 @@ TEST_F(DockingTest, TheMainWindowFloatsAgainWhenTheSearchWindowHoldingItCloses)
     EXPECT_EQ(dockFrameOf(*Form1), nullptr);
     EXPECT_TRUE(Form1->isWindow());
     EXPECT_TRUE(Form1->isVisible());
+    EXPECT_EQ(Form1->Width(), 391);
+    EXPECT_EQ(Form1->Height(), 460);
     EXPECT_TRUE(mainWindowState() == before) << "undocking runs no handler of the window";
 
     // The search closes the window holding the main window, and the search page stays in the view.
