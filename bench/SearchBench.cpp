@@ -154,7 +154,11 @@ void BM_SearchPage(benchmark::State& state)
 
     int64_t matched = 0;
     TextReader counting(listPage);
-    searchListPage(counting, query, [&matched](std::string_view line) { matched += line == "</a><br>"; });
+    struct {
+        int64_t& matched;
+        void writeLine(std::string_view line) { matched += line == "</a><br>"; }
+    } counter{matched};
+    searchListPage(counting, query, counter);
     counting.close();
 
     const double peakBefore = peakRssMiB();

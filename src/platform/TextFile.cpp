@@ -312,6 +312,7 @@ struct FileReplacer::Impl {
     std::string target;      // the file system's name of the file that gets replaced
     std::string temporary;   // the file being written
     int fd = -1;
+    bool synced = true;
     bool committed = false;
     std::string pending;
 
@@ -335,10 +336,11 @@ struct FileReplacer::Impl {
     }
 };
 
-FileReplacer::FileReplacer(const std::string& path) : impl_(std::make_unique<Impl>())
+FileReplacer::FileReplacer(const std::string& path, Sync sync) : impl_(std::make_unique<Impl>())
 {
     Impl& out = *impl_;
     out.path = path;
+    out.synced = sync == Sync::synced;
     out.target = fileSystemName(path);
 
     // A link is written through, as opening the file for writing would.
@@ -400,7 +402,7 @@ void FileReplacer::commit()
         return;
     out.writePending();
     // On the disk before it takes the old file's name, so that a crash cannot leave an empty page.
-    const bool synced = ::fsync(out.fd) == 0 || errno == EINVAL;
+    const bool synced = !out.synced || ::fsync(out.fd) == 0 || errno == EINVAL;
     const int result = ::close(out.fd);
     out.fd = -1;
     if (!synced || (result != 0 && errno != EINTR))

@@ -1,0 +1,57 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// A quick test for the places where a text may start: one of two bytes there and one of two bytes probeOffset
+// bytes on. A place that passes still has to be compared; one that fails cannot hold the text.
+struct PlaceSift {
+    bool active = false;  // when false, no place passes
+    std::array<unsigned char, 2> first{};
+    std::array<unsigned char, 2> probe{};
+    size_t probeOffset = 0;
+};
+
+// The instructions a pass over the text runs on; the best one this processor has is chosen at run time.
+enum class MarkInstructions { scalar, sse2, avx2 };
+MarkInstructions bestMarkInstructions();
+
+// One 64-byte stretch of the text: bit i stands for the byte at 64 * word + i.
+struct MarkWord {
+    uint64_t lineFeed = 0;
+    uint64_t loneCr = 0;  // a CR that no LF follows
+    uint64_t query = 0;   // passes the query's sift
+    uint64_t heading = 0; // passes the heading's sift
+    bool operator==(const MarkWord&) const = default;
+};
+
+// Marks, in one pass over a run of lines, every place that can make a line count, and the line feeds that
+// bound the lines. Its memory is that of the longest run marked so far, reused for the next.
+class LineMarks {
+public:
+    LineMarks(const PlaceSift& query, const PlaceSift& heading,
+              MarkInstructions instructions = bestMarkInstructions());
+
+    void mark(std::string_view text);
+
+    using Kind = uint64_t MarkWord::*;
+    static constexpr size_t npos = std::string_view::npos;
+
+    // The first place at or after from where a query, heading or lone CR mark lies; npos when none.
+    size_t nextCandidate(size_t from) const;
+    // The first mark of the kind in [from, to); npos when none.
+    size_t next(Kind kind, size_t from, size_t to) const;
+    // The last mark of the kind in [from, to); npos when none.
+    size_t last(Kind kind, size_t from, size_t to) const;
+
+    const std::vector<MarkWord>& words() const { return words_; }
+
+private:
+    PlaceSift query_;
+    PlaceSift heading_;
+    MarkInstructions instructions_;
+    std::vector<MarkWord> words_;
+    size_t size_ = 0;
+};
