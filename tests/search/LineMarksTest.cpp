@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "search/LineMarks.h"
+
+namespace {
+
+constexpr size_t kNone = LineMarks::npos;
+
+// Texts of every length around a few 64-byte words, over bytes that the sifts and the line rules look at.
+std::vector<std::string> sampleTexts()
+{
+    const std::string alphabet = "\r\n<Pab\xE0\xC0";
+    std::mt19937 random(64);
+    std::vector<std::string> texts;
+    for (size_t length = 0; length <= 300; ++length) {
+        std::string text;
+        for (size_t i = 0; i < length; ++i)
+            text += alphabet[random() % alphabet.size()];
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+const PlaceSift kQuery{true, {'a', 'a'}, {0xE0, 0xC0}, 3};
+const PlaceSift kHeading{true, {'<', '<'}, {'P', 'P'}, 38};
+
+TEST(LineMarks, MarksEachByteByTheRules)
+{
+    const std::string text = "a\r\r\n<\n\r";
+    LineMarks marks(PlaceSift{true, {'a', 'a'}, {'\n', '\n'}, 3}, PlaceSift{}, MarkInstructions::scalar);
+    marks.mark(text);
+    ASSERT_EQ(marks.words().size(), 1u);
+    const MarkWord word = marks.words()[0];
+    EXPECT_EQ(word.lineFeed, 0b0101000u);
+    EXPECT_EQ(word.loneCr, 0b1000010u);  // the CR before another CR, and the last byte
+    EXPECT_EQ(word.query, 0b1u);
+    EXPECT_EQ(word.heading, 0u);  // an inactive sift marks nothing
+}
+
+TEST(LineMarks, VectorPassesMarkWhatTheBytewisePassMarks)
+{
+    const std::vector<std::vector<PlaceSift>> siftPairs = {{kQuery, kHeading}, {PlaceSift{}, kHeading},
+                                                           {PlaceSift{true, {'b', 'B'}, {'b', 'B'}, 0}, kHeading}};
+    std::vector<MarkInstructions> vectorSets;
+    if (bestMarkInstructions() != MarkInstructions::scalar)
+        vectorSets.push_back(MarkInstructions::sse2);
+    if (bestMarkInstructions() == MarkInstructions::avx2)
+        vectorSets.push_back(MarkInstructions::avx2);
+    if (vectorSets.empty())
+        GTEST_SKIP() << "this processor has no vector pass";
+    for (const auto& sifts : siftPairs) {
+        LineMarks bytewise(sifts[0], sifts[1], MarkInstructions::scalar);
+        for (const MarkInstructions instructions : vectorSets) {
+            LineMarks vector(sifts[0], sifts[1], instructions);
+            for (const std::string& text : sampleTexts()) {
+                bytewise.mark(text);
+                vector.mark(text);
+                ASSERT_EQ(vector.words(), bytewise.words())
+                    << "instructions " << static_cast<int>(instructions) << ", length " << text.size();
+            }
+        }
+    }
+}
+
+TEST(LineMarks, FindsTheFirstAndLastMarkOfARange)
+{
+    std::string text(200, 'x');
+    for (const size_t at : {0, 63, 64, 130, 199})
+        text[at] = '\n';
+    text[100] = 'a';
+    text[103] = '\xC0';
+    LineMarks marks(kQuery, kHeading);
+    marks.mark(text);
+    const LineMarks::Kind lineFeed = &MarkWord::lineFeed;
+    struct RangeCase {
+        size_t from, to, next, last;
+    };
+    const std::vector<RangeCase> cases = {
+        {0, 200, 0, 199}, {1, 200, 63, 199}, {1, 199, 63, 130}, {64, 65, 64, 64}, {65, 130, kNone, kNone},
+        {65, 131, 130, 130}, {0, 1, 0, 0}, {5, 5, kNone, kNone}, {150, 1000, 199, 199}, {300, 400, kNone, kNone},
+    };
+    for (const RangeCase& c : cases) {
+        EXPECT_EQ(marks.next(lineFeed, c.from, c.to), c.next) << c.from << ".." << c.to;
+        EXPECT_EQ(marks.last(lineFeed, c.from, c.to), c.last) << c.from << ".." << c.to;
+    }
+    EXPECT_EQ(marks.nextCandidate(0), 100u);
+    EXPECT_EQ(marks.nextCandidate(101), kNone);
+}
+
+}  // namespace
