@@ -1,16 +1,28 @@
 #pragma once
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
-// A quick test for the places where a text may start: one of two bytes there and one of two bytes probeOffset
-// bytes on. A place that passes still has to be compared; one that fails cannot hold the text.
+// A byte passes when, with the bits of loose set, it equals value. For two bytes that differ in one bit (the
+// capital and small forms of most letters) exactly those two pass; for two that differ in more, a few others too.
+struct ByteTest {
+    unsigned char loose = 0;
+    unsigned char value = 0;
+
+    static constexpr ByteTest eitherOf(unsigned char a, unsigned char b)
+    {
+        return {static_cast<unsigned char>(a ^ b), static_cast<unsigned char>(a | b)};
+    }
+    constexpr bool passes(unsigned char b) const { return (b | loose) == value; }
+};
+
+// A quick test for the places where a text may start: a byte there and the byte probeOffset bytes on pass
+// their tests. A place that passes still has to be compared; one that fails cannot hold the text.
 struct PlaceSift {
     bool active = false;  // when false, no place passes
-    std::array<unsigned char, 2> first{};
-    std::array<unsigned char, 2> probe{};
+    ByteTest first;
+    ByteTest probe;
     size_t probeOffset = 0;
 };
 

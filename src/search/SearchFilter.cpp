@@ -20,7 +20,8 @@ PlaceSift querySift(const LowerCaseFinder& finder)
 {
     if (!finder.findable())
         return {};
-    return {true, finder.firstBytes(), finder.lastBytes(), finder.size() - 1};
+    const auto eitherOf = [](const std::array<unsigned char, 2>& bytes) { return ByteTest::eitherOf(bytes[0], bytes[1]); };
+    return {true, eitherOf(finder.firstBytes()), eitherOf(finder.lastBytes()), finder.size() - 1};
 }
 
 // A heading begins with "<" and has the "P" of "Pelora" 38 bytes on, which few other lines have.
@@ -29,7 +30,7 @@ PlaceSift headingSift()
     constexpr size_t probe = kIssueHeadingStart.find('P');
     const auto first = static_cast<unsigned char>(kIssueHeadingStart.front());
     const auto probed = static_cast<unsigned char>(kIssueHeadingStart[probe]);
-    return {true, {first, first}, {probed, probed}, probe};
+    return {true, ByteTest::eitherOf(first, first), ByteTest::eitherOf(probed, probed), probe};
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <random>
 
 #include "search/LineMarks.h"
@@ -11,7 +12,7 @@ constexpr size_t kNone = LineMarks::npos;
 // Texts of every length around a few 64-byte words, over bytes that the sifts and the line rules look at.
 std::vector<std::string> sampleTexts()
 {
-    const std::string alphabet = "\r\n<Pab\xE0\xC0";
+    const std::string alphabet = "\r\n<PabB\xE0\xC0\xA3\xBC\xBF";
     std::mt19937 random(64);
     std::vector<std::string> texts;
     for (size_t length = 0; length <= 300; ++length) {
@@ -23,13 +24,29 @@ std::vector<std::string> sampleTexts()
     return texts;
 }
 
-const PlaceSift kQuery{true, {'a', 'a'}, {0xE0, 0xC0}, 3};
-const PlaceSift kHeading{true, {'<', '<'}, {'P', 'P'}, 38};
+const PlaceSift kQuery{true, ByteTest::eitherOf('a', 'A'), ByteTest::eitherOf(0xE0, 0xC0), 3};
+const PlaceSift kHeading{true, ByteTest::eitherOf('<', '<'), ByteTest::eitherOf('P', 'P'), 38};
+
+TEST(ByteTest, PassesBothBytesAndExactlyThemWhenTheyDifferInOneBit)
+{
+    for (unsigned a = 0; a < 256; ++a)
+        for (unsigned b = 0; b < 256; ++b) {
+            const ByteTest test = ByteTest::eitherOf(static_cast<unsigned char>(a), static_cast<unsigned char>(b));
+            ASSERT_TRUE(test.passes(static_cast<unsigned char>(a)) && test.passes(static_cast<unsigned char>(b)))
+                << a << " " << b;
+            if (std::popcount(a ^ b) > 1)
+                continue;
+            for (unsigned other = 0; other < 256; ++other)
+                ASSERT_EQ(test.passes(static_cast<unsigned char>(other)), other == a || other == b)
+                    << a << " " << b << " " << other;
+        }
+}
 
 TEST(LineMarks, MarksEachByteByTheRules)
 {
     const std::string text = "a\r\r\n<\n\r";
-    LineMarks marks(PlaceSift{true, {'a', 'a'}, {'\n', '\n'}, 3}, PlaceSift{}, MarkInstructions::scalar);
+    LineMarks marks(PlaceSift{true, ByteTest::eitherOf('a', 'a'), ByteTest::eitherOf('\n', '\n'), 3}, PlaceSift{},
+                    MarkInstructions::scalar);
     marks.mark(text);
     ASSERT_EQ(marks.words().size(), 1u);
     const MarkWord word = marks.words()[0];
@@ -42,7 +59,7 @@ TEST(LineMarks, MarksEachByteByTheRules)
 TEST(LineMarks, VectorPassesMarkWhatTheBytewisePassMarks)
 {
     const std::vector<std::vector<PlaceSift>> siftPairs = {{kQuery, kHeading}, {PlaceSift{}, kHeading},
-                                                           {PlaceSift{true, {'b', 'B'}, {'b', 'B'}, 0}, kHeading}};
+                                                           {PlaceSift{true, ByteTest::eitherOf(0xA3, 0xBC), ByteTest::eitherOf('b', 'B'), 0}, kHeading}};
     std::vector<MarkInstructions> vectorSets;
     if (bestMarkInstructions() != MarkInstructions::scalar)
         vectorSets.push_back(MarkInstructions::sse2);
