@@ -164,11 +164,6 @@ PELORA_AVX2 void markAvx2(const unsigned char* bytes, size_t wordCount, const Pl
 
 #endif
 
-uint64_t candidatesOf(const MarkWord& word)
-{
-    return word.query | word.heading | word.loneCr;
-}
-
 }  // namespace
 
 MarkInstructions bestMarkInstructions()
@@ -205,52 +200,4 @@ void LineMarks::mark(std::string_view text)
         done = vectorWords;
 #endif
     markScalar(bytes, size_, query_, heading_, words_.data(), done);
-}
-
-size_t LineMarks::nextCandidate(size_t from) const
-{
-    if (from >= size_)
-        return npos;
-    size_t w = from / 64;
-    uint64_t bits = candidatesOf(words_[w]) & (~uint64_t{0} << (from % 64));
-    while (bits == 0) {
-        if (++w == words_.size())
-            return npos;
-        bits = candidatesOf(words_[w]);
-    }
-    return 64 * w + static_cast<size_t>(std::countr_zero(bits));
-}
-
-size_t LineMarks::next(Kind kind, size_t from, size_t to) const
-{
-    to = std::min(to, size_);
-    if (from >= to)
-        return npos;
-    size_t w = from / 64;
-    const size_t lastWord = (to - 1) / 64;
-    uint64_t bits = words_[w].*kind & (~uint64_t{0} << (from % 64));
-    while (bits == 0) {
-        if (w == lastWord)
-            return npos;
-        bits = words_[++w].*kind;
-    }
-    const size_t at = 64 * w + static_cast<size_t>(std::countr_zero(bits));
-    return at < to ? at : npos;
-}
-
-size_t LineMarks::last(Kind kind, size_t from, size_t to) const
-{
-    to = std::min(to, size_);
-    if (from >= to)
-        return npos;
-    size_t w = (to - 1) / 64;
-    const size_t firstWord = from / 64;
-    uint64_t bits = words_[w].*kind & (~uint64_t{0} >> (63 - (to - 1) % 64));
-    while (bits == 0) {
-        if (w == firstWord)
-            return npos;
-        bits = words_[--w].*kind;
-    }
-    const size_t at = 64 * w + 63 - static_cast<size_t>(std::countl_zero(bits));
-    return at >= from ? at : npos;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -36,6 +38,8 @@ struct MarkWord {
     uint64_t loneCr = 0;  // a CR that no LF follows
     uint64_t query = 0;   // passes the query's sift
     uint64_t heading = 0; // passes the heading's sift
+
+    uint64_t candidates() const { return query | heading | loneCr; }
     bool operator==(const MarkWord&) const = default;
 };
 
@@ -67,3 +71,53 @@ private:
     std::vector<MarkWord> words_;
     size_t size_ = 0;
 };
+
+// Asked several times for every line taken, so kept inline.
+
+inline size_t LineMarks::nextCandidate(size_t from) const
+{
+    if (from >= size_)
+        return npos;
+    size_t w = from / 64;
+    uint64_t bits = words_[w].candidates() & (~uint64_t{0} << (from % 64));
+    while (bits == 0) {
+        if (++w == words_.size())
+            return npos;
+        bits = words_[w].candidates();
+    }
+    return 64 * w + static_cast<size_t>(std::countr_zero(bits));
+}
+
+inline size_t LineMarks::next(Kind kind, size_t from, size_t to) const
+{
+    to = std::min(to, size_);
+    if (from >= to)
+        return npos;
+    size_t w = from / 64;
+    const size_t lastWord = (to - 1) / 64;
+    uint64_t bits = words_[w].*kind & (~uint64_t{0} << (from % 64));
+    while (bits == 0) {
+        if (w == lastWord)
+            return npos;
+        bits = words_[++w].*kind;
+    }
+    const size_t at = 64 * w + static_cast<size_t>(std::countr_zero(bits));
+    return at < to ? at : npos;
+}
+
+inline size_t LineMarks::last(Kind kind, size_t from, size_t to) const
+{
+    to = std::min(to, size_);
+    if (from >= to)
+        return npos;
+    size_t w = (to - 1) / 64;
+    const size_t firstWord = from / 64;
+    uint64_t bits = words_[w].*kind & (~uint64_t{0} >> (63 - (to - 1) % 64));
+    while (bits == 0) {
+        if (w == firstWord)
+            return npos;
+        bits = words_[--w].*kind;
+    }
+    const size_t at = 64 * w + 63 - static_cast<size_t>(std::countl_zero(bits));
+    return at >= from ? at : npos;
+}

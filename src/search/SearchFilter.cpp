@@ -66,9 +66,8 @@ bool SearchFilter::nextTakenLine(TakenLine& taken)
         const size_t lineFeed = marks_.next(&MarkWord::lineFeed, candidate, lines_.size());
         const size_t end = lineFeed == npos ? lines_.size() : lineFeed;
         next_ = end + 1;
-        taken = marks_.next(&MarkWord::loneCr, start, end) == npos ? judgeCleanLine(start, end)
-                                                                    : judgeLineWithLoneCrs(start, end);
-        if (taken.matched || taken.heading)
+        if (marks_.next(&MarkWord::loneCr, start, end) == npos ? judgeCleanLine(start, end, taken)
+                                                                : judgeLineWithLoneCrs(start, end, taken))
             return true;
     }
     next_ = lines_.size();
@@ -76,10 +75,10 @@ bool SearchFilter::nextTakenLine(TakenLine& taken)
 }
 
 // A CR at the end of a line without lone CRs is the one of its CR LF.
-SearchFilter::TakenLine SearchFilter::judgeCleanLine(size_t start, size_t end) const
+bool SearchFilter::judgeCleanLine(size_t start, size_t end, TakenLine& taken) const
 {
     const size_t textEnd = end > start && lines_[end - 1] == '\r' ? end - 1 : end;
-    TakenLine taken{lines_.substr(start, textEnd - start)};
+    taken.text = lines_.substr(start, textEnd - start);
     const auto* bytes = reinterpret_cast<const unsigned char*>(lines_.data());
     // Marks are places where a text may start; those too near the line's end cannot hold it.
     const auto marksThatFit = [&](LineMarks::Kind kind, size_t size, auto&& holds) {
@@ -96,18 +95,19 @@ SearchFilter::TakenLine SearchFilter::judgeCleanLine(size_t start, size_t end) c
     taken.heading = marksThatFit(&MarkWord::heading, kIssueHeadingStart.size(), [](const unsigned char* at) {
         return std::memcmp(at, kIssueHeadingStart.data(), kIssueHeadingStart.size()) == 0;
     });
-    return taken;
+    return taken.matched || taken.heading;
 }
 
 // Rare: the line is judged as read, with every CR dropped.
-SearchFilter::TakenLine SearchFilter::judgeLineWithLoneCrs(size_t start, size_t end)
+bool SearchFilter::judgeLineWithLoneCrs(size_t start, size_t end, TakenLine& taken)
 {
     cleaned_.clear();
     std::string_view rest = lines_.substr(start, end - start);
     for (size_t cr; (cr = rest.find('\r')) != npos; rest.remove_prefix(cr + 1))
         cleaned_.append(rest.substr(0, cr));
     cleaned_.append(rest);
-    return {cleaned_, finder_.find(cleaned_, 0) != npos, cleaned_.find(kIssueHeadingStart) != npos};
+    taken = {cleaned_, finder_.find(cleaned_, 0) != npos, cleaned_.find(kIssueHeadingStart) != npos};
+    return taken.matched || taken.heading;
 }
 
 void writeSearchPage(const std::string& listPagePath, const std::string& searchPagePath, const std::string& query)

@@ -34,8 +34,9 @@ private:
 
     // The next line of the run from next_ on that gives anything; false when none is left.
     bool nextTakenLine(TakenLine& taken);
-    TakenLine judgeCleanLine(size_t start, size_t end) const;
-    TakenLine judgeLineWithLoneCrs(size_t start, size_t end);
+    // Judge the line [start, end) of the run into taken; true when it gives anything.
+    bool judgeCleanLine(size_t start, size_t end, TakenLine& taken) const;
+    bool judgeLineWithLoneCrs(size_t start, size_t end, TakenLine& taken);
 
     LowerCaseFinder finder_;
     LineMarks marks_;
