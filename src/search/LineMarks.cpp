@@ -27,12 +27,9 @@ void markScalar(const unsigned char* bytes, size_t size, const PlaceSift& query,
         const uint64_t bit = uint64_t{1} << (at % 64);
         if (bytes[at] == '\n')
             word.lineFeed |= bit;
-        if (bytes[at] == '\r' && (at + 1 == size || bytes[at + 1] != '\n'))
-            word.loneCr |= bit;
-        if (passes(query, bytes, at, size))
-            word.query |= bit;
-        if (passes(heading, bytes, at, size))
-            word.heading |= bit;
+        if ((bytes[at] == '\r' && (at + 1 == size || bytes[at + 1] != '\n')) || passes(query, bytes, at, size) ||
+            passes(heading, bytes, at, size))
+            word.candidates |= bit;
     }
 }
 
@@ -42,33 +39,29 @@ size_t probeOffsetOf(const PlaceSift& sift)
     return sift.active ? sift.probeOffset : 0;
 }
 
-uint64_t activeMask(const PlaceSift& sift)
+// The byte test at a place; for an inactive sift one that no byte passes, as a set bit of loose that
+// value lacks can never be matched.
+ByteTest firstTestOf(const PlaceSift& sift)
 {
-    return sift.active ? ~uint64_t{0} : 0;
+    return sift.active ? sift.first : ByteTest{1, 0};
 }
 
 #if defined(__SSE2__)
 
-// A lone CR is a CR whose next byte, the first of the next word for the last bit, is no LF.
-uint64_t loneCrs(uint64_t carriageReturns, uint64_t lineFeeds, const unsigned char* nextWord)
-{
-    return carriageReturns & ~((lineFeeds >> 1) | (uint64_t{*nextWord == '\n'} << 63));
-}
-
 // The vector passes below are one pass written twice, 16 and 32 bytes at a time: bytes are compared a
-// vector at a time, each comparison's bytes become bits, four vectors or two make a word.
+// vector at a time, the comparisons that make a place a candidate are joined, and their bytes become bits.
 
 struct Sse2Sift {
     __m128i firstLoose, firstValue, probeLoose, probeValue;
     size_t probeOffset;
-    uint64_t active;
 };
 
 Sse2Sift sse2Sift(const PlaceSift& sift)
 {
     const auto spread = [](unsigned char b) { return _mm_set1_epi8(static_cast<char>(b)); };
-    return {spread(sift.first.loose), spread(sift.first.value), spread(sift.probe.loose), spread(sift.probe.value),
-            probeOffsetOf(sift), activeMask(sift)};
+    const ByteTest first = firstTestOf(sift);
+    return {spread(first.loose), spread(first.value), spread(sift.probe.loose), spread(sift.probe.value),
+            probeOffsetOf(sift)};
 }
 
 __m128i load16(const unsigned char* at)
@@ -81,11 +74,11 @@ uint64_t bits16(__m128i mask)
     return static_cast<uint16_t>(_mm_movemask_epi8(mask));
 }
 
-uint64_t sifted16(const unsigned char* at, __m128i here, const Sse2Sift& sift)
+__m128i sifted16(const unsigned char* at, __m128i here, const Sse2Sift& sift)
 {
     const __m128i probe = load16(at + sift.probeOffset);
-    return bits16(_mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(here, sift.firstLoose), sift.firstValue),
-                                _mm_cmpeq_epi8(_mm_or_si128(probe, sift.probeLoose), sift.probeValue)));
+    return _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(here, sift.firstLoose), sift.firstValue),
+                         _mm_cmpeq_epi8(_mm_or_si128(probe, sift.probeLoose), sift.probeValue));
 }
 
 // Marks whole words; the caller leaves room for every look ahead.
@@ -95,24 +88,23 @@ void markSse2(const unsigned char* bytes, size_t wordCount, const PlaceSift& que
     const __m128i lineFeed = _mm_set1_epi8('\n'), carriageReturn = _mm_set1_epi8('\r');
     const Sse2Sift querySift = sse2Sift(query), headingSift = sse2Sift(heading);
     for (size_t w = 0; w < wordCount; ++w) {
-        const unsigned char* word = bytes + 64 * w;
-        uint64_t lineFeeds = 0, carriageReturns = 0, queries = 0, headings = 0;
+        MarkWord word;
         for (unsigned part = 0; part < 64; part += 16) {
-            const __m128i here = load16(word + part);
-            lineFeeds |= bits16(_mm_cmpeq_epi8(here, lineFeed)) << part;
-            carriageReturns |= bits16(_mm_cmpeq_epi8(here, carriageReturn)) << part;
-            queries |= sifted16(word + part, here, querySift) << part;
-            headings |= sifted16(word + part, here, headingSift) << part;
+            const unsigned char* at = bytes + 64 * w + part;
+            const __m128i here = load16(at);
+            const __m128i loneCr = _mm_andnot_si128(_mm_cmpeq_epi8(load16(at + 1), lineFeed),
+                                                    _mm_cmpeq_epi8(here, carriageReturn));
+            word.lineFeed |= bits16(_mm_cmpeq_epi8(here, lineFeed)) << part;
+            word.candidates |= bits16(_mm_or_si128(
+                loneCr, _mm_or_si128(sifted16(at, here, querySift), sifted16(at, here, headingSift)))) << part;
         }
-        words[w] = {lineFeeds, loneCrs(carriageReturns, lineFeeds, word + 64), queries & querySift.active,
-                    headings & headingSift.active};
+        words[w] = word;
     }
 }
 
 struct Avx2Sift {
     __m256i firstLoose, firstValue, probeLoose, probeValue;
     size_t probeOffset;
-    uint64_t active;
 };
 
 PELORA_AVX2 __m256i spread32(unsigned char b)
@@ -122,8 +114,9 @@ PELORA_AVX2 __m256i spread32(unsigned char b)
 
 PELORA_AVX2 Avx2Sift avx2Sift(const PlaceSift& sift)
 {
-    return {spread32(sift.first.loose), spread32(sift.first.value), spread32(sift.probe.loose),
-            spread32(sift.probe.value), probeOffsetOf(sift), activeMask(sift)};
+    const ByteTest first = firstTestOf(sift);
+    return {spread32(first.loose), spread32(first.value), spread32(sift.probe.loose), spread32(sift.probe.value),
+            probeOffsetOf(sift)};
 }
 
 PELORA_AVX2 __m256i load32(const unsigned char* at)
@@ -136,11 +129,11 @@ PELORA_AVX2 uint64_t bits32(__m256i mask)
     return static_cast<uint32_t>(_mm256_movemask_epi8(mask));
 }
 
-PELORA_AVX2 uint64_t sifted32(const unsigned char* at, __m256i here, const Avx2Sift& sift)
+PELORA_AVX2 __m256i sifted32(const unsigned char* at, __m256i here, const Avx2Sift& sift)
 {
     const __m256i probe = load32(at + sift.probeOffset);
-    return bits32(_mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(here, sift.firstLoose), sift.firstValue),
-                                   _mm256_cmpeq_epi8(_mm256_or_si256(probe, sift.probeLoose), sift.probeValue)));
+    return _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(here, sift.firstLoose), sift.firstValue),
+                            _mm256_cmpeq_epi8(_mm256_or_si256(probe, sift.probeLoose), sift.probeValue));
 }
 
 PELORA_AVX2 void markAvx2(const unsigned char* bytes, size_t wordCount, const PlaceSift& query,
@@ -148,17 +141,17 @@ PELORA_AVX2 void markAvx2(const unsigned char* bytes, size_t wordCount, const Pl
 {
     const __m256i lineFeed = _mm256_set1_epi8('\n'), carriageReturn = _mm256_set1_epi8('\r');
     const Avx2Sift querySift = avx2Sift(query), headingSift = avx2Sift(heading);
+    const auto candidates = [&](const unsigned char* at, __m256i here) PELORA_AVX2 {
+        const __m256i loneCr = _mm256_andnot_si256(_mm256_cmpeq_epi8(load32(at + 1), lineFeed),
+                                                   _mm256_cmpeq_epi8(here, carriageReturn));
+        return bits32(_mm256_or_si256(loneCr, _mm256_or_si256(sifted32(at, here, querySift),
+                                                              sifted32(at, here, headingSift))));
+    };
     for (size_t w = 0; w < wordCount; ++w) {
-        const unsigned char* word = bytes + 64 * w;
-        const __m256i low = load32(word), high = load32(word + 32);
-        const uint64_t lineFeeds = bits32(_mm256_cmpeq_epi8(low, lineFeed)) |
-                                   bits32(_mm256_cmpeq_epi8(high, lineFeed)) << 32;
-        const uint64_t carriageReturns = bits32(_mm256_cmpeq_epi8(low, carriageReturn)) |
-                                         bits32(_mm256_cmpeq_epi8(high, carriageReturn)) << 32;
-        const uint64_t queries = sifted32(word, low, querySift) | sifted32(word + 32, high, querySift) << 32;
-        const uint64_t headings = sifted32(word, low, headingSift) | sifted32(word + 32, high, headingSift) << 32;
-        words[w] = {lineFeeds, loneCrs(carriageReturns, lineFeeds, word + 64), queries & querySift.active,
-                    headings & headingSift.active};
+        const unsigned char* at = bytes + 64 * w;
+        const __m256i low = load32(at), high = load32(at + 32);
+        words[w] = {bits32(_mm256_cmpeq_epi8(low, lineFeed)) | bits32(_mm256_cmpeq_epi8(high, lineFeed)) << 32,
+                    candidates(at, low) | candidates(at + 32, high) << 32};
     }
 }
 

@@ -35,11 +35,10 @@ MarkInstructions bestMarkInstructions();
 // One 64-byte stretch of the text: bit i stands for the byte at 64 * word + i.
 struct MarkWord {
     uint64_t lineFeed = 0;
-    uint64_t loneCr = 0;  // a CR that no LF follows
-    uint64_t query = 0;   // passes the query's sift
-    uint64_t heading = 0; // passes the heading's sift
+    // Places that can make a line count: those that pass the query's or the heading's sift, and lone CRs
+    // (a CR that no LF follows), which must be dropped before the line is judged.
+    uint64_t candidates = 0;
 
-    uint64_t candidates() const { return query | heading | loneCr; }
     bool operator==(const MarkWord&) const = default;
 };
 
@@ -55,8 +54,6 @@ public:
     using Kind = uint64_t MarkWord::*;
     static constexpr size_t npos = std::string_view::npos;
 
-    // The first place at or after from where a query, heading or lone CR mark lies; npos when none.
-    size_t nextCandidate(size_t from) const;
     // The first mark of the kind in [from, to); npos when none.
     size_t next(Kind kind, size_t from, size_t to) const;
     // The last mark of the kind in [from, to); npos when none.
@@ -72,21 +69,7 @@ private:
     size_t size_ = 0;
 };
 
-// Asked several times for every line taken, so kept inline.
-
-inline size_t LineMarks::nextCandidate(size_t from) const
-{
-    if (from >= size_)
-        return npos;
-    size_t w = from / 64;
-    uint64_t bits = words_[w].candidates() & (~uint64_t{0} << (from % 64));
-    while (bits == 0) {
-        if (++w == words_.size())
-            return npos;
-        bits = words_[w].candidates();
-    }
-    return 64 * w + static_cast<size_t>(std::countr_zero(bits));
-}
+// Asked several times for every line judged, so kept inline.
 
 inline size_t LineMarks::next(Kind kind, size_t from, size_t to) const
 {

@@ -24,13 +24,15 @@ PlaceSift querySift(const LowerCaseFinder& finder)
     return {true, eitherOf(finder.firstBytes()), eitherOf(finder.lastBytes()), finder.size() - 1};
 }
 
-// A heading begins with "<" and has the "P" of "Pelora" 38 bytes on, which few other lines have.
+// A heading begins with "<" and has the "P" of "Pelora" 38 bytes on, which few other places have.
+constexpr size_t kHeadingProbe = kIssueHeadingStart.find('P');
+constexpr auto kHeadingProbeByte = static_cast<unsigned char>(kIssueHeadingStart[kHeadingProbe]);
+
 PlaceSift headingSift()
 {
-    constexpr size_t probe = kIssueHeadingStart.find('P');
     const auto first = static_cast<unsigned char>(kIssueHeadingStart.front());
-    const auto probed = static_cast<unsigned char>(kIssueHeadingStart[probe]);
-    return {true, ByteTest::eitherOf(first, first), ByteTest::eitherOf(probed, probed), probe};
+    return {true, ByteTest::eitherOf(first, first), ByteTest::eitherOf(kHeadingProbeByte, kHeadingProbeByte),
+            kHeadingProbe};
 }
 
 }  // namespace
@@ -58,7 +60,7 @@ SearchFilter::SearchFilter(std::string_view query, MarkInstructions instructions
 bool SearchFilter::nextTakenLine(TakenLine& taken)
 {
     while (next_ < lines_.size()) {
-        const size_t candidate = marks_.nextCandidate(next_);
+        const size_t candidate = marks_.next(&MarkWord::candidates, next_, lines_.size());
         if (candidate == npos)
             break;
         const size_t lineFeedBefore = marks_.last(&MarkWord::lineFeed, next_, candidate);
@@ -66,36 +68,32 @@ bool SearchFilter::nextTakenLine(TakenLine& taken)
         const size_t lineFeed = marks_.next(&MarkWord::lineFeed, candidate, lines_.size());
         const size_t end = lineFeed == npos ? lines_.size() : lineFeed;
         next_ = end + 1;
-        if (marks_.next(&MarkWord::loneCr, start, end) == npos ? judgeCleanLine(start, end, taken)
-                                                                : judgeLineWithLoneCrs(start, end, taken))
+        if (judgeLine(start, end, candidate, taken))
             return true;
     }
     next_ = lines_.size();
     return false;
 }
 
-// A CR at the end of a line without lone CRs is the one of its CR LF.
-bool SearchFilter::judgeCleanLine(size_t start, size_t end, TakenLine& taken) const
+// Each candidate of the line is a lone CR, a place where the query starts or one where a heading starts,
+// or none of these. Without lone CRs, a CR at the end of the line is the one of its CR LF.
+bool SearchFilter::judgeLine(size_t start, size_t end, size_t candidate, TakenLine& taken)
 {
     const size_t textEnd = end > start && lines_[end - 1] == '\r' ? end - 1 : end;
-    taken.text = lines_.substr(start, textEnd - start);
     const auto* bytes = reinterpret_cast<const unsigned char*>(lines_.data());
-    // Marks are places where a text may start; those too near the line's end cannot hold it.
-    const auto marksThatFit = [&](LineMarks::Kind kind, size_t size, auto&& holds) {
-        if (textEnd - start < size)
-            return false;
-        const size_t limit = textEnd - size + 1;
-        for (size_t at = marks_.next(kind, start, limit); at != npos; at = marks_.next(kind, at + 1, limit))
-            if (holds(bytes + at))
-                return true;
-        return false;
-    };
-    taken.matched = marksThatFit(&MarkWord::query, finder_.size(),
-                                 [this](const unsigned char* at) { return finder_.occursAt(at); });
-    taken.heading = marksThatFit(&MarkWord::heading, kIssueHeadingStart.size(), [](const unsigned char* at) {
-        return std::memcmp(at, kIssueHeadingStart.data(), kIssueHeadingStart.size()) == 0;
-    });
-    return taken.matched || taken.heading;
+    const size_t querySize = finder_.size();
+    bool matched = false, heading = false;
+    for (size_t at = candidate; at != npos; at = marks_.next(&MarkWord::candidates, at + 1, end)) {
+        if (bytes[at] == '\r' && (at + 1 == lines_.size() || bytes[at + 1] != '\n'))
+            return judgeLineWithLoneCrs(start, end, taken);
+        if (!matched && at + querySize <= textEnd && finder_.findable() && finder_.occursAt(bytes + at))
+            matched = true;
+        if (!heading && at + kIssueHeadingStart.size() <= textEnd && bytes[at + kHeadingProbe] == kHeadingProbeByte &&
+            std::memcmp(bytes + at, kIssueHeadingStart.data(), kIssueHeadingStart.size()) == 0)
+            heading = true;
+    }
+    taken = {lines_.substr(start, textEnd - start), matched, heading};
+    return matched || heading;
 }
 
 // Rare: the line is judged as read, with every CR dropped.

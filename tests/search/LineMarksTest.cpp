@@ -44,16 +44,15 @@ TEST(ByteTest, PassesBothBytesAndExactlyThemWhenTheyDifferInOneBit)
 
 TEST(LineMarks, MarksEachByteByTheRules)
 {
-    const std::string text = "a\r\r\n<\n\r";
+    // A query sift for "a" with an LF three bytes on, and an inactive heading sift that would take NUL.
+    const std::string text = std::string("a\r\r\n") + '\0' + "\n\r";
     LineMarks marks(PlaceSift{true, ByteTest::eitherOf('a', 'a'), ByteTest::eitherOf('\n', '\n'), 3}, PlaceSift{},
                     MarkInstructions::scalar);
     marks.mark(text);
     ASSERT_EQ(marks.words().size(), 1u);
-    const MarkWord word = marks.words()[0];
-    EXPECT_EQ(word.lineFeed, 0b0101000u);
-    EXPECT_EQ(word.loneCr, 0b1000010u);  // the CR before another CR, and the last byte
-    EXPECT_EQ(word.query, 0b1u);
-    EXPECT_EQ(word.heading, 0u);  // an inactive sift marks nothing
+    EXPECT_EQ(marks.words()[0].lineFeed, 0b0101000u);
+    // The query's place, the CR before another CR and the CR that ends the text.
+    EXPECT_EQ(marks.words()[0].candidates, 0b1000011u);
 }
 
 TEST(LineMarks, VectorPassesMarkWhatTheBytewisePassMarks)
@@ -102,8 +101,8 @@ TEST(LineMarks, FindsTheFirstAndLastMarkOfARange)
         EXPECT_EQ(marks.next(lineFeed, c.from, c.to), c.next) << c.from << ".." << c.to;
         EXPECT_EQ(marks.last(lineFeed, c.from, c.to), c.last) << c.from << ".." << c.to;
     }
-    EXPECT_EQ(marks.nextCandidate(0), 100u);
-    EXPECT_EQ(marks.nextCandidate(101), kNone);
+    EXPECT_EQ(marks.next(&MarkWord::candidates, 0, 200), 100u);
+    EXPECT_EQ(marks.next(&MarkWord::candidates, 101, 200), kNone);
 }
 
 }  // namespace
