@@ -291,7 +291,10 @@ const std::vector<int64_t> kIssues = {1000, 10000, 100000};
 
 void searchArguments(benchmark::internal::Benchmark* bench)
 {
-    bench->ArgNames({"issues", "every_line"})->ArgsProduct({kIssues, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+    bench->ArgNames({"issues", "every_line"})
+        ->ArgsProduct({kIssues, {0, 1}})
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
 }
 
 void readArguments(benchmark::internal::Benchmark* bench)

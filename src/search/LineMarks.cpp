@@ -162,8 +162,10 @@ PELORA_AVX2 void markAvx2(const unsigned char* bytes, size_t wordCount, const Pl
 MarkInstructions bestMarkInstructions()
 {
 #if defined(__SSE2__)
-    static const MarkInstructions best =
-        __builtin_cpu_supports("avx2") ? MarkInstructions::avx2 : MarkInstructions::sse2;
+    static const MarkInstructions best = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") ? MarkInstructions::avx2 : MarkInstructions::sse2;
+    }();
     return best;
 #else
     return MarkInstructions::scalar;

@@ -28,7 +28,8 @@ struct PlaceSift {
     size_t probeOffset = 0;
 };
 
-// The instructions a pass over the text runs on; the best one this processor has is chosen at run time.
+// The instructions a pass over the text runs on; the best one this processor has is chosen at run time. A
+// pass may be asked for with any of those the processor has.
 enum class MarkInstructions { scalar, sse2, avx2 };
 MarkInstructions bestMarkInstructions();
 
@@ -59,6 +60,7 @@ public:
     // The last mark of the kind in [from, to); npos when none.
     size_t last(Kind kind, size_t from, size_t to) const;
 
+    // The marks of the last text, for comparing the passes.
     const std::vector<MarkWord>& words() const { return words_; }
 
 private:

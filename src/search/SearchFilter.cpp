@@ -20,7 +20,9 @@ PlaceSift querySift(const LowerCaseFinder& finder)
 {
     if (!finder.findable())
         return {};
-    const auto eitherOf = [](const std::array<unsigned char, 2>& bytes) { return ByteTest::eitherOf(bytes[0], bytes[1]); };
+    const auto eitherOf = [](const std::array<unsigned char, 2>& bytes) {
+        return ByteTest::eitherOf(bytes[0], bytes[1]);
+    };
     return {true, eitherOf(finder.firstBytes()), eitherOf(finder.lastBytes()), finder.size() - 1};
 }
 

@@ -57,8 +57,9 @@ TEST(LineMarks, MarksEachByteByTheRules)
 
 TEST(LineMarks, VectorPassesMarkWhatTheBytewisePassMarks)
 {
-    const std::vector<std::vector<PlaceSift>> siftPairs = {{kQuery, kHeading}, {PlaceSift{}, kHeading},
-                                                           {PlaceSift{true, ByteTest::eitherOf(0xA3, 0xBC), ByteTest::eitherOf('b', 'B'), 0}, kHeading}};
+    const PlaceSift looseQuery{true, ByteTest::eitherOf(0xA3, 0xBC), ByteTest::eitherOf('b', 'B'), 0};
+    const std::vector<std::vector<PlaceSift>> siftPairs = {
+        {kQuery, kHeading}, {PlaceSift{}, kHeading}, {looseQuery, kHeading}};
     std::vector<MarkInstructions> vectorSets;
     if (bestMarkInstructions() != MarkInstructions::scalar)
         vectorSets.push_back(MarkInstructions::sse2);
