@@ -401,7 +401,8 @@ void FileReplacer::commit()
     if (out.committed)
         return;
     out.writePending();
-    // On the disk before it takes the old file's name, so that a crash cannot leave an empty page.
+    // A synced file is on the disk before it takes the old file's name, so that a crash cannot leave an
+    // empty page.
     const bool synced = !out.synced || ::fsync(out.fd) == 0 || errno == EINVAL;
     const int result = ::close(out.fd);
     out.fd = -1;

@@ -30,7 +30,6 @@ public:
     const std::array<unsigned char, 2>& lastBytes() const { return lastBytes_; }
 
 private:
-
     std::string query_;
     std::array<unsigned char, 256> lower_{};
     bool findable_ = false;

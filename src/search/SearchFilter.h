@@ -34,7 +34,7 @@ private:
 
     // The next line of the run from next_ on that gives anything; false when none is left.
     bool nextTakenLine(TakenLine& taken);
-    // Judge the line [start, end) of the run, whose first candidate is at candidate, into taken; true when
+    // Judges the line [start, end) of the run, whose first candidate is at candidate, into taken; true when
     // it gives anything.
     bool judgeLine(size_t start, size_t end, size_t candidate, TakenLine& taken);
     bool judgeLineWithLoneCrs(size_t start, size_t end, TakenLine& taken);
