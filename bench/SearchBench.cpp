@@ -1,19 +1,24 @@
-// The search over generated list pages, beside a plain fixed-string grep over the same file for the same
-// query. Queries: "квазар" (windows-1251), which occurs in one article title of every 250th issue, written
-// with a capital, and "<", which occurs in every line of the page.
+// The search over generated list pages, beside what it competes with, in the same run and on the same file
+// (in the page cache after it is made): a fixed-string grep that counts the lines, the same grep writing
+// them to a file, and reading the page in 256 KiB blocks. Queries: "quasar", which occurs, written
+// "Quasar", in one article title of every 250th issue, and "<", which occurs in every line. Both tools
+// find the same lines; the run stops with an error where they do not. The peak memory of a search is
+// measured in a process of its own that does nothing else.
 #include <benchmark/benchmark.h>
 
 #include <QString>
-#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
+#include <sstream>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "SearchChild.h"
 #include "archive/ListPage.h"
 #include "platform/Cp1251.h"
 #include "platform/TextFile.h"
@@ -26,6 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kRareWordEvery = 250;
+constexpr size_t kReadBlock = 256 * 1024;
 
 const char* const kWords[] = {
     "Новости",  "сети",      "Интернет", "программы", "обзор",   "почта",    "безопасность", "сервер",
@@ -36,7 +42,13 @@ const char* const kWords[] = {
 
 class PageWriter {
 public:
-    explicit PageWriter(const std::string& path) : out_(path), random_(1251) {}
+    explicit PageWriter(const std::string& path) : out_(path, FileReplacer::Sync::unsynced), random_(1251)
+    {
+        for (const char* word : kWords)
+            words_.push_back(toAnsi(QString::fromUtf8(word)));
+        for (const std::string_view header : listPageHeaderLines())
+            out_.writeLine(header);
+    }
 
     void writeIssue(int number)
     {
@@ -45,7 +57,7 @@ public:
             out_.writeLine("<br> <font color=\"#800000\"><b>" + words(2, 5) + "</b></font> <br>");
             for (int article = 0; article < 7; ++article)
                 out_.writeLine(link(number, section, article) + words(3, 9) +
-                               (number % kRareWordEvery == 0 && section == 0 && article == 0 ? rareWord() : "") +
+                               (number % kRareWordEvery == 0 && section == 0 && article == 0 ? " Quasar" : "") +
                                "</font></a> <br>");
         }
         for (int open = 0; open < 2; ++open) {
@@ -58,11 +70,8 @@ public:
     }
 
     void commit() { out_.commit(); }
-    FileReplacer& out() { return out_; }
 
 private:
-    static std::string rareWord() { return toAnsi(QString::fromUtf8(" Квазар")); }
-
     static std::string link(int number, int section, int article)
     {
         return "<a href=\"/home/reader/archive/pelora" + std::to_string(number) + "/pub/s" +
@@ -73,18 +82,19 @@ private:
     std::string words(int fewest, int most)
     {
         std::uniform_int_distribution<int> count(fewest, most);
-        std::uniform_int_distribution<size_t> pick(0, std::size(kWords) - 1);
+        std::uniform_int_distribution<size_t> pick(0, words_.size() - 1);
         std::string text;
         for (int n = count(random_); n > 0; --n) {
             if (!text.empty())
                 text += ' ';
-            text += toAnsi(QString::fromUtf8(kWords[pick(random_)]));
+            text += words_[pick(random_)];
         }
         return text;
     }
 
     FileReplacer out_;
     std::mt19937 random_;
+    std::vector<std::string> words_;
 };
 
 // Generated list pages, one per size, made once and removed at exit.
@@ -101,17 +111,15 @@ public:
         auto found = pages_.find(issues);
         if (found != pages_.end())
             return found->second;
-        const std::string path = (folder_ / ("plrlst" + std::to_string(issues) + ".htm")).string();
+        const std::string path = file("plrlst" + std::to_string(issues) + ".htm");
         PageWriter writer(path);
-        for (const std::string_view header : listPageHeaderLines())
-            writer.out().writeLine(header);
         for (int number = 1; number <= issues; ++number)
             writer.writeIssue(number);
         writer.commit();
         return pages_.emplace(issues, path).first->second;
     }
 
-    std::string searchPage() const { return (folder_ / "search.htm").string(); }
+    std::string file(const std::string& name) const { return (folder_ / name).string(); }
 
 private:
     Pages()
@@ -127,16 +135,14 @@ private:
     std::map<int, std::string> pages_;
 };
 
-std::string queryFor(int everyLine)
+const std::string& listPageOf(const benchmark::State& state)
 {
-    return everyLine ? "<" : toAnsi(QString::fromUtf8("квазар"));
+    return Pages::instance().listPage(static_cast<int>(state.range(0)));
 }
 
-double peakRssMiB()
+std::string queryOf(const benchmark::State& state)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return state.range(1) ? "<" : "quasar";
 }
 
 void reportPage(benchmark::State& state, const std::string& page)
@@ -146,36 +152,27 @@ void reportPage(benchmark::State& state, const std::string& page)
     state.counters["page_MiB"] = static_cast<double>(size) / (1024.0 * 1024.0);
 }
 
-void BM_SearchPage(benchmark::State& state)
-{
-    const std::string& listPage = Pages::instance().listPage(static_cast<int>(state.range(0)));
-    const std::string query = queryFor(static_cast<int>(state.range(1)));
-    const std::string searchPage = Pages::instance().searchPage();
+struct ChildRun {
+    std::string printed;
+};
 
-    int64_t matched = 0;
-    TextReader counting(listPage);
-    searchListPage(counting, query, [&matched](std::string_view line) { matched += line == "</a><br>"; });
-    counting.close();
-
-    const double peakBefore = peakRssMiB();
-    for (auto _ : state)
-        writeSearchPage(listPage, searchPage, query);
-    state.counters["peak_rss_MiB"] = peakRssMiB();
-    state.counters["peak_rss_growth_MiB"] = peakRssMiB() - peakBefore;
-    state.counters["matched_lines"] = static_cast<double>(matched);
-    reportPage(state, listPage);
-}
-
-// Runs grep -F -i -c in the C locale, without a shell; gives the count it printed.
-int64_t grepCount(const std::string& query, const std::string& file)
+// Runs a program without a shell, its output to a file or, without one, collected. Empty when it could not
+// be started or failed (grep's "no line found" is no failure).
+std::optional<ChildRun> runChild(const std::string& program, std::vector<std::string> arguments,
+                                 const std::string& outputFile = {})
 {
     int output[2];
     if (pipe(output) != 0)
         std::abort();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    if (outputFile.empty())
+        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
     posix_spawn_file_actions_addclose(&actions, output[0]);
+    posix_spawn_file_actions_addclose(&actions, output[1]);
 
     std::vector<std::string> environment = {"LC_ALL=C"};
     for (char** entry = environ; *entry; ++entry)
@@ -185,46 +182,132 @@ int64_t grepCount(const std::string& query, const std::string& file)
     for (std::string& entry : environment)
         envp.push_back(entry.data());
     envp.push_back(nullptr);
-    std::string grep = "grep", fixed = "-F", ignoreCase = "-i", count = "-c", pattern = query, path = file;
-    char* argv[] = {grep.data(), fixed.data(), ignoreCase.data(), count.data(), pattern.data(), path.data(), nullptr};
+    arguments.insert(arguments.begin(), program);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
 
     pid_t child = 0;
-    const int spawned = posix_spawnp(&child, "grep", &actions, nullptr, argv, envp.data());
+    const int spawned = posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(output[1]);
-    std::string printed;
-    char chunk[64];
+    ChildRun run;
+    char chunk[4096];
     for (ssize_t got; (got = read(output[0], chunk, sizeof chunk)) > 0;)
-        printed.append(chunk, static_cast<size_t>(got));
+        run.printed.append(chunk, static_cast<size_t>(got));
     ::close(output[0]);
     int status = 0;
-    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
-        return -1;
-    return std::atoll(printed.c_str());
+    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) > 1)
+        return std::nullopt;
+    return run;
 }
 
-void BM_GrepReference(benchmark::State& state)
+std::optional<ChildRun> grep(const std::string& query, const std::string& page, const std::string& outputFile = {})
 {
-    const std::string& listPage = Pages::instance().listPage(static_cast<int>(state.range(0)));
-    const std::string query = queryFor(static_cast<int>(state.range(1)));
-    int64_t counted = 0;
+    if (outputFile.empty())
+        return runChild("grep", {"-F", "-i", "-c", query, page});
+    return runChild("grep", {"-F", "-i", query, page}, outputFile);
+}
+
+int64_t linesWeFind(const std::string& listPage, const std::string& query)
+{
+    struct Counter {
+        void writeLine(std::string_view line) { matched += line == "</a><br>"; }
+        int64_t matched = 0;
+    } counter;
+    TextReader page(listPage);
+    searchListPage(page, query, counter);
+    return counter.matched;
+}
+
+void BM_Search(benchmark::State& state)
+{
+    const std::string& listPage = listPageOf(state);
+    const std::string query = queryOf(state);
+    const std::string searchPage = Pages::instance().file("search.htm");
     for (auto _ : state)
-        counted = grepCount(query, listPage);
-    if (counted < 0)
-        state.SkipWithError("grep failed");
+        writeSearchPage(listPage, searchPage, query);
+
+    const auto alone = runChild("/proc/self/exe", {std::string(kSearchChildOption), listPage, searchPage, query});
+    if (!alone)
+        return state.SkipWithError("the search in a process of its own failed");
+    double beforeKiB = 0, peakKiB = 0;
+    std::istringstream(alone->printed) >> beforeKiB >> peakKiB;
+    state.counters["rss_before_MiB"] = beforeKiB / 1024.0;
+    state.counters["peak_rss_MiB"] = peakKiB / 1024.0;
+    state.counters["matched_lines"] = static_cast<double>(linesWeFind(listPage, query));
+    reportPage(state, listPage);
+}
+
+void BM_GrepCount(benchmark::State& state)
+{
+    const std::string& listPage = listPageOf(state);
+    const std::string query = queryOf(state);
+    std::optional<ChildRun> run;
+    for (auto _ : state)
+        run = grep(query, listPage);
+    if (!run)
+        return state.SkipWithError("grep failed");
+    const int64_t counted = std::atoll(run->printed.c_str());
+    if (counted != linesWeFind(listPage, query))
+        return state.SkipWithError("grep finds other lines than the search");
     state.counters["matched_lines"] = static_cast<double>(counted);
     reportPage(state, listPage);
 }
 
+void BM_GrepToFile(benchmark::State& state)
+{
+    const std::string& listPage = listPageOf(state);
+    const std::string query = queryOf(state);
+    const std::string out = Pages::instance().file("grep.out");
+    std::optional<ChildRun> run;
+    for (auto _ : state)
+        run = grep(query, listPage, out);
+    if (!run)
+        return state.SkipWithError("grep failed");
+    state.counters["out_MiB"] = static_cast<double>(fs::file_size(out)) / (1024.0 * 1024.0);
+    reportPage(state, listPage);
+}
+
+// The floor for any search: the page's bytes brought in from the page cache, block by block.
+void BM_ReadPage(benchmark::State& state)
+{
+    const std::string& listPage = listPageOf(state);
+    std::vector<char> block(kReadBlock);
+    for (auto _ : state) {
+        const int fd = ::open(listPage.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return state.SkipWithError("cannot open the page");
+        while (::read(fd, block.data(), block.size()) > 0)
+            benchmark::DoNotOptimize(block.data());
+        ::close(fd);
+    }
+    reportPage(state, listPage);
+}
+
+const std::vector<int64_t> kIssues = {1000, 10000, 100000};
+
 void searchArguments(benchmark::internal::Benchmark* bench)
 {
     bench->ArgNames({"issues", "every_line"})
-        ->ArgsProduct({{1000, 10000}, {0, 1}})
+        ->ArgsProduct({kIssues, {0, 1}})
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
 }
 
+void readArguments(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgName("issues");
+    for (const int64_t issues : kIssues)
+        bench->Arg(issues);
+    bench->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 }  // namespace
 
-BENCHMARK(BM_SearchPage)->Apply(searchArguments);
-BENCHMARK(BM_GrepReference)->Apply(searchArguments);
+BENCHMARK(BM_ReadPage)->Apply(readArguments);
+BENCHMARK(BM_Search)->Apply(searchArguments);
+BENCHMARK(BM_GrepCount)->Apply(searchArguments);
+BENCHMARK(BM_GrepToFile)->Apply(searchArguments);

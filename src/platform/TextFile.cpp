@@ -387,6 +387,7 @@ struct FileReplacer::Impl {
     std::string target;      // the file system's name of the file that gets replaced
     std::string temporary;   // the file being written
     int fd = -1;
+    bool synced = true;
     bool committed = false;
     std::string pending;
 
@@ -410,12 +411,13 @@ struct FileReplacer::Impl {
     }
 };
 
-FileReplacer::FileReplacer(const std::string& path) : impl_(std::make_unique<Impl>())
+FileReplacer::FileReplacer(const std::string& path, Sync sync) : impl_(std::make_unique<Impl>())
 {
     Impl& out = *impl_;
     if (holdsNul(path))
         throw Error("Invalid filename");
     out.path = path;
+    out.synced = sync == Sync::synced;
     out.target = fileSystemName(path);
 
     // A link is written through, as opening the file for writing would.
@@ -476,8 +478,9 @@ void FileReplacer::commit()
     if (out.committed)
         return;
     out.writePending();
-    // On the disk before it takes the old file's name, so that a crash cannot leave an empty page.
-    const bool synced = ::fsync(out.fd) == 0 || errno == EINVAL;
+    // A synced file is on the disk before it takes the old file's name, so that a crash cannot leave an
+    // empty page.
+    const bool synced = !out.synced || ::fsync(out.fd) == 0 || errno == EINVAL;
     const int result = ::close(out.fd);
     out.fd = -1;
     if (!synced || (result != 0 && errno != EINTR))

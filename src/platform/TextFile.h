@@ -58,7 +58,11 @@ private:
 // write "Stream write error". Without commit() the temporary file is removed.
 class FileReplacer {
 public:
-    explicit FileReplacer(const std::string& path);
+    // Whether the new file is on the disk before it takes the old one's name. Only a file that can always
+    // be made again may skip the wait.
+    enum class Sync { synced, unsynced };
+
+    explicit FileReplacer(const std::string& path, Sync sync = Sync::synced);
     ~FileReplacer();
     FileReplacer(const FileReplacer&) = delete;
     FileReplacer& operator=(const FileReplacer&) = delete;

@@ -35,14 +35,6 @@ LowerCaseFinder::LowerCaseFinder(std::string_view query) : query_(query)
     bytesLoweringTo(query_.back(), lastBytes_);
 }
 
-bool LowerCaseFinder::occursAt(const unsigned char* text) const
-{
-    for (size_t j = 0; j < query_.size(); ++j)
-        if (lower_[text[j]] != static_cast<unsigned char>(query_[j]))
-            return false;
-    return true;
-}
-
 size_t LowerCaseFinder::find(std::string_view text, size_t from) const
 {
     const size_t size = query_.size();

@@ -13,11 +13,23 @@ public:
 
     // The first position at or after from where the query starts; npos when there is none.
     size_t find(std::string_view text, size_t from) const;
+    // Whether the query starts at text, which holds at least size() bytes.
+    bool occursAt(const unsigned char* text) const
+    {
+        for (size_t j = 0; j < query_.size(); ++j)
+            if (lower_[text[j]] != static_cast<unsigned char>(query_[j]))
+                return false;
+        return true;
+    }
     size_t size() const { return query_.size(); }
 
-private:
-    bool occursAt(const unsigned char* text) const;
+    // False when no text holds the query (it is empty or has a capital).
+    bool findable() const { return findable_; }
+    // The bytes that can stand first and last in a place that holds the query; valid when findable.
+    const std::array<unsigned char, 2>& firstBytes() const { return firstBytes_; }
+    const std::array<unsigned char, 2>& lastBytes() const { return lastBytes_; }
 
+private:
     std::string query_;
     std::array<unsigned char, 256> lower_{};
     bool findable_ = false;

@@ -1,23 +1,11 @@
 #include "search/SearchFilter.h"
 
-#include <algorithm>
-#include <bit>
 #include <cstring>
-#include <iterator>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "archive/ListPage.h"
-#include "platform/Cp1251.h"
-#include "platform/TextFile.h"
-#include "search/LowerCaseFinder.h"
 
 namespace {
 
-constexpr std::string_view kMatchEndLine = "</a><br>";
-constexpr std::string_view kHeadingEndLine = "<br>";
 constexpr size_t npos = std::string_view::npos;
 
 // Applies one change to the first occurrence of from, if any.
@@ -28,135 +16,109 @@ void replaceFirst(std::string& text, std::string_view from, std::string_view to)
         text.replace(at, from.size(), to);
 }
 
-size_t findHeadingStart(std::string_view lines, size_t from)
+PlaceSift querySift(const LowerCaseFinder& finder)
 {
-    const void* found = ::memmem(lines.data() + from, lines.size() - from, kIssueHeadingStart.data(),
-                                 kIssueHeadingStart.size());
-    return found ? static_cast<size_t>(static_cast<const char*>(found) - lines.data()) : npos;
+    if (!finder.findable())
+        return {};
+    const auto eitherOf = [](const std::array<unsigned char, 2>& bytes) {
+        return ByteTest::eitherOf(bytes[0], bytes[1]);
+    };
+    return {true, eitherOf(finder.firstBytes()), eitherOf(finder.lastBytes()), finder.size() - 1};
 }
 
-// The first CR at or after from that no LF follows. Every line but a few ends with CR LF, so the CRs are
-// sifted 16 at a time rather than looked at one by one.
-size_t findLoneCr(std::string_view lines, size_t from)
+// A heading begins with "<" and has the "P" of "Pelora" 38 bytes on, which few other places have.
+constexpr size_t kHeadingProbe = kIssueHeadingStart.find('P');
+constexpr auto kHeadingProbeByte = static_cast<unsigned char>(kIssueHeadingStart[kHeadingProbe]);
+
+PlaceSift headingSift()
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(lines.data());
-    size_t at = from;
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; at + 17 <= lines.size(); at += 16) {
-        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + 1));
-        const auto lone = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(here, cr))));
-        if (lone != 0)
-            return at + static_cast<size_t>(std::countr_zero(lone));
-    }
-#endif
-    for (; at < lines.size(); ++at)
-        if (bytes[at] == '\r' && (at + 1 == lines.size() || bytes[at + 1] != '\n'))
-            return at;
-    return npos;
+    const auto first = static_cast<unsigned char>(kIssueHeadingStart.front());
+    return {true, ByteTest::eitherOf(first, first), ByteTest::eitherOf(kHeadingProbeByte, kHeadingProbeByte),
+            kHeadingProbe};
 }
-
-// Filters runs of whole lines. Rather than judging every line, it looks ahead through the run for the next
-// place that can make a line count (the query, a heading beginning, or a lone CR, whose line must be
-// cleaned before it can be judged) and judges only the lines that hold one.
-class PageFilter {
-public:
-    PageFilter(std::string_view query, const LineSink& sink) : query_(query), finder_(query), sink_(sink) {}
-
-    void filterLines(std::string_view lines)
-    {
-        size_t queryAt = finder_.find(lines, 0);
-        size_t headingAt = findHeadingStart(lines, 0);
-        size_t loneCrAt = findLoneCr(lines, 0);
-        size_t lineStart = 0;
-        for (;;) {
-            const size_t next = std::min({queryAt, headingAt, loneCrAt});
-            if (next == npos)
-                return;
-            if (next > lineStart) {
-                const size_t lineFeedBefore = lines.rfind('\n', next - 1);
-                lineStart = lineFeedBefore == npos ? 0 : lineFeedBefore + 1;
-            }
-            const size_t lineFeed = lines.find('\n', next);
-            const size_t lineEnd = lineFeed == npos ? lines.size() : lineFeed;
-            if (loneCrAt < lineEnd) {
-                filterUncleanLine(lines.substr(lineStart, lineEnd - lineStart));
-            } else {
-                const size_t textEnd = lineEnd > lineStart && lines[lineEnd - 1] == '\r' ? lineEnd - 1 : lineEnd;
-                takeLine(lines.substr(lineStart, textEnd - lineStart),
-                         queryAt != npos && queryAt + finder_.size() <= textEnd,
-                         headingAt != npos && headingAt + kIssueHeadingStart.size() <= textEnd);
-            }
-            if (lineEnd + 1 >= lines.size())
-                return;
-            lineStart = lineEnd + 1;
-            if (queryAt < lineStart)
-                queryAt = finder_.find(lines, lineStart);
-            if (headingAt < lineStart)
-                headingAt = findHeadingStart(lines, lineStart);
-            if (loneCrAt < lineStart)
-                loneCrAt = findLoneCr(lines, lineStart);
-        }
-    }
-
-private:
-    void filterUncleanLine(std::string_view raw)
-    {
-        line_.clear();
-        std::copy_if(raw.begin(), raw.end(), std::back_inserter(line_), [](char c) { return c != '\r'; });
-        lowered_.assign(line_);
-        ansiLowerInPlace(lowered_.data(), lowered_.size());
-        takeLine(line_, !query_.empty() && lowered_.find(query_) != npos, line_.find(kIssueHeadingStart) != npos);
-    }
-
-    void takeLine(std::string_view line, bool matched, bool heading)
-    {
-        if (matched) {
-            sink_(line);
-            sink_(kMatchEndLine);
-        }
-        if (heading) {
-            sink_(reducedHeading(line));
-            sink_(kHeadingEndLine);
-        }
-    }
-
-    std::string query_;
-    LowerCaseFinder finder_;
-    const LineSink& sink_;
-    std::string line_;     // a cleaned line, reused
-    std::string lowered_;  // its lower-cased copy, reused
-};
 
 }  // namespace
 
-std::string reducedHeading(std::string_view heading)
+void reduceHeadingInto(std::string_view heading, std::string& reduced)
 {
-    std::string reduced(heading);
+    reduced.assign(heading);
     replaceFirst(reduced, "size=+3", "size=+1");
     replaceFirst(reduced, "<center>", "");
     replaceFirst(reduced, "</center>", "");
+}
+
+std::string reducedHeading(std::string_view heading)
+{
+    std::string reduced;
+    reduceHeadingInto(heading, reduced);
     return reduced;
 }
 
-void searchListPage(TextReader& listPage, std::string_view query, const LineSink& sink)
+SearchFilter::SearchFilter(std::string_view query, MarkInstructions instructions)
+    : finder_(query), marks_(querySift(finder_), headingSift(), instructions)
 {
-    PageFilter filter(query, sink);
-    std::string_view lines;
-    while (listPage.readLineBlock(lines))
-        filter.filterLines(lines);
+}
+
+bool SearchFilter::nextTakenLine(TakenLine& taken)
+{
+    while (next_ < lines_.size()) {
+        const size_t candidate = marks_.next(&MarkWord::candidates, next_, lines_.size());
+        if (candidate == npos)
+            break;
+        const size_t lineFeedBefore = marks_.last(&MarkWord::lineFeed, next_, candidate);
+        const size_t start = lineFeedBefore == npos ? next_ : lineFeedBefore + 1;
+        const size_t lineFeed = marks_.next(&MarkWord::lineFeed, candidate, lines_.size());
+        const size_t end = lineFeed == npos ? lines_.size() : lineFeed;
+        next_ = end + 1;
+        if (judgeLine(start, end, candidate, taken))
+            return true;
+    }
+    next_ = lines_.size();
+    return false;
+}
+
+// Each candidate of the line is a lone CR, a place where the query starts or one where a heading starts,
+// or none of these. Without lone CRs, a CR at the end of the line is the one of its CR LF.
+bool SearchFilter::judgeLine(size_t start, size_t end, size_t candidate, TakenLine& taken)
+{
+    const size_t textEnd = end > start && lines_[end - 1] == '\r' ? end - 1 : end;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(lines_.data());
+    const size_t querySize = finder_.size();
+    bool matched = false, heading = false;
+    for (size_t at = candidate; at != npos; at = marks_.next(&MarkWord::candidates, at + 1, end)) {
+        if (bytes[at] == '\r' && (at + 1 == lines_.size() || bytes[at + 1] != '\n'))
+            return judgeLineWithLoneCrs(start, end, taken);
+        if (!matched && at + querySize <= textEnd && finder_.findable() && finder_.occursAt(bytes + at))
+            matched = true;
+        if (!heading && at + kIssueHeadingStart.size() <= textEnd && bytes[at + kHeadingProbe] == kHeadingProbeByte &&
+            std::memcmp(bytes + at, kIssueHeadingStart.data(), kIssueHeadingStart.size()) == 0)
+            heading = true;
+    }
+    taken = {lines_.substr(start, textEnd - start), matched, heading};
+    return matched || heading;
+}
+
+// Rare: the line is judged as read, with every CR dropped.
+bool SearchFilter::judgeLineWithLoneCrs(size_t start, size_t end, TakenLine& taken)
+{
+    cleaned_.clear();
+    std::string_view rest = lines_.substr(start, end - start);
+    for (size_t cr; (cr = rest.find('\r')) != npos; rest.remove_prefix(cr + 1))
+        cleaned_.append(rest.substr(0, cr));
+    cleaned_.append(rest);
+    taken = {cleaned_, finder_.find(cleaned_, 0) != npos, cleaned_.find(kIssueHeadingStart) != npos};
+    return taken.matched || taken.heading;
 }
 
 void writeSearchPage(const std::string& listPagePath, const std::string& searchPagePath, const std::string& query)
 {
     TextReader listPage(listPagePath);
-    FileReplacer searchPage(searchPagePath);
+    // The search page is made from the list page alone and can always be made again, so it does not wait
+    // for the disk before it takes the old page's name; the rename still keeps a failure from harming it.
+    FileReplacer searchPage(searchPagePath, FileReplacer::Sync::unsynced);
     for (const std::string_view header : listPageHeaderLines())
         searchPage.writeLine(header);
-    searchListPage(listPage, query, [&searchPage](std::string_view line) { searchPage.writeLine(line); });
+    searchListPage(listPage, query, searchPage);
     searchPage.commit();
     listPage.close();
 }

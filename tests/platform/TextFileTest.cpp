@@ -367,6 +367,17 @@ TEST_F(TextFileTest, ReplacerWithoutCommitLeavesTheOldFileWhole)
     EXPECT_EQ(entries(), QStringList{"page.htm"});
 }
 
+TEST_F(TextFileTest, UnsyncedReplacerStillReplacesThroughItsTemporaryFile)
+{
+    writeBytes(path("search.htm"), "old\r\n");
+    FileReplacer replacer(path("search.htm"), FileReplacer::Sync::unsynced);
+    replacer.writeLine("new");
+    EXPECT_EQ(readBytes(path("search.htm")), "old\r\n");
+    replacer.commit();
+    EXPECT_EQ(readBytes(path("search.htm")), "new\r\n");
+    EXPECT_EQ(entries(), QStringList{"search.htm"});
+}
+
 TEST_F(TextFileTest, FailedWriteIsAStreamWriteErrorAndKeepsTheOldFile)
 {
     writeBytes(path("page.htm"), "old\r\n");

@@ -62,6 +62,11 @@ protected:
     QTemporaryDir folder_;
 };
 
+struct LineCollector {
+    void writeLine(std::string_view line) { lines.emplace_back(line); }
+    std::vector<std::string> lines;
+};
+
 struct SearchCase {
     const char* name;
     std::string query;
@@ -190,9 +195,9 @@ TEST_F(SearchFilterTest, FilterStreamsFromTheReadersCurrentLine)
     TextReader listPage(path("plrlst.htm"));
     std::string skipped;
     listPage.readLine(skipped);
-    std::vector<std::string> lines;
-    searchListPage(listPage, "html", [&lines](std::string_view line) { lines.emplace_back(line); });
-    EXPECT_EQ(lines, (std::vector<std::string>{kReduced7, kBr, kReduced8, kBr}));
+    LineCollector collected;
+    searchListPage(listPage, "html", collected);
+    EXPECT_EQ(collected.lines, (std::vector<std::string>{kReduced7, kBr, kReduced8, kBr}));
 }
 
 TEST_F(SearchFilterTest, MissingListPageFailsBeforeTheSearchPageIsTouched)
