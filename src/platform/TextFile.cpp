@@ -374,10 +374,15 @@ void TextAppender::close()
         out.fd = -1;
         throw;
     }
+    // What was appended (the list page's new blocks) is on the disk once the file is closed.
+    const int syncError = ::fsync(out.fd) == 0 ? 0 : errno;
     const int result = ::close(out.fd);
+    const int closeError = errno;
     out.fd = -1;
-    if (result != 0 && errno != EINTR)
-        throw Error(ioErrorText(errno));
+    if (syncError != 0 && syncError != EINVAL)
+        throw Error(ioErrorText(syncError));
+    if (result != 0 && closeError != EINTR)
+        throw Error(ioErrorText(closeError));
 }
 
 // ---- FileReplacer
@@ -488,7 +493,7 @@ void FileReplacer::commit()
     if (!out.temporary.empty() && ::rename(out.temporary.c_str(), out.target.c_str()) != 0)
         out.cannotCreate();
     out.committed = true;
-    if (!out.temporary.empty() && !syncFolderOf(out.target))
+    if (out.synced && !out.temporary.empty() && !syncFolderOf(out.target))
         throw Error("Stream write error");
 }
 

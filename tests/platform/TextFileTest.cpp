@@ -370,12 +370,28 @@ TEST_F(TextFileTest, ReplacerWithoutCommitLeavesTheOldFileWhole)
 TEST_F(TextFileTest, UnsyncedReplacerStillReplacesThroughItsTemporaryFile)
 {
     writeBytes(path("search.htm"), "old\r\n");
+    syncedFiles().clear();
     FileReplacer replacer(path("search.htm"), FileReplacer::Sync::unsynced);
     replacer.writeLine("new");
     EXPECT_EQ(readBytes(path("search.htm")), "old\r\n");
     replacer.commit();
     EXPECT_EQ(readBytes(path("search.htm")), "new\r\n");
     EXPECT_EQ(entries(), QStringList{"search.htm"});
+    EXPECT_TRUE(syncedFiles().empty()) << "neither the page nor its folder";
+}
+
+TEST_F(TextFileTest, AppendedLinesAreSyncedWhenTheFileCloses)
+{
+    writeBytes(path("page.htm"), "old\r\n");
+    TextAppender appender(path("page.htm"));
+    appender.writeLine("new");
+    syncedFiles().clear();
+    appender.close();
+    struct stat page {};
+    ASSERT_EQ(stat(path("page.htm").c_str(), &page), 0);
+    ASSERT_EQ(syncedFiles().size(), 1u);
+    EXPECT_EQ(syncedFiles()[0].inode, page.st_ino);
+    EXPECT_EQ(readBytes(path("page.htm")), "old\r\nnew\r\n");
 }
 
 TEST_F(TextFileTest, FailedWriteIsAStreamWriteErrorAndKeepsTheOldFile)
