@@ -1,3 +1,4 @@
+#include <QTimer>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
@@ -8,39 +9,68 @@
 
 namespace {
 
-// Every navigation request, of the page and of each frame, is before-navigation; none is refused.
+// Stands in for the new window that a link asks for when its target names no frame of its page: it takes
+// the first address the window would open and hands it on instead of loading it.
+class NewWindowCatcher : public QWebEnginePage {
+public:
+    NewWindowCatcher(QWebEnginePage* opener, std::function<void(const QUrl&)> open)
+        : QWebEnginePage(opener->profile(), opener), open_(std::move(open))
+    {
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
+    {
+        // Not from inside the engine's own navigation call.
+        QTimer::singleShot(0, parent(), [open = open_, url] { open(url); });
+        deleteLater();
+        return false;
+    }
+
+private:
+    std::function<void(const QUrl&)> open_;
+};
+
+// Every navigation request, of the page and of each frame, is before-navigation; none is refused. A link
+// meant for another window opens here, as a navigation of this page.
 class ReportingPage : public QWebEnginePage {
 public:
-    ReportingPage(QObject* parent, std::function<void()> beforeNavigate)
+    ReportingPage(QObject* parent, std::function<void(bool isMainFrame)> beforeNavigate)
         : QWebEnginePage(parent), beforeNavigate_(std::move(beforeNavigate))
     {
     }
 
 protected:
-    bool acceptNavigationRequest(const QUrl&, NavigationType, bool) override
+    bool acceptNavigationRequest(const QUrl&, NavigationType, bool isMainFrame) override
     {
-        beforeNavigate_();
+        beforeNavigate_(isMainFrame);
         return true;
     }
 
+    QWebEnginePage* createWindow(WebWindowType) override
+    {
+        return new NewWindowCatcher(this, [this](const QUrl& url) { load(url); });
+    }
+
 private:
-    std::function<void()> beforeNavigate_;
+    std::function<void(bool)> beforeNavigate_;
 };
 
 class QtWebEngine : public WebEngine {
 public:
     explicit QtWebEngine(QWidget* parent) : view_(new QWebEngineView(parent))
     {
-        auto* page = new ReportingPage(view_, [this] {
+        auto* page = new ReportingPage(view_, [this](bool isMainFrame) {
+            if (isMainFrame) committed_ = false;
             if (events_.beforeNavigate) events_.beforeNavigate();
         });
         view_->setPage(page);
         // The archive's pages are 8-bit text in the system code page.
         page->settings()->setDefaultTextEncoding(QStringLiteral("windows-1251"));
-        QObject::connect(page, &QWebEnginePage::urlChanged, view_, [this] {
-            if (events_.navigateComplete) events_.navigateComplete();
-        });
-        QObject::connect(page, &QWebEnginePage::loadFinished, view_, [this] {
+        QObject::connect(page, &QWebEnginePage::urlChanged, view_, [this] { navigationComplete(); });
+        QObject::connect(page, &QWebEnginePage::loadFinished, view_, [this](bool ok) {
+            // Opening the address already shown changes no address, so nothing else told of its end.
+            if (ok && !committed_) navigationComplete();
             if (events_.downloadComplete) events_.downloadComplete();
         });
     }
@@ -61,7 +91,15 @@ public:
     }
 
 private:
+    void navigationComplete()
+    {
+        committed_ = true;
+        if (events_.navigateComplete) events_.navigateComplete();
+    }
+
     QWebEngineView* view_;
+    // Whether the page's latest navigation has reported its completion.
+    bool committed_ = false;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/WebBrowser.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 #include "platform/Application.h"
@@ -12,8 +13,11 @@ QUrl addressToUrl(const std::string& address)
     QString text = fromAnsi(address);
     QUrl url(text);
     // One letter before a colon is a drive, not a scheme.
-    if (url.isValid() && url.scheme().size() > 1) return url;
-    return QUrl::fromLocalFile(QDir::current().absoluteFilePath(text));
+    if (!url.isValid() || url.scheme().size() <= 1) url = QUrl::fromLocalFile(QDir::current().absoluteFilePath(text));
+    // The engine would answer a folder with a redirect of its own and a listing: two navigations where a
+    // page gives one.
+    if (text.isEmpty() || (url.isLocalFile() && QFileInfo(url.toLocalFile()).isDir())) return QUrl("data:text/html,");
+    return url;
 }
 
 ScriptedWebEngine::ScriptedWebEngine(QWidget* parent) : widget_(new QWidget(parent)) {}

@@ -30,7 +30,8 @@ protected:
 
 // The HTML view on Qt WebEngine.
 std::unique_ptr<WebEngine> createQtWebEngine(QWidget* parent);
-// The address as the view opens it: URLs as they are, paths as local files.
+// The address as the view opens it: URLs as they are, paths as local files; an empty address and a folder
+// give a blank page.
 QUrl addressToUrl(const std::string& address);
 
 // A view for tests: records requests and sends the events that a test asks for, in the order asked.

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTest>
 #include <QWebEngineView>
+#include <filesystem>
 
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
 #include "common/BrowserFixture.h"
+#include "common/PageLines.h"
 #include "common/Wait.h"
 #include "platform/Error.h"
 
@@ -42,6 +45,42 @@ protected:
     }
 
     size_t count(const std::string& name) const { return std::count(events.begin(), events.end(), name); }
+
+    QWebEngineView* engineView() { return Form1->WebBrowser1->findChild<QWebEngineView*>(); }
+
+    // The script's value in the page shown.
+    QVariant evaluate(const QString& script)
+    {
+        QVariant result;
+        bool done = false;
+        engineView()->page()->runJavaScript(script, [&](const QVariant& value) {
+            result = value;
+            done = true;
+        });
+        EXPECT_TRUE(waitFor([&] { return done; })) << script.toStdString();
+        return result;
+    }
+
+    // A press and release of the left button where the user would click, not a click from a script.
+    void clickAt(QPoint point)
+    {
+        ASSERT_TRUE(waitFor([&] { return engineView()->focusProxy() != nullptr; }));
+        QTest::mouseClick(engineView()->focusProxy(), Qt::LeftButton, {}, point);
+    }
+
+    QPoint centreOfFirstLink()
+    {
+        QVariantList box = evaluate("var r = document.links[0].getBoundingClientRect();"
+                                    "[r.left + r.width / 2, r.top + r.height / 2]")
+                               .toList();
+        if (box.size() != 2) {
+            ADD_FAILURE() << "no link on the page";
+            return {};
+        }
+        return {box[0].toInt(), box[1].toInt()};
+    }
+
+    std::string shownUrl() { return engineView()->url().toString().toStdString(); }
 
     void expectState(int32_t depth, int32_t forward, bool back, bool fwd)
     {
@@ -97,5 +136,103 @@ TEST_F(RealView, GoingBackWithoutHistoryIsAnUnspecifiedError)
     }
     expectState(1, 0, false, false);
 }
+
+// A list page as the import writes it, whose article link names the frame of the issue's own frameset.
+class ArticleLink : public RealView, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ArticleLink, OpensInTheViewAndBackReturnsToTheListPage)
+{
+    std::string article = folder.path() + "/pelora1/pub/news1.htm";
+    std::filesystem::create_directories(folder.path() + "/pelora1/pub");
+    writeFile(article, "<html><body>news</body></html>\r\n");
+    writeFile(folder.file("plrlst.htm"), kHtml + "\r\n" + kBody + "\r\n" +
+                                             "<center><font size=+3 color=\"#008080\">Pelora 1</font></center>\r\n" +
+                                             "<a href=\"" + article + "\" target=\"" + GetParam() +
+                                             "\"><font size=+0>News</font></a> <br>\r\n" + kBr + "\r\n" + kBr + "\r\n");
+    Form1->Show();
+    waitForPage();
+    std::string listPage = shownUrl();
+
+    clickAt(centreOfFirstLink());
+    waitForPage();
+    EXPECT_EQ(shownUrl(), QUrl::fromLocalFile(QString::fromStdString(article)).toString().toStdString());
+    expectState(2, 0, true, false);
+
+    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    waitForPage();
+    EXPECT_EQ(shownUrl(), listPage);
+    expectState(1, 0, false, true);
+    EXPECT_EQ(count("before-navigation"), 3u);
+    EXPECT_TRUE(errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, ArticleLink, ::testing::Values("main", "_blank"));
+
+TEST_F(RealView, AFramesetCountsEachFrameAndALinkLoadsIntoItsNamedFrame)
+{
+    writeFile(folder.file("plrlst.htm"), "<html><frameset cols=\"150,*\"><frame src=\"left.htm\" name=\"left\">"
+                                         "<frame src=\"right.htm\" name=\"main\"></frameset></html>\r\n");
+    writeFile(folder.file("left.htm"), "<html><body style=\"margin:0\"><a href=\"article.htm\" target=\"main\" "
+                                       "style=\"display:block;width:100px;height:100px\">News</a></body></html>\r\n");
+    writeFile(folder.file("right.htm"), "<html><body>cover</body></html>\r\n");
+    writeFile(folder.file("article.htm"), "<html><body>news</body></html>\r\n");
+    auto mainFrameShows = [this](const char* name) {
+        return waitFor([&] { return evaluate("frames['main'].location.href").toString().endsWith(name); });
+    };
+
+    Form1->Show();
+    waitForPage();
+    ASSERT_TRUE(mainFrameShows("right.htm"));
+    std::string frameset = shownUrl();
+    EXPECT_EQ(count("before-navigation"), 3u);
+    expectState(3, 0, true, false);
+
+    clickAt(QPoint(50, 50));
+    EXPECT_TRUE(mainFrameShows("article.htm"));
+    QTest::qWait(200);
+    EXPECT_EQ(shownUrl(), frameset);
+    EXPECT_TRUE(evaluate("frames['left'].location.href").toString().endsWith("left.htm"));
+    EXPECT_EQ(count("before-navigation"), 4u);
+    expectState(4, -1, true, false);
+
+    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    EXPECT_TRUE(mainFrameShows("right.htm"));
+    QTest::qWait(200);
+    expectState(3, 0, true, true);
+    EXPECT_TRUE(errors.empty());
+}
+
+// What the engine would list for a folder, or for the current folder when the address is empty, is a
+// blank page instead, reached as a plain page is.
+class BlankStartPage : public RealView, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BlankStartPage, OpensWithTheEventsOfAPlainPageEachTime)
+{
+    bool listPageIsAFolder = GetParam();
+    std::string startPage;
+    if (listPageIsAFolder) {
+        std::filesystem::remove(folder.file("plrlst.htm"));
+        std::filesystem::create_directory(folder.file("plrlst.htm"));
+        startPage = folder.file("plrlst.htm");
+    }
+    writeFile(folder.file("plrbrows.ini"), startPage + "\r\n" + folder.path() + "\r\n");
+    const std::vector<std::string> plainPage{"before-navigation", "navigation-complete", "download-complete"};
+
+    Form1->Show();
+    waitForPage();
+    EXPECT_EQ(events, plainPage);
+    expectState(1, 0, false, false);
+    EXPECT_EQ(evaluate("document.documentElement.innerText").toString().toStdString(), "");
+
+    events.clear();
+    QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
+    waitForPage();
+    EXPECT_EQ(events, plainPage);
+    expectState(1, 0, false, false);
+    EXPECT_TRUE(errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EmptyLineOrFolder, BlankStartPage, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "ListPageIsAFolder" : "EmptyLine1"; });
 
 }  // namespace
