@@ -23,6 +23,8 @@ public:
              std::function<void()> check = {});
     void start();
     bool finished() const { return next_ == steps_.size() && !waiting_; }
+    // Every step has acted; the last one may have ended the loop itself, as leaving the program does.
+    bool reachedEnd() const { return finished() || (next_ + 1 == steps_.size() && waiting_); }
 
 private:
     void poll();
