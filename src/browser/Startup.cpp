@@ -7,12 +7,21 @@
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
 #include "controls/acEdit.h"
+#include "controls/acGraphics.h"
+#include "controls/acLabels.h"
 #include "platform/Application.h"
 #include "search/Finder.h"
 
+void startControlUnits()
+{
+    RegisterCursorsAndColors();
+    registerEditClasses();
+    registerLabelClasses();
+}
+
 void startBrowser(TApplication& application)
 {
-    registerEditClasses();
+    startControlUnits();
     Navigation = {};
     application.setTitle(kApplicationTitle);
     application.CreateForm(Form1);

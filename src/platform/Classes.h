@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <variant>
@@ -27,16 +28,55 @@ struct EnumInfo {
     std::vector<std::string> names;  // in ordinal order
 };
 
-// One published property: its name, type, default (none: always written), and how to read and write it.
+// Whether the writer writes a property of the object at hand.
+using StoredRule = std::function<bool(const TPersistent& object)>;
+
+namespace stored {
+// Written even at its default.
+StoredRule always();
+// Never written: a value that another property already carries.
+StoredRule never();
+// Written while the object's own test holds (Color only while ParentColor is off).
+template <class T>
+StoredRule when(bool (T::*test)() const)
+{
+    return [test](const TPersistent& o) { return (static_cast<const T&>(o).*test)(); };
+}
+template <class T>
+StoredRule unless(bool (T::*test)() const)
+{
+    return [test](const TPersistent& o) { return !(static_cast<const T&>(o).*test)(); };
+}
+}  // namespace stored
+
+// One published property: its name, type, default and how to read and write it.
+//
+// The writer writes a property when its stored rule says so; without a rule, when its value differs from its
+// default, or always when it has no default. Events are written when a handler is bound; a group writes its
+// parts by their own rules, and a group's rule (if any) decides for all of them.
 struct PropertyInfo {
     std::string name;
     PropKind kind = PropKind::Integer;
     const EnumInfo* enumInfo = nullptr;
     std::optional<PropValue> defaultValue;
+    StoredRule stored;
+    // The range of the integer type behind the property; a definition's number outside it is an error.
+    int64_t minValue = std::numeric_limits<int32_t>::min();
+    int64_t maxValue = std::numeric_limits<int32_t>::max();
     std::function<PropValue(const TPersistent&)> get;
     std::function<void(TPersistent&, const PropValue&)> set;
     std::function<void(TPersistent&, TNotifyEvent)> bindEvent;  // Event
+    std::function<bool(const TPersistent&)> eventAssigned;      // Event
     std::function<TPersistent&(TPersistent&)> group;             // Group
+
+    // The same property with another stored rule: prop::boolean<...>(...).storedAs(stored::always()).
+    PropertyInfo storedAs(StoredRule rule) &&
+    {
+        stored = std::move(rule);
+        return std::move(*this);
+    }
+    // Whether the writer writes this property of the object.
+    bool isStored(const TPersistent& object) const;
 };
 
 // A class's published properties in declared order, after those of its base class.
@@ -53,6 +93,13 @@ struct ClassInfo {
 class TPersistent : public TObject {
 public:
     virtual const ClassInfo& classInfo() const = 0;
+
+    // The window handler's name bound to an event property, kept for the writer.
+    std::string handlerName(const std::string& eventName) const;
+    void setHandlerName(const std::string& eventName, const std::string& handler);
+
+private:
+    std::vector<std::pair<std::string, std::string>> handlerNames_;
 };
 
 // Builders of property entries bound to a class's getter and setter.
@@ -67,6 +114,8 @@ PropertyInfo integer(std::string name, V (T::*get)() const, void (T::*set)(V), s
     p.kind = kind;
     p.enumInfo = info;
     if (def) p.defaultValue = *def;
+    p.minValue = std::numeric_limits<V>::min();
+    p.maxValue = std::numeric_limits<V>::max();
     p.get = [get](const TPersistent& o) { return PropValue(static_cast<int64_t>((static_cast<const T&>(o).*get)())); };
     p.set = [set](TPersistent& o, const PropValue& v) {
         (static_cast<T&>(o).*set)(static_cast<V>(std::get<int64_t>(v)));
@@ -115,6 +164,7 @@ PropertyInfo event(std::string name, TNotifyEvent T::*slot)
     p.name = std::move(name);
     p.kind = PropKind::Event;
     p.bindEvent = [slot](TPersistent& o, TNotifyEvent e) { static_cast<T&>(o).*slot = std::move(e); };
+    p.eventAssigned = [slot](const TPersistent& o) { return static_cast<bool>(static_cast<const T&>(o).*slot); };
     return p;
 }
 

@@ -25,7 +25,7 @@ void TComponent::endLoading()
     Loaded();
 }
 
-void TComponent::setParentComponent(TComponent*) {}
+void TComponent::setParentComponent(TComponent* parent) { parent_ = parent; }
 
 const ClassInfo& TComponent::staticClassInfo()
 {

@@ -28,7 +28,9 @@ public:
     void endLoading();
 
     // Places the component inside the component that holds it in the definition (a window, a menu).
+    // Overrides call this first: it records the parent, which the writer nests the component under.
     virtual void setParentComponent(TComponent* parent);
+    TComponent* ParentComponent() const { return parent_; }
 
     const ClassInfo& classInfo() const override;
     static const ClassInfo& staticClassInfo();
@@ -39,6 +41,7 @@ protected:
 private:
     std::string name_;
     TComponent* owner_;
+    TComponent* parent_ = nullptr;
     std::vector<TComponent*> components_;
     bool loading_ = false;
 };

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/Cp1251.h"
+#include "platform/Error.h"
 
 TControl::TControl(TComponent* owner) : TComponent(owner)
 {
@@ -76,8 +77,9 @@ QWidget* containerOf(TComponent* component)
 
 void TControl::setParentComponent(TComponent* parent)
 {
+    TComponent::setParentComponent(parent);
     QWidget* container = containerOf(parent);
-    if (!container) return;
+    if (!container) throw Error("the control " + Name() + " is not inside a window or a control");
     widget()->setParent(container);
     if (auto* holder = dynamic_cast<TFontHolder*>(parent)) {
         applyingParentFont_ = true;
@@ -128,9 +130,10 @@ const ClassInfo& TControl::staticClassInfo()
          prop::integer<TControl, int>("Height", &TControl::Height, &TControl::setHeight, std::nullopt),
          prop::integer<TControl, TCursor>("Cursor", &TControl::cursorIndex, &TControl::setCursorIndex, crDefault, PropKind::Cursor),
          prop::text<TControl>("Hint", &TControl::Hint, &TControl::setHint, ""),
-         prop::integer<TControl, TColor>("Color", &TControl::Color, &TControl::setColor, std::nullopt, PropKind::Color),
+         prop::integer<TControl, TColor>("Color", &TControl::Color, &TControl::setColor, std::nullopt, PropKind::Color)
+             .storedAs(stored::unless(&TControl::ParentColor)),
          widgetFlag("Enabled", &QWidget::setEnabled, &TControl::Enabled),
-         prop::group<TControl, TFont>("Font", &TControl::Font),
+         prop::group<TControl, TFont>("Font", &TControl::Font).storedAs(stored::unless(&TControl::ParentFont)),
          prop::boolean<TControl>("ParentColor", &TControl::ParentColor, &TControl::setParentColor, true),
          prop::boolean<TControl>("ParentFont", &TControl::ParentFont, &TControl::setParentFont, true),
          prop::boolean<TControl>("ShowHint", &TControl::ShowHint, &TControl::setShowHint, false),

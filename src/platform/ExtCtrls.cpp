@@ -1,5 +1,6 @@
 #include "platform/ExtCtrls.h"
 
+#include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -19,34 +20,38 @@ void TCustomLabel::setCaption(const std::string& v)
 
 void TCustomLabel::setAlignment(TAlignment v)
 {
+    if (alignment_ == v) return;
     alignment_ = v;
     update();
 }
 
 void TCustomLabel::setAutoSize(bool v)
 {
+    if (autoSize_ == v) return;
     autoSize_ = v;
     adjustBounds();
 }
 
 void TCustomLabel::setTransparent(bool v)
 {
+    if (transparent_ == v) return;
     transparent_ = v;
     update();
 }
 
 void TCustomLabel::setShowAccelChar(bool v)
 {
+    if (showAccelChar_ == v) return;
     showAccelChar_ = v;
-    adjustBounds();
     update();
 }
 
 void TCustomLabel::setWordWrap(bool v)
 {
+    if (wordWrap_ == v) return;
     wordWrap_ = v;
     adjustBounds();
-    update();
+    repaint();
 }
 
 void TCustomLabel::setColor(TColor v)
@@ -62,23 +67,23 @@ void TCustomLabel::applyFont()
     update();
 }
 
-int TCustomLabel::textFlags() const
+DrawTextFlags TCustomLabel::textFlags() const
 {
-    int flags = Qt::TextExpandTabs | Qt::AlignTop;
-    flags |= alignment_ == taRightJustify ? Qt::AlignRight : alignment_ == taCenter ? Qt::AlignHCenter : Qt::AlignLeft;
-    if (wordWrap_) flags |= Qt::TextWordWrap;
-    flags |= showAccelChar_ ? Qt::TextShowMnemonic : 0;
+    DrawTextFlags flags = DT_EXPANDTABS;
+    flags |= alignment_ == taRightJustify ? DT_RIGHT : alignment_ == taCenter ? DT_CENTER : DT_LEFT;
+    if (wordWrap_) flags |= DT_WORDBREAK;
+    if (!showAccelChar_) flags |= DT_NOPREFIX;
     return flags;
 }
 
 void TCustomLabel::adjustBounds()
 {
     if (!autoSize_ || loading()) return;
-    QFontMetrics metrics(font());
     QString text = fromAnsi(caption_);
-    int widthLimit = wordWrap_ ? Width() : 0x7FFF;
-    QRect r = metrics.boundingRect(QRect(0, 0, widthLimit, 0x7FFF), textFlags(), text.isEmpty() ? QStringLiteral(" ") : text);
-    resize(wordWrap_ ? Width() : r.width(), r.height());
+    if (text.isEmpty() || (showAccelChar_ && text == u"&")) text = QStringLiteral(" ");
+    const QSize extent = textExtent(font(), text, Width(), textFlags());
+    const int left = alignment_ == taRightJustify ? Left() + Width() - extent.width() : Left();
+    setGeometry(left, Top(), extent.width(), extent.height());
 }
 
 void TCustomLabel::paintEvent(QPaintEvent*)
@@ -87,14 +92,33 @@ void TCustomLabel::paintEvent(QPaintEvent*)
     if (!transparent_) painter.fillRect(rect(), toQColor(Color()));
     painter.setFont(font());
     painter.setPen(toQColor(Font().Color()));
-    painter.drawText(rect(), textFlags(), fromAnsi(caption_));
+    DrawText(painter, fromAnsi(caption_), rect(), textFlags());
+}
+
+void TCustomLabel::Click()
+{
+    if (OnClick) OnClick(this);
+}
+
+void TCustomLabel::mousePressEvent(QMouseEvent* event)
+{
+    QWidget::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) clickArmed_ = true;
+}
+
+// The second press of a double click is the double click alone: its release is no click.
+void TCustomLabel::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && OnDblClick) guarded([this] { OnDblClick(this); });
 }
 
 void TCustomLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     QWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick)
-        guarded([this] { OnClick(this); });
+    if (event->button() != Qt::LeftButton) return;
+    const bool click = clickArmed_ && rect().contains(event->position().toPoint());
+    clickArmed_ = false;
+    if (click) guarded([this] { Click(); });
 }
 
 const ClassInfo& TCustomLabel::staticClassInfo()
@@ -109,17 +133,41 @@ const ClassInfo& TCustomLabel::staticClassInfo()
          prop::boolean<TCustomLabel>("ShowAccelChar", &TCustomLabel::ShowAccelChar, &TCustomLabel::setShowAccelChar, true),
          prop::boolean<TCustomLabel>("Transparent", &TCustomLabel::Transparent, &TCustomLabel::setTransparent, false),
          prop::boolean<TCustomLabel>("WordWrap", &TCustomLabel::WordWrap, &TCustomLabel::setWordWrap, false),
-         prop::event<TCustomLabel>("OnClick", &TCustomLabel::OnClick)}};
+         prop::event<TCustomLabel>("OnClick", &TCustomLabel::OnClick),
+         prop::event<TCustomLabel>("OnDblClick", &TCustomLabel::OnDblClick)}};
+    return info;
+}
+
+namespace {
+const char* const pictureFolders[] = {":/pictures/", ":/controls/"};
+
+QString picturePath(const char* folder, const std::string& name)
+{
+    return QString::fromLatin1(folder) + QString::fromStdString(name) + QStringLiteral(".bmp");
+}
+}  // namespace
+
+const ClassInfo& TLabel::classInfo() const
+{
+    static const ClassInfo info{"TLabel", &TCustomLabel::staticClassInfo(), {}};
     return info;
 }
 
 QPixmap pictureResource(const std::string& name)
 {
-    for (const char* folder : {":/pictures/", ":/controls/"}) {
-        QPixmap picture(QString::fromLatin1(folder) + QString::fromStdString(name) + QStringLiteral(".bmp"));
+    for (const char* folder : pictureFolders) {
+        QPixmap picture(picturePath(folder, name));
         if (!picture.isNull()) return picture;
     }
     throw Error("Picture " + name + " not found");
+}
+
+bool pictureExists(const std::string& name)
+{
+    if (name.empty()) return false;
+    for (const char* folder : pictureFolders)
+        if (QFile::exists(picturePath(folder, name))) return true;
+    return false;
 }
 
 QImage withoutBottomLeftColour(const QImage& picture)

@@ -4,10 +4,12 @@
 #include <string>
 
 #include "platform/Controls.h"
+#include "platform/DrawText.h"
 #include "platform/StdCtrls.h"
 
 // A label that paints itself: caption, font, colour or transparency, alignment, auto-size, word wrap and
-// accelerator characters ("&" underlines the next character, "&&" is one "&").
+// accelerator characters ("&" underlines the next character, "&&" is one "&"). A click is a left press on
+// the label and the release over it.
 class TCustomLabel : public QWidget, public TControl {
     Q_OBJECT
 public:
@@ -28,21 +30,27 @@ public:
     void setWordWrap(bool v);
     void setColor(TColor v) override;
 
-    TNotifyEvent OnClick;
+    TNotifyEvent OnClick, OnDblClick;
+    // Runs OnClick.
+    virtual void Click();
 
     static const ClassInfo& staticClassInfo();
 
 protected:
-    // The draw-text flags of the label's settings.
-    int textFlags() const;
-    // Sizes the label to its text unless loading or auto-size is off.
+    // The draw-text flags of the label's settings: tabs expanded, alignment, word break, prefixes.
+    DrawTextFlags textFlags() const;
+    // Sizes the label to its text unless loading or auto-size is off: an empty caption, or a lone "&" shown
+    // as a prefix, measures as one space; a right-justified label keeps its right edge.
     void adjustBounds();
     void applyFont() override;
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void Loaded() override { adjustBounds(); }
 
 private:
+    bool clickArmed_ = false;
     std::string caption_;
     TAlignment alignment_ = taLeftJustify;
     bool autoSize_ = true;
@@ -55,7 +63,7 @@ class TLabel : public TCustomLabel {
     Q_OBJECT
 public:
     using TCustomLabel::TCustomLabel;
-    const ClassInfo& classInfo() const override { return staticClassInfo(); }
+    const ClassInfo& classInfo() const override;
 };
 
 // A picture by resource name: natural size from the top-left corner, or stretched to the control; when
@@ -94,5 +102,6 @@ private:
 // A picture of the program's resources by name (":/pictures/<name>.bmp" or ":/controls/<name>.bmp");
 // raises Error when there is none.
 QPixmap pictureResource(const std::string& name);
+bool pictureExists(const std::string& name);
 // The picture with the colour of its bottom-left pixel left out.
 QImage withoutBottomLeftColour(const QImage& picture);

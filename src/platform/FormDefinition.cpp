@@ -1,5 +1,6 @@
 #include "platform/FormDefinition.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
@@ -13,6 +14,17 @@ std::string definitionError(const std::string& source, int line, const std::stri
 namespace {
 
 bool isIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'; }
+
+bool isIdentifier(const std::string& s)
+{
+    if (s.empty() || std::isdigit(static_cast<unsigned char>(s.front()))) return false;
+    for (char c : s)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    return true;
+}
+
+// Deeper nesting is no window anyone draws; it would only exhaust the stack.
+constexpr int kMaxDepth = 256;
 
 class Parser {
 public:
@@ -39,7 +51,8 @@ public:
 
 private:
     [[noreturn]] void fail(int line, const std::string& what) const { throw Error(definitionError(source_, line, what)); }
-    int lineNo() const { return static_cast<int>(index_) + 1; }
+    // Past the end of the text, the last line.
+    int lineNo() const { return static_cast<int>(std::min(index_ + 1, lines_.size())); }
 
     static std::string trimmed(const std::string& s)
     {
@@ -54,7 +67,7 @@ private:
         while (index_ < lines_.size() && trimmed(lines_[index_]).empty()) ++index_;
     }
 
-    DefObject parseObject()
+    DefObject parseObject(int depth = 1)
     {
         skipBlank();
         if (index_ >= lines_.size()) fail(lineNo(), "'object' expected");
@@ -67,6 +80,9 @@ private:
         obj.name = trimmed(head.substr(7, colon - 7));
         obj.className = trimmed(head.substr(colon + 1));
         if (obj.name.empty() || obj.className.empty()) fail(obj.line, "object name and class expected");
+        if (!isIdentifier(obj.name)) fail(obj.line, "bad object name '" + obj.name + "'");
+        if (!isIdentifier(obj.className)) fail(obj.line, "bad class name '" + obj.className + "'");
+        if (depth > kMaxDepth) fail(obj.line, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
         ++index_;
         for (;;) {
             skipBlank();
@@ -77,7 +93,7 @@ private:
                 return obj;
             }
             if (line.rfind("object ", 0) == 0) {
-                obj.children.push_back(parseObject());
+                obj.children.push_back(parseObject(depth + 1));
                 continue;
             }
             obj.properties.push_back(parseProperty(line));
@@ -103,22 +119,9 @@ private:
     {
         DefValue value;
         if (v.empty()) fail(line, "value expected");
-        if (v.front() == '\'') {
+        if (v.front() == '\'' || v.front() == '#') {
             value.kind = DefValue::Kind::String;
-            size_t i = 1;
-            for (;;) {
-                if (i >= v.size()) fail(line, "unterminated string");
-                if (v[i] == '\'') {
-                    if (i + 1 < v.size() && v[i + 1] == '\'') {
-                        value.text += '\'';
-                        i += 2;
-                        continue;
-                    }
-                    break;
-                }
-                value.text += v[i++];
-            }
-            if (i + 1 != v.size()) fail(line, "text after the string");
+            value.text = parseString(v, line);
             return value;
         }
         if (v.front() == '[') {
@@ -138,11 +141,11 @@ private:
         }
         if (v.front() == '-' || std::isdigit(static_cast<unsigned char>(v.front())) || v.front() == '$') {
             value.kind = DefValue::Kind::Number;
-            bool hex = v.front() == '$';
-            const char* first = v.data() + (hex ? 1 : 0);
+            value.hex = v.front() == '$';
+            const char* first = v.data() + (value.hex ? 1 : 0);
             const char* last = v.data() + v.size();
-            auto [ptr, ec] = std::from_chars(first, last, value.number, hex ? 16 : 10);
-            if (ec != std::errc() || ptr != last) fail(line, "bad number '" + v + "'");
+            auto [ptr, ec] = std::from_chars(first, last, value.number, value.hex ? 16 : 10);
+            if (ec != std::errc() || ptr != last || (value.hex && value.number < 0)) fail(line, "bad number '" + v + "'");
             return value;
         }
         for (char c : v)
@@ -150,6 +153,41 @@ private:
         value.kind = DefValue::Kind::Identifier;
         value.text = v;
         return value;
+    }
+
+    // Quoted runs ('' is one quote) and character codes (#13) in any sequence.
+    std::string parseString(const std::string& v, int line) const
+    {
+        std::string text;
+        size_t i = 0;
+        while (i < v.size()) {
+            if (v[i] == '#') {
+                size_t end = i + 1;
+                while (end < v.size() && std::isdigit(static_cast<unsigned char>(v[end]))) ++end;
+                int code = 0;
+                auto [ptr, ec] = std::from_chars(v.data() + i + 1, v.data() + end, code);
+                if (end == i + 1 || ec != std::errc() || ptr != v.data() + end || code > 127)
+                    fail(line, "bad character code in '" + v + "'");
+                text += static_cast<char>(code);
+                i = end;
+                continue;
+            }
+            if (v[i] != '\'') fail(line, "text after the string");
+            for (++i;; ++i) {
+                if (i >= v.size()) fail(line, "unterminated string");
+                if (v[i] == '\'') {
+                    if (i + 1 < v.size() && v[i + 1] == '\'') {
+                        text += '\'';
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                text += v[i];
+            }
+        }
+        return text;
     }
 
     std::string source_;

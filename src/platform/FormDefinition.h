@@ -9,6 +9,7 @@ struct DefValue {
     Kind kind = Kind::Number;
     std::string text;                // String (UTF-8), Identifier
     int64_t number = 0;              // Number
+    bool hex = false;                // Number written as $hex digits: the bits of the property's type
     std::vector<std::string> items;  // Set
 };
 

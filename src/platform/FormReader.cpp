@@ -1,13 +1,14 @@
 #include "platform/FormReader.h"
 
 #include <cstdint>
-#include <limits>
 
 #include <QString>
+#include <QStringDecoder>
 
 #include "platform/Component.h"
 #include "platform/Cp1251.h"
 #include "platform/Error.h"
+#include "platform/ExtCtrls.h"
 #include "platform/Graphics.h"
 #include "platform/Text.h"
 
@@ -25,13 +26,39 @@ int64_t enumOrdinal(const EnumInfo& info, const std::string& ident, const std::s
     fail(source, line, "'" + ident + "' is not a value of " + info.typeName);
 }
 
-int64_t identOrNumber(IdentType type, const DefValue& v, const std::string& source, int line)
+// A decimal number must lie in the property's range; $hex digits give the bits of its type, so $FFFFFFF3 is
+// -13 for a signed 32-bit property.
+int64_t inRange(const PropertyInfo& p, const DefValue& v, const std::string& source, int line)
 {
-    if (v.kind == DefValue::Kind::Number) return v.number;
+    int64_t value = v.number;
+    const int64_t span = p.maxValue - p.minValue;
+    if (v.hex && value > p.maxValue && value <= span) value -= span + 1;
+    if (value < p.minValue || value > p.maxValue)
+        fail(source, line, std::to_string(v.number) + " is out of range for " + p.name + " (" +
+                               std::to_string(p.minValue) + " to " + std::to_string(p.maxValue) + ")");
+    return value;
+}
+
+int64_t identOrNumber(const PropertyInfo& p, IdentType type, const DefValue& v, const std::string& source, int line)
+{
+    if (v.kind == DefValue::Kind::Number) return inRange(p, v, source, line);
     int32_t value = 0;
     if (v.kind != DefValue::Kind::Identifier || !IdentToInt(type, v.text, value))
         fail(source, line, "unknown " + std::string(type == IdentType::Cursor ? "cursor" : "colour") + " '" + v.text + "'");
-    return value;
+    DefValue number;
+    number.number = value;
+    return inRange(p, number, source, line);
+}
+
+// Definitions are UTF-8; the program's strings are 8-bit text, and a character that the code page cannot
+// hold would come out as another one.
+std::string ansiText(const std::string& utf8, const std::string& source, int line)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    if (decoder.hasError()) fail(source, line, "the text is not UTF-8");
+    if (!isAnsiRepresentable(text)) fail(source, line, "the text has characters outside the code page");
+    return toAnsi(text);
 }
 
 PropValue convert(const PropertyInfo& p, const DefValue& v, const std::string& source, int line)
@@ -42,9 +69,7 @@ PropValue convert(const PropertyInfo& p, const DefValue& v, const std::string& s
     switch (p.kind) {
     case PropKind::Integer:
         expect(DefValue::Kind::Number, "a number");
-        if (v.number < std::numeric_limits<int32_t>::min() || v.number > std::numeric_limits<uint32_t>::max())
-            fail(source, line, "number out of range for " + p.name);
-        return v.number;
+        return inRange(p, v, source, line);
     case PropKind::Boolean:
         expect(DefValue::Kind::Identifier, "True or False");
         if (sameText(v.text, "True")) return int64_t{1};
@@ -60,16 +85,16 @@ PropValue convert(const PropertyInfo& p, const DefValue& v, const std::string& s
         return mask;
     }
     case PropKind::Cursor:
-        return identOrNumber(IdentType::Cursor, v, source, line);
+        return identOrNumber(p, IdentType::Cursor, v, source, line);
     case PropKind::Color:
-        return identOrNumber(IdentType::Color, v, source, line);
+        return identOrNumber(p, IdentType::Color, v, source, line);
     case PropKind::String:
-        // Definitions are UTF-8; the program's strings are 8-bit text.
         expect(DefValue::Kind::String, "a string");
-        return toAnsi(QString::fromUtf8(v.text));
+        return ansiText(v.text, source, line);
     case PropKind::Picture:
         if (v.kind != DefValue::Kind::String && v.kind != DefValue::Kind::Identifier)
             fail(source, line, "a picture name expected for " + p.name);
+        if (!pictureExists(v.text)) fail(source, line, "picture '" + v.text + "' not found");
         return v.text;
     case PropKind::Event:
     case PropKind::Group:
@@ -102,6 +127,7 @@ void applyProperty(TPersistent& target, const DefProperty& property, const FormR
             TNotifyEvent handler = host.findHandler(property.value.text);
             if (!handler) fail(source, property.line, "unknown handler '" + property.value.text + "'");
             p->bindEvent(*object, std::move(handler));
+            object->setHandlerName(head, property.value.text);
             return;
         }
         p->set(*object, convert(*p, property.value, source, property.line));
@@ -117,11 +143,17 @@ void readChildren(TComponent& root, TComponent& parent, FormReaderHost& host, co
     for (const DefObject& child : definition.children) {
         const ComponentFactory* factory = FindClass(child.className);
         if (!factory) fail(source, child.line, "unknown class '" + child.className + "'");
+        if (child.name == root.Name() || root.FindComponent(child.name))
+            fail(source, child.line, "a component named " + child.name + " exists already");
         TComponent* component = (*factory)(&root);
         component->setName(child.name);
         component->beginLoading();
         created.push_back(component);
-        component->setParentComponent(&parent);
+        try {
+            component->setParentComponent(&parent);
+        } catch (const Error& e) {
+            fail(source, child.line, e.what());
+        }
         host.bindField(child.name, component);
         for (const DefProperty& p : child.properties) applyProperty(*component, p, host, source);
         readChildren(root, *component, host, child, source, created);

@@ -276,15 +276,19 @@ const ClassInfo& TForm::staticClassInfo()
     static const ClassInfo info{
         "TForm",
         &TComponent::staticClassInfo(),
+        // One size is written: a menu, read after the window's own lines, keeps the outer size; a border
+        // style keeps the client size.
         {prop::integer<TForm, int>("Left", &TForm::Left, &TForm::setLeft, std::nullopt),
          prop::integer<TForm, int>("Top", &TForm::Top, &TForm::setTop, std::nullopt),
-         prop::integer<TForm, int>("Width", &TForm::Width, &TForm::setWidth, std::nullopt),
-         prop::integer<TForm, int>("Height", &TForm::Height, &TForm::setHeight, std::nullopt),
+         prop::integer<TForm, int>("Width", &TForm::Width, &TForm::setWidth, std::nullopt).storedAs(stored::when(&TForm::HasMainMenu)),
+         prop::integer<TForm, int>("Height", &TForm::Height, &TForm::setHeight, std::nullopt).storedAs(stored::when(&TForm::HasMainMenu)),
          prop::boolean<TForm>("AutoSize", &TForm::AutoSize, &TForm::setAutoSize, false),
          prop::enumeration<TForm, TFormBorderStyle>("BorderStyle", borderStyleInfo(), &TForm::BorderStyle, &TForm::setBorderStyle, bsSizeable),
          prop::text<TForm>("Caption", &TForm::Caption, &TForm::setCaption, std::nullopt),
-         prop::integer<TForm, int>("ClientHeight", &TForm::ClientHeight, &TForm::setClientHeight, std::nullopt),
-         prop::integer<TForm, int>("ClientWidth", &TForm::ClientWidth, &TForm::setClientWidth, std::nullopt),
+         prop::integer<TForm, int>("ClientHeight", &TForm::ClientHeight, &TForm::setClientHeight, std::nullopt)
+             .storedAs(stored::unless(&TForm::HasMainMenu)),
+         prop::integer<TForm, int>("ClientWidth", &TForm::ClientWidth, &TForm::setClientWidth, std::nullopt)
+             .storedAs(stored::unless(&TForm::HasMainMenu)),
          prop::integer<TForm, TColor>("Color", &TForm::Color, &TForm::setColor, clBtnFace, PropKind::Color),
          prop::boolean<TForm>("DockSite", &TForm::DockSite, &TForm::setDockSite, false),
          prop::enumeration<TForm, TDragKind>("DragKind", dragKindInfo(), &TForm::DragKind, &TForm::setDragKind, dkDrag),

@@ -68,6 +68,7 @@ public:
     bool DialogKey(int key);
 
     void setMainMenu(TMainMenu* menu);
+    bool HasMainMenu() const { return menu_ != nullptr; }
     QWidget* clientArea() const { return centralWidget(); }
 
     const std::string& formClassName() const override { return className_; }

@@ -151,6 +151,13 @@ QCursor cursor(TCursor index)
     return it == table().end() ? QCursor(Qt::ArrowCursor) : it->second;
 }
 
+bool hasCursor(TCursor index) { return table().contains(index); }
+
+void setCursor(TCursor index, const std::optional<QCursor>& shape)
+{
+    table().erase(index);
+    if (shape) table().emplace(index, *shape);
+}
 
 }  // namespace Screen
 
@@ -195,7 +202,8 @@ const ClassInfo& TFont::classInfo() const
          prop::integer<TFont, TColor>("Color", &TFont::Color, &TFont::setColor, clWindowText, PropKind::Color),
          prop::integer<TFont, int>("Height", &TFont::Height, &TFont::setHeight, std::nullopt),
          prop::text<TFont>("Name", &TFont::Name, &TFont::setName, std::nullopt),
-         prop::integer<TFont, int>("Size", &TFont::Size, &TFont::setSize, std::nullopt),
+         // Height carries the size; Size only rounds it.
+         prop::integer<TFont, int>("Size", &TFont::Size, &TFont::setSize, std::nullopt).storedAs(stored::never()),
          prop::set<TFont, TFontStyles>("Style", fontStyleInfo(), &TFont::Style, &TFont::setStyle, 0)}};
     return info;
 }

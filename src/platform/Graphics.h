@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <QColor>
@@ -38,6 +39,9 @@ bool StandardIntToIdent(IdentType type, int32_t value, std::string& ident);
 // The screen cursor table: an index without an entry shows the arrow.
 namespace Screen {
 QCursor cursor(TCursor index);
+bool hasCursor(TCursor index);
+// Puts a shape at an index, first removing any entry it had; no shape leaves the index without an entry.
+void setCursor(TCursor index, const std::optional<QCursor>& shape);
 }  // namespace Screen
 
 // Font settings of a control, a settings group of the definitions (Font.Name, Font.Height, ...).

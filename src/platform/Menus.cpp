@@ -5,6 +5,7 @@
 
 #include "platform/Application.h"
 #include "platform/Cp1251.h"
+#include "platform/Error.h"
 #include "platform/Forms.h"
 
 TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), action_(new QAction(this))
@@ -37,12 +38,15 @@ void TMenuItem::add(TMenuItem* item)
 
 void TMenuItem::setParentComponent(TComponent* parent)
 {
+    TComponent::setParentComponent(parent);
     if (auto* menu = dynamic_cast<TMainMenu*>(parent)) {
         setParent(menu);
         menu->add(this);
     } else if (auto* item = dynamic_cast<TMenuItem*>(parent)) {
         setParent(item);
         item->add(this);
+    } else {
+        throw Error("the menu item " + Name() + " is not inside a menu");
     }
 }
 
@@ -75,10 +79,11 @@ void TMainMenu::attach(QMenuBar* bar)
 
 void TMainMenu::setParentComponent(TComponent* parent)
 {
-    if (auto* form = dynamic_cast<TForm*>(parent)) {
-        setParent(form);
-        form->setMainMenu(this);
-    }
+    TComponent::setParentComponent(parent);
+    auto* form = dynamic_cast<TForm*>(parent);
+    if (!form) throw Error("the menu " + Name() + " is not inside a window");
+    setParent(form);
+    form->setMainMenu(this);
 }
 
 const ClassInfo& TMainMenu::classInfo() const

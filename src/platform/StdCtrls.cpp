@@ -158,6 +158,7 @@ TMemo::TMemo(TComponent* owner) : TComponent(owner) {}
 
 void TMemo::setParentComponent(TComponent* parent)
 {
+    TComponent::setParentComponent(parent);
     if (auto* object = dynamic_cast<QObject*>(parent)) setParent(object);
 }
 

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "common/PropertyDump.h"
 #include "common/TempFolder.h"
 #include "controls/acEdit.h"
 #include "platform/Application.h"
+#include "platform/FormWriter.h"
 #include "platform/Forms.h"
 
 namespace {
@@ -165,6 +167,27 @@ TEST_F(EditDefinitionTest, PublishedPropertiesFollowThePlatformEditInOrder)
               (std::vector<std::string>{"Cursor", "Flat", "Glyph", "NumGlyphs", "Hint", "Width", "Visible"}));
     EXPECT_EQ(edit.Button().classInfo().find("Width")->defaultValue, PropValue(int64_t{20}));
     EXPECT_EQ(edit.Button().classInfo().find("Visible")->defaultValue, PropValue(int64_t{0}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditDefinitionTest, NumberEditsReadBackFromWhatTheWriterWrote)
+{
+    const std::string hexEdit = "  object nm2: TacNumberEdit\n    Left = 136\n    Top = 56\n    Width = 121\n    Height = 21\n"
+                                "    Kind = neHex\n    MaxValue = 4095\n    Button.Visible = True\n    Button.Width = 17\n"
+                                "    Button.Cursor = crHandPoint\n    OnChange = nmChange\n  end\n";
+    NumbersForm form(definitionFile(std::string(header) + issueNumberEdit("nm1", 32, 0) + hexEdit + "end\n"));
+    form.loadDefinition();
+    form.nm2->SetValue(255);
+    const std::string written = writeWindowDefinition(form);
+    EXPECT_NE(written.find("    Button.Cursor = crHandPoint\n"), std::string::npos) << written;
+    NumbersForm again(definitionFile(written));
+    again.loadDefinition();
+    EXPECT_EQ(dumpTree(again), dumpTree(form));
+    EXPECT_EQ(writeWindowDefinition(again), written);
+    EXPECT_EQ(again.nm2->Text(), "FF");
 }
 
 }  // namespace
