@@ -1,13 +1,58 @@
 #include "archive/Add.h"
 
+#include "archive/IssueImport.h"
+#include "archive/Progre.h"
 #include "browser/IBrowser.h"
+#include "browser/Navigation.h"
+#include "platform/ComCtrls.h"
+#include "platform/SysUtils.h"
 
 TForm2* Form2 = nullptr;
 
 TForm2::TForm2() : TForm("TForm2", ":/forms/archive/Add.form")
 {
+    field("DriveComboBox1", DriveComboBox1);
+    field("dl1", dl1);
+    field("Label4", Label4);
+    field("Label1", Label1);
+    field("Label2", Label2);
+    field("nm1", nm1);
+    field("Label3", Label3);
+    field("nm2", nm2);
+    field("BitBtn3", BitBtn3);
+    field("BitBtn1", BitBtn1);
+    field("BitBtn2", BitBtn2);
+    field("Image1", Image1);
+    field("Label5", Label5);
+    field("Memo1", Memo1);
+    handler("BitBtn1Click", [this](TObject* s) { BitBtn1Click(s); });
+    handler("BitBtn2Click", [this](TObject* s) { BitBtn2Click(s); });
+    handler("BitBtn3Click", [this](TObject* s) { BitBtn3Click(s); });
     handler("FormClose", [this](TObject* s) { FormClose(s); });
 }
+
+// An error ends the handler where it happens: the progress window then stays open and "Закрыть" disabled
+// until the user closes the progress window, while every block written before the error stays whole.
+void TForm2::BitBtn1Click(TObject*)
+{
+    ImportRequest request;
+    request.last = StrToInt(nm2->Text());
+    request.first = StrToInt(nm1->Text());
+    Form5->ProgressBar1->setPosition(0);
+    Form5->Show();
+    BitBtn2->setEnabled(false);
+    request.listPage = joinArchivePath(Form1->Edit1->Text(), kListPageFileName);
+    request.root = dl1->Directory();
+    importIssues(request, Memo1->Lines, [](int position) { Form5->ProgressBar1->setPosition(position); });
+    Navigation.historyDepth = 0;
+    Navigation.forwardAllowance = 0;
+    Form5->Close();
+    BitBtn2->setEnabled(true);
+}
+
+void TForm2::BitBtn2Click(TObject*) { Close(); }
+
+void TForm2::BitBtn3Click(TObject*) { nm2->setText(nm1->Text()); }
 
 // Closing the window brings the main window back.
 void TForm2::FormClose(TObject*) { Form1->Show(); }

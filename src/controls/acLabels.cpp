@@ -4,10 +4,15 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "controls/acURLLabel.h"
 #include "platform/Application.h"
 #include "platform/Cp1251.h"
 
-void registerLabelClasses() { RegisterClass<TacLabel>("TacLabel"); }
+void registerLabelClasses()
+{
+    RegisterClass<TacLabel>("TacLabel");
+    RegisterClass<TacURLLabel>("TacURLLabel");
+}
 
 const EnumInfo& labelOptionInfo()
 {

@@ -1,5 +1,7 @@
 #include "controls/acUtils.h"
 
+#include <algorithm>
+
 namespace {
 
 const char HexDigits[] = "0123456789ABCDEF";
@@ -82,4 +84,151 @@ int32_t BinToInt(const std::string& text)
         weight <<= 1;
     }
     return static_cast<int32_t>(result);
+}
+
+namespace {
+
+bool isBlank(char character) { return static_cast<unsigned char>(character) <= ' '; }
+
+// Without leading and trailing spaces and control characters.
+std::string trimmed(const std::string& text)
+{
+    size_t first = 0, last = text.size();
+    while (first < last && isBlank(text[first])) ++first;
+    while (last > first && isBlank(text[last - 1])) --last;
+    return text.substr(first, last - first);
+}
+
+// A file name's extension starts at the last ".", unless a folder or drive separator comes after it.
+std::string extensionOf(const std::string& path)
+{
+    const size_t delimiter = path.find_last_of(".\\:");
+    return delimiter != std::string::npos && path[delimiter] == '.' ? path.substr(delimiter) : std::string();
+}
+
+std::string asciiUpper(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+std::string asciiLower(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+void eraseFirst(std::string& text, char character, int times)
+{
+    for (int i = 0; i < times; ++i)
+        if (const size_t at = text.find(character); at != std::string::npos) text.erase(at, 1);
+}
+
+// An unquoted command: the program runs up to the first option or placeholder, unless that would cut a
+// folder name of a program whose file name has an extension.
+CommandLine splitUnquoted(const std::string& command)
+{
+    CommandLine line{command, {}};
+    const bool commandHasExtension = !extensionOf(command).empty();
+    for (const std::string separator : {" -", " /", " \\", ",", " %"}) {
+        if (!line.parameters.empty()) break;
+        SplitText split = SplitAtSeparator(separator, line.program, separator != ",");
+        if (commandHasExtension && extensionOf(split.left).empty()) continue;
+        line = {split.left, split.right};
+    }
+    // The library runner's program is its path, the library and the entry point; the argument follows.
+    if (asciiUpper(extensionOf(line.program)) == ".DLL" && asciiUpper(line.program).find("RUNDLL") != std::string::npos) {
+        const size_t folderEnd = command.find_last_of("\\:");
+        const size_t nameStart = folderEnd == std::string::npos ? 0 : folderEnd + 1;
+        const size_t space = command.find(' ', nameStart);
+        line.program = command.substr(0, space);
+        line.parameters = space == std::string::npos ? std::string() : command.substr(space + 1);
+    }
+    return line;
+}
+
+}  // namespace
+
+SplitText SplitAtSeparator(const std::string& separator, const std::string& text, bool keepSeparator)
+{
+    const size_t at = separator.empty() ? std::string::npos : text.find(separator);
+    if (at == std::string::npos) return {text, {}};
+    return {text.substr(0, at), (keepSeparator ? separator : std::string()) + text.substr(at + separator.size())};
+}
+
+CommandLine SplitCommandLine(const std::string& command)
+{
+    std::string text = trimmed(command);
+    if (text.empty()) return {};
+    const size_t firstQuote = text.find('"');
+    if (firstQuote != std::string::npos) text.erase(firstQuote, 1);
+    const size_t secondQuote = firstQuote == std::string::npos ? std::string::npos : text.find('"', firstQuote);
+
+    CommandLine line;
+    if (secondQuote == std::string::npos) {
+        line = splitUnquoted(text);
+    } else if (text.erase(secondQuote, 1); firstQuote == 0) {
+        line.program = text.substr(0, secondQuote);
+        // The character after the closing quote is the separating space.
+        line.parameters = secondQuote < text.size() ? trimmed(text.substr(secondQuote + 1)) : std::string();
+        eraseFirst(line.parameters, '"', 2);
+    } else {
+        line.parameters = text.substr(firstQuote);
+        line.program = text.substr(0, firstQuote);
+        if (!line.program.empty()) line.program.pop_back();
+    }
+    return {trimmed(line.program), trimmed(line.parameters)};
+}
+
+std::string GetShellOpenCommand(const std::string& fileType, const ClassesRoot& root)
+{
+    if (fileType.empty() || fileType == ".") return {};
+    const std::optional<ClassesRoot::Key> typeKey = root.openKey(fileType);
+    if (!typeKey || typeKey->value.empty()) return {};
+    const std::string classPath = "\\" + typeKey->value;
+    if (!root.openKey(classPath)) return {};
+    const std::string shellPath = classPath + "\\shell";
+    auto commandOf = [&](const std::string& verb) {
+        const std::optional<ClassesRoot::Key> key = root.openKey(shellPath + "\\" + verb + "\\command");
+        return key ? key->value : std::string();
+    };
+
+    std::string command;
+    if (const std::optional<ClassesRoot::Key> open = root.openKey(shellPath + "\\open\\command")) {
+        command = open->value;
+    } else if (const std::optional<ClassesRoot::Key> shell = root.openKey(shellPath)) {
+        const std::vector<std::string>& verbs = shell->subKeys;
+        auto opening = std::find_if(verbs.begin(), verbs.end(),
+                                    [](const std::string& verb) { return asciiLower(verb).find("open") != std::string::npos; });
+        if (opening != verbs.end()) {
+            command = commandOf(*opening);
+        } else {
+            for (auto verb = verbs.begin(); verb != verbs.end() && command.empty(); ++verb) command = commandOf(*verb);
+        }
+    }
+    return SplitCommandLine(command).program;
+}
+
+void OpenWebAddress(const std::string& address, bool newWindow)
+{
+    const std::string full = address.find("://") == std::string::npos ? "http://" + address : address;
+    // A browser would read an argument that begins with "-" as one of its options.
+    if (newWindow && !full.starts_with('-')) {
+        const std::string program = GetShellOpenCommand(".html");
+        if (!program.empty()) {
+            Shell().startProgram(program, {full});
+            return;
+        }
+    }
+    Shell().openAddress(full);
+}
+
+void OpenMailMessage(const std::string& address, const std::string& name, const std::string& subject,
+                     const std::string& body, const std::string& copy, const std::string& blindCopy)
+{
+    const std::string recipient = name.empty() ? address : name + " <" + address + ">";
+    Shell().openAddress("mailto:" + recipient + "?Subject=" + subject + "&Body=" + body + "&CC=" + copy +
+                        "&BCC=" + blindCopy);
 }

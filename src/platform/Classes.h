@@ -18,10 +18,10 @@ class TPersistent;
 struct ClassInfo;
 
 // A published property's value: numbers, booleans, enumerations, sets (bit masks), cursors and colours
-// are integers; strings and picture names are text.
+// are integers; strings, picture names and names of other components of the window are text.
 using PropValue = std::variant<int64_t, std::string>;
 
-enum class PropKind { Integer, Boolean, Enum, Set, Cursor, Color, String, Picture, Event, Group };
+enum class PropKind { Integer, Boolean, Enum, Set, Cursor, Color, String, Picture, Component, Event, Group };
 
 struct EnumInfo {
     std::string typeName;

@@ -81,7 +81,8 @@ void TControl::setParentComponent(TComponent* parent)
     QWidget* container = containerOf(parent);
     if (!container) throw Error("the control " + Name() + " is not inside a window or a control");
     widget()->setParent(container);
-    if (auto* holder = dynamic_cast<TFontHolder*>(parent)) {
+    // A font of the control's own, set before it was placed, stays.
+    if (auto* holder = dynamic_cast<TFontHolder*>(parent); holder && parentFont_) {
         applyingParentFont_ = true;
         font_.assign(holder->Font());
         applyingParentFont_ = false;

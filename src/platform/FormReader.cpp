@@ -96,6 +96,9 @@ PropValue convert(const PropertyInfo& p, const DefValue& v, const std::string& s
             fail(source, line, "a picture name expected for " + p.name);
         if (!pictureExists(v.text)) fail(source, line, "picture '" + v.text + "' not found");
         return v.text;
+    case PropKind::Component:
+        expect(DefValue::Kind::Identifier, "a component name");
+        return v.text;
     case PropKind::Event:
     case PropKind::Group:
         break;

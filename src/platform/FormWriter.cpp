@@ -67,6 +67,8 @@ std::string valueText(const PropertyInfo& p, const PropValue& value)
     case PropKind::Picture:
         // The program's strings are 8-bit text; definitions are UTF-8.
         return definitionString(fromAnsi(std::get<std::string>(value)).toUtf8().toStdString());
+    case PropKind::Component:
+        return std::get<std::string>(value);
     case PropKind::Integer:
     case PropKind::Event:
     case PropKind::Group:

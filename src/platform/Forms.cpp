@@ -133,7 +133,15 @@ int TForm::Height() const { return ClientHeight() + 2 * border() + captionHeight
 void TForm::setHeight(int v) { setClientHeight(v - 2 * border() - captionHeight() - nominalMenuHeight()); }
 int TForm::ClientHeight() const { return height() - realMenuHeight(); }
 
-bool TForm::fixedSize() const { return borderStyle_ != bsSizeable && borderStyle_ != bsSizeToolWin; }
+// An auto-sized window takes the size of its controls: neither the user nor the window manager changes it.
+bool TForm::fixedSize() const { return autoSize_ || (borderStyle_ != bsSizeable && borderStyle_ != bsSizeToolWin); }
+
+void TForm::setAutoSize(bool v)
+{
+    autoSize_ = v;
+    setClientWidth(width());
+    setClientHeight(ClientHeight());
+}
 
 void TForm::setClientWidth(int v)
 {

@@ -46,7 +46,7 @@ public:
     TPosition Position() const { return position_; }
     void setPosition(TPosition v) { position_ = v; }
     bool AutoSize() const { return autoSize_; }
-    void setAutoSize(bool v) { autoSize_ = v; }
+    void setAutoSize(bool v);
     TColor Color() const { return color_; }
     void setColor(TColor v);
     TFont& Font() override { return font_; }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/Application.h"
+#include "platform/ComCtrls.h"
 #include "platform/Cp1251.h"
 #include "platform/ExtCtrls.h"
 #include "platform/FileCtrl.h"
@@ -30,6 +31,8 @@ void registerStandardClasses()
     RegisterClass<TMenuItem>("TMenuItem");
     RegisterClass<TWebBrowser>("TWebBrowser");
     RegisterClass<TDirectoryListBox>("TDirectoryListBox");
+    RegisterClass<TDriveComboBox>("TDriveComboBox");
+    RegisterClass<TProgressBar>("TProgressBar");
 }
 
 // --- TBitBtn

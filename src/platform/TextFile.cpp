@@ -122,9 +122,35 @@ std::string ioErrorText(int errnoValue)
 
 // ---- TextReader
 
+namespace {
+
+// A read buffer whose bytes are not cleared.
+class ReadBlock {
+public:
+    explicit ReadBlock(size_t size) : data_(std::make_unique_for_overwrite<char[]>(size)), size_(size) {}
+    char* data() { return data_.get(); }
+    size_t size() const { return size_; }
+    // Doubles the size, keeping the first used bytes.
+    void grow(size_t used)
+    {
+        auto larger = std::make_unique_for_overwrite<char[]>(size_ * 2);
+        std::memcpy(larger.get(), data_.get(), used);
+        data_ = std::move(larger);
+        size_ *= 2;
+    }
+
+private:
+    std::unique_ptr<char[]> data_;
+    size_t size_;
+};
+
+}  // namespace
+
 struct TextReader::Impl {
     int fd = -1;
-    std::vector<char> block = std::vector<char>(kBlockSize);
+    // Left uninitialised: a reader is made for every contents frame, and clearing the block would cost
+    // more than reading a small file.
+    ReadBlock block{kBlockSize};
     size_t pos = 0;  // the unread text is block[pos, end)
     size_t end = 0;
 
@@ -140,7 +166,7 @@ struct TextReader::Impl {
             pos = 0;
         }
         if (end == block.size())
-            block.resize(block.size() * 2);
+            block.grow(end);
         ssize_t count = -1;
         do
             count = ::read(fd, block.data() + end, block.size() - end);
@@ -184,9 +210,7 @@ bool TextReader::readLine(std::string& line)
 {
     line.clear();
     Impl& in = *impl_;
-    bool gotText = false;
     while (in.pos < in.end || in.readMore()) {
-        gotText = true;
         const char* start = in.block.data() + in.pos;
         const size_t available = in.end - in.pos;
         const auto* lineFeed = static_cast<const char*>(std::memchr(start, '\n', available));
@@ -198,7 +222,8 @@ bool TextReader::readLine(std::string& line)
             return true;
         }
     }
-    return gotText;
+    // A last line without its line end counts only if something is left once its CRs are dropped.
+    return !line.empty();
 }
 
 bool TextReader::readLineBlock(std::string_view& lines)
@@ -239,6 +264,8 @@ void TextReader::close()
 struct TextAppender::Impl {
     int fd = -1;
     std::string pending;
+    // The file's length when the block being written began; -1 before its first write.
+    off_t blockStart = -1;
 
     void writePending()
     {
@@ -246,17 +273,25 @@ struct TextAppender::Impl {
             return;
         if (fd < 0)
             throw Error(ioErrorText(EBADF));
-        const off_t lengthBefore = ::lseek(fd, 0, SEEK_END);
-        const bool written = lengthBefore >= 0 && writeAll(fd, pending.data(), pending.size());
+        if (blockStart < 0)
+            blockStart = ::lseek(fd, 0, SEEK_END);
+        const bool written = blockStart >= 0 && writeAll(fd, pending.data(), pending.size());
         pending.clear();
         if (!written) {
             const int failure = errno;
-            if (lengthBefore >= 0) {
+            if (blockStart >= 0) {
                 // Should this fail too, the write's failure is still the one to report.
-                [[maybe_unused]] const int truncated = ::ftruncate(fd, lengthBefore);
+                [[maybe_unused]] const int truncated = ::ftruncate(fd, blockStart);
             }
+            blockStart = -1;
             throw Error(ioErrorText(failure));
         }
+    }
+
+    void endBlock()
+    {
+        writePending();
+        blockStart = -1;
     }
 };
 
@@ -284,7 +319,7 @@ void TextAppender::writeLine(std::string_view line)
 
 void TextAppender::flush()
 {
-    impl_->writePending();
+    impl_->endBlock();
 }
 
 void TextAppender::close()

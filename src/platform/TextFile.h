@@ -33,8 +33,9 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// Appends to a file that must exist. Output is buffered; a write that fails part way takes the file back
-// to its length before the failed block.
+// Appends to a file that must exist. Output is buffered; the lines between two flushes form a block, and
+// a write that fails part way takes the file back to its length before that block, however many writes the
+// block took.
 class TextAppender {
 public:
     explicit TextAppender(const std::string& path);
@@ -43,7 +44,7 @@ public:
     TextAppender& operator=(const TextAppender&) = delete;
 
     void writeLine(std::string_view line);  // the line and CR LF
-    void flush();
+    void flush();  // writes the block and starts the next one
     void close();  // flushes
 
 private:

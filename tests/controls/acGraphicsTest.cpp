@@ -194,21 +194,22 @@ TEST_F(LabelWriting, CursorsAndColoursAreWrittenByNameOrAsNumbers)
     bare->setCursorIndex(-150);
     bare->setAutoSize(false);
 
-    // Auto-size has given the labels the width of their captions.
+    // Auto-size has given the labels the size of their captions.
     auto width = [](const TLabel* l) { return "    Width = " + std::to_string(l->Width()) + "\n"; };
+    auto height = [](const TLabel* l) { return "    Height = " + std::to_string(l->Height()) + "\n"; };
     const std::string text = writeWindowDefinition(window);
     const auto body = text.substr(text.find("  object Label1"));
     EXPECT_EQ(body,
               "  object Label1: TLabel\n"
-              "    Left = 8\n    Top = 16\n" + width(label) + "    Height = 13\n"
+              "    Left = 8\n    Top = 16\n" + width(label) + height(label) +
               "    Cursor = crLinkSelect\n    Color = clBrown\n    ParentColor = False\n    Caption = 'Link'\n"
               "  end\n"
               "  object Label2: TLabel\n"
-              "    Left = 8\n    Top = 40\n" + width(other) + "    Height = 13\n"
+              "    Left = 8\n    Top = 40\n" + width(other) + height(other) +
               "    Cursor = crHandPoint\n    Caption = 'Hand'\n"
               "  end\n"
               "  object Label3: TLabel\n"
-              "    Left = 8\n    Top = 64\n" + width(bare) + "    Height = 13\n"
+              "    Left = 8\n    Top = 64\n" + width(bare) + height(bare) +
               "    Cursor = -150\n    AutoSize = False\n    Caption = 'None'\n"
               "  end\n"
               "end\n");

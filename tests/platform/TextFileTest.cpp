@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "common/FileSizeLimit.h"
 #include "platform/Cp1251.h"
 #include "platform/Error.h"
 #include "platform/TextFile.h"
@@ -91,28 +92,6 @@ std::string errorTextWithoutPrivileges(Action action)
     return text;
 }
 
-// Limits the size of files this process writes, so that a write fails part way.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limited = previous_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
-
 struct LineCase {
     const char* name;
     std::string bytes;
@@ -128,7 +107,9 @@ TEST_F(TextFileTest, ReadsLinesByTheLineEndRules)
         {"cr before crlf", "one\r\r\ntwo", {"one", "two"}},
         {"no final newline", "one\r\ntwo", {"one", "two"}},
         {"empty lines", "\r\n\n\r\n", {"", "", ""}},
-        {"only a cr", "\r", {""}},
+        {"only a cr", "\r", {}},
+        {"lone cr after the last line end", "one\r\n\r", {"one"}},
+        {"lone crs after an lf", "one\n\r\r", {"one"}},
         {"empty file", "", {}},
         {"8-bit text kept", "\xC0\xE1\xA8\xB8\x98\r\n", {"\xC0\xE1\xA8\xB8\x98"}},
     };
@@ -265,6 +246,29 @@ TEST_F(TextFileTest, FailedAppendTakesTheFileBackToItsLengthBeforeTheBlock)
     EXPECT_EQ(errorTextOf([&] { appender.flush(); }), "I/O error 27");
     appender.close();
     EXPECT_EQ(readBytes(path("list.htm")), "old\r\nkept\r\n");
+}
+
+TEST_F(TextFileTest, ABlockOfSeveralWritesIsTakenBackWhole)
+{
+    writeBytes(path("list.htm"), "old\r\n");
+    TextAppender appender(path("list.htm"));
+    appender.writeLine("kept");
+    appender.flush();
+    const std::string line(1000, 'x');
+    std::string failure;
+    {
+        // The first writes of the block fit; a later one runs into the limit.
+        const FileSizeLimit limit(700 * 1000);
+        failure = errorTextOf([&] {
+            for (int i = 0; i < 1000; ++i)
+                appender.writeLine(line);
+            appender.flush();
+        });
+    }
+    EXPECT_EQ(failure, "I/O error 27");
+    appender.writeLine("next");
+    appender.close();
+    EXPECT_EQ(readBytes(path("list.htm")), "old\r\nkept\r\nnext\r\n");
 }
 
 TEST_F(TextFileTest, ReplacerWritesExactBytesOverTheOldFile)

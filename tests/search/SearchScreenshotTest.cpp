@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-#include <QPainter>
 #include <QPixmap>
-#include <QScreen>
 #include <QTest>
 
 #include "browser/IBrowser.h"
 #include "common/BrowserFixture.h"
+#include "common/Screenshot.h"
 #include "common/Wait.h"
 #include "platform/Cp1251.h"
 #include "search/Finder.h"
@@ -29,21 +27,6 @@ const std::string kListPage = ansi(
     "<center><font size=+3 color=\"#008080\">Pelora 8</font></center>\r\n"
     "<a href=\"pelora8/pub/c.htm\"><font size=+0>Вторая статья о лесе</font></a> <br>\r\n"
     "<br>\r\n<br>\r\n");
-
-// The windows as they are on the screen: the screen's own picture where there is one, otherwise each
-// window's picture laid over the first one's.
-QPixmap shotOf(const std::vector<QWidget*>& windows)
-{
-    QRect area;
-    for (QWidget* window : windows) area |= window->frameGeometry();
-    if (QGuiApplication::platformName() == "xcb")
-        return windows.front()->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-    QPixmap shot(area.size());
-    shot.fill(Qt::darkGray);
-    QPainter painter(&shot);
-    for (QWidget* window : windows) painter.drawPixmap(window->geometry().topLeft() - area.topLeft(), window->grab());
-    return shot;
-}
 
 class SearchScreenshot : public BrowserFixture {
 protected:

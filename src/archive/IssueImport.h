@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+class TStrings;
+
+// The import of a range of issues into the list page: each issue's contents frame is read line by line, its
+// section titles and article links are staged as one issue block, and the block is appended whole.
+
+// Where the links of issue number lead: root + "/pelora" + number + "/pub", the root joined without a
+// second separator and a double quote in it written as %22, so that it cannot end the link's attribute.
+std::string issuePubFolder(std::string_view root, int32_t number);
+
+// The contents frame of issue number: root + "/pelora" + number + "/frame/left.htm", joined like the list
+// page's folder and name.
+std::string contentsFramePath(const std::string& root, int32_t number);
+
+// An article link line rewritten: every "../pub" in any letter case becomes pubFolder, then every
+// "size=2" in any letter case becomes "size=+0"; found from left to right, without overlaps, and the
+// inserted folder is not searched again.
+std::string rewriteArticleLink(std::string_view line, std::string_view pubFolder);
+
+// The number of issues of the range, without overflow: last - first + 1.
+int64_t issueCount(int32_t first, int32_t last);
+
+// The progress bar's position: issuesRead * 100 div count, 0 when count is 0 or less.
+int progressPosition(int64_t issuesRead, int64_t count);
+
+// The line rules of one issue, applied to its source lines in order.
+class IssueBlockRules {
+public:
+    IssueBlockRules(std::string_view pubFolder, TStrings& staging) : pubFolder_(pubFolder), staging_(staging) {}
+
+    // Stages what the line gives: continuation and link end lines while a link is open, a title line, an
+    // article link line. True when the line holds "</html>", the issue's last line.
+    bool takeLine(std::string_view line);
+    bool linkOpen() const { return linkOpen_; }
+
+private:
+    std::string_view pubFolder_;
+    TStrings& staging_;
+    bool linkOpen_ = false;
+};
+
+struct ImportRequest {
+    std::string listPage;  // must exist; it is appended to
+    std::string root;      // the folder under which the issue folders lie
+    int32_t first = 0;
+    int32_t last = 0;
+};
+
+// Receives the progress bar's position after every source line.
+using ProgressSink = std::function<void(int position)>;
+
+// Appends one block per issue from first upwards; the first issue is always read, and the loop ends after
+// last or after the highest issue number. Each block is staged in staging and written whole before the next
+// issue is read; an error ends the import there with every earlier block complete and the files closed.
+void importIssues(const ImportRequest& request, TStrings& staging, const ProgressSink& progress);

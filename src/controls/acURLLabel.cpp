@@ -1,0 +1,76 @@
+#include "controls/acURLLabel.h"
+
+#include "controls/acGraphics.h"
+#include "controls/acUtils.h"
+
+const EnumInfo& urlLabelKindInfo()
+{
+    static const EnumInfo info{"TacURLLabelKind", {"ukWWW", "ukEmail"}};
+    return info;
+}
+
+// Texts are written only when not empty.
+const ClassInfo& TacEmailParams::classInfo() const
+{
+    using E = TacEmailParams;
+    static const ClassInfo info{
+        "TacEmailParams",
+        nullptr,
+        {prop::text<E>("Address", &E::Address, &E::setAddress, ""),
+         prop::text<E>("Name", &E::Name, &E::setName, ""),
+         prop::text<E>("CarbonCopy", &E::CarbonCopy, &E::setCarbonCopy, ""),
+         prop::text<E>("BlindCarbonCopy", &E::BlindCarbonCopy, &E::setBlindCarbonCopy, ""),
+         prop::text<E>("Subject", &E::Subject, &E::setSubject, ""),
+         prop::text<E>("Message", &E::Message, &E::setMessage, "")}};
+    return info;
+}
+
+TacURLLabel::TacURLLabel(TComponent* owner) : TacLabel(owner)
+{
+    // The link look, set in this order.
+    email_ = std::make_unique<TacEmailParams>();
+    setURLInNewWindow(true);
+    Font().setColor(clBlue);
+    FontHover().setColor(clRed);
+    FontHover().setUsed(true);
+    FontClick().setColor(clRed);
+    const TFontStyles underline = 1 << fsUnderline;
+    Font().setStyle(underline);
+    FontHover().setStyle(underline);
+    FontClick().setStyle(underline);
+    Highlight().setEnabled(false);
+    Shadow().setEnabled(false);
+    setCursorIndex(crLinkSelect);
+    setCursorClick(crLinkSelect);
+}
+
+void TacURLLabel::Click()
+{
+    TacLabel::Click();
+    Launch();
+}
+
+void TacURLLabel::Launch()
+{
+    if (kind_ == ukWWW) {
+        OpenWebAddress(url_.empty() ? Caption() : url_, urlInNewWindow_);
+        return;
+    }
+    const TacEmailParams& mail = *email_;
+    OpenMailMessage(mail.Address().empty() ? Caption() : mail.Address(), mail.Name(), mail.Subject(), mail.Message(),
+                    mail.CarbonCopy(), mail.BlindCarbonCopy());
+}
+
+// Kind is always written, URLInNewWindow only when off.
+const ClassInfo& TacURLLabel::staticClassInfo()
+{
+    using U = TacURLLabel;
+    static const ClassInfo info{
+        "TacURLLabel",
+        &TacLabel::staticClassInfo(),
+        {prop::group<U, TacEmailParams>("Email", &U::Email),
+         prop::enumeration<U, TacURLLabelKind>("Kind", urlLabelKindInfo(), &U::Kind, &U::setKind, std::nullopt),
+         prop::text<U>("URL", &U::URL, &U::setURL, ""),
+         prop::boolean<U>("URLInNewWindow", &U::URLInNewWindow, &U::setURLInNewWindow, true)}};
+    return info;
+}

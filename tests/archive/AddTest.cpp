@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "archive/Add.h"
+#include "archive/Progre.h"
+#include "browser/IBrowser.h"
+#include "browser/Navigation.h"
+#include "common/BrowserFixture.h"
+#include "common/PageLines.h"
+#include "platform/Cp1251.h"
+
+namespace {
+
+const std::string kHeader = kHtml + "\r\n" + kBody + "\r\n";
+
+std::string blockOf(int number)
+{
+    const std::string n = std::to_string(number);
+    return "<center><font size=+3 color=\"#008080\">Pelora " + n + "</font></center>\r\n" +
+           "<br> <font color=\"#800000\">Issue " + n + "</font> <br>\r\n<br>\r\n<br>\r\n";
+}
+
+std::string utf8(const char* text) { return toAnsi(QString::fromUtf8(text)); }
+
+// Records the bar's position each time the bar is painted and each time the progress window is shown.
+class ProgressRecorder : public QObject {
+public:
+    ProgressRecorder()
+    {
+        Form5->ProgressBar1->installEventFilter(this);
+        Form5->installEventFilter(this);
+    }
+    ~ProgressRecorder() override
+    {
+        Form5->ProgressBar1->removeEventFilter(this);
+        Form5->removeEventFilter(this);
+    }
+
+    std::vector<int> painted, shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == Form5->ProgressBar1 && event->type() == QEvent::Paint) painted.push_back(Form5->ProgressBar1->Position());
+        if (watched == Form5 && event->type() == QEvent::Show) shown.push_back(Form5->ProgressBar1->Position());
+        return false;
+    }
+};
+
+class AddTest : public BrowserFixture {
+protected:
+    AddTest()
+    {
+        writeConfiguration();
+        writeFile(listPage(), kHeader);
+        startAndLoad();
+    }
+
+    std::string listPage() const { return folder.file("plrlst.htm"); }
+
+    void writeFrame(int number) const
+    {
+        const std::string issue = folder.file("pelora" + std::to_string(number) + "/frame");
+        QDir().mkpath(QString::fromStdString(issue));
+        writeFile(issue + "/left.htm",
+                  "<html>\r\n<font color=\"#800000\">Issue " + std::to_string(number) + "</font>\r\n</html>\r\n");
+    }
+
+    static void setRange(const std::string& first, const std::string& last)
+    {
+        Form2->nm1->setText(first);
+        Form2->nm2->setText(last);
+    }
+};
+
+TEST_F(AddTest, ARangeTypedIntoTheWindowIsImportedAndTheMainWindowListsIt)
+{
+    for (int number = 3; number <= 5; ++number) writeFrame(number);
+    setCounters(3, 2);
+    Form1->N2->Click();
+    ASSERT_TRUE(Form2->isVisible());
+    EXPECT_FALSE(Form1->isVisible());
+
+    for (auto [edit, digit] : {std::pair{Form2->nm1, "3"}, std::pair{Form2->nm2, "5"}}) {
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClicks(edit, digit);
+    }
+    ASSERT_EQ(Form2->nm1->Text(), "3");
+    ASSERT_EQ(Form2->nm2->Text(), "5");
+    ProgressRecorder progress;
+    QTest::mouseClick(Form2->BitBtn1, Qt::LeftButton);
+
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(readFile(listPage()), kHeader + blockOf(3) + blockOf(4) + blockOf(5));
+    EXPECT_EQ(Navigation.historyDepth, 0);
+    EXPECT_EQ(Navigation.forwardAllowance, 0);
+    EXPECT_FALSE(Form5->isVisible());
+    EXPECT_TRUE(Form2->BitBtn2->isEnabled());
+    EXPECT_EQ(Form5->ProgressBar1->Position(), 100);
+    // Each change is painted while the import runs, without a turn of the loop.
+    EXPECT_EQ(progress.painted, (std::vector<int>{33, 66, 100}));
+    EXPECT_EQ(progress.shown, (std::vector<int>{0}));
+    // The main window's buttons wait for it to be shown again.
+    EXPECT_TRUE(Form1->BitBtn1->isEnabled());
+
+    // A second import starts its bar at 0 again.
+    setRange("4", "4");
+    Form2->BitBtn1->click();
+    EXPECT_EQ(progress.shown, (std::vector<int>{0, 0}));
+    EXPECT_EQ(readFile(listPage()), kHeader + blockOf(3) + blockOf(4) + blockOf(5) + blockOf(4));
+
+    QTest::mouseClick(Form2->BitBtn2, Qt::LeftButton);
+    EXPECT_FALSE(Form2->isVisible());
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_EQ(view().requests.back(), "open " + listPage());
+    EXPECT_FALSE(Form1->BitBtn1->isEnabled());
+    EXPECT_FALSE(Form1->BitBtn2->isEnabled());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(AddTest, AMissingIssueLeavesTheProgressWindowOpenUntilTheUserClosesIt)
+{
+    writeFrame(3);
+    writeFrame(5);
+    setCounters(3, 2);
+    Form1->N2->Click();
+    setRange("3", "5");
+    Form2->BitBtn1->click();
+
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text, "Invalid filename.");
+    EXPECT_EQ(readFile(listPage()), kHeader + blockOf(3));
+    EXPECT_TRUE(Form5->isVisible());
+    EXPECT_EQ(Form5->ProgressBar1->Position(), 33);
+    EXPECT_FALSE(Form2->BitBtn2->isEnabled());
+    EXPECT_EQ(Navigation.historyDepth, 3);
+    EXPECT_EQ(Navigation.forwardAllowance, 2);
+
+    Form5->close();  // its close box
+    EXPECT_FALSE(Form5->isVisible());
+    EXPECT_TRUE(Form2->BitBtn2->isEnabled());
+    // Closing it while "Закрыть" is enabled changes nothing.
+    Form5->Show();
+    Form5->close();
+    EXPECT_TRUE(Form2->BitBtn2->isEnabled());
+
+    setRange("5", "5");
+    Form2->BitBtn1->click();
+    EXPECT_EQ(readFile(listPage()), kHeader + blockOf(3) + blockOf(5));
+    EXPECT_EQ(errors.size(), 1u);
+
+    // The title bar closes the window as "Закрыть" does.
+    Form2->close();
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_EQ(view().requests.back(), "open " + listPage());
+}
+
+TEST_F(AddTest, FailuresBeforeTheFirstIssue)
+{
+    writeFrame(3);
+    struct Case {
+        const char* name;
+        std::string first, last;
+        bool removePage;
+        std::string error;
+        bool progressShown;
+    };
+    const std::vector<Case> cases = {
+        {"empty last number", "3", "", false, "'' is not a valid integer value.", false},
+        {"empty first number", "", "3", false, "'' is not a valid integer value.", false},
+        {"no list page", "3", "3", true, "File not found.", true},
+    };
+    Form1->N2->Click();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        if (c.removePage) QFile::remove(QString::fromStdString(listPage()));
+        setRange(c.first, c.last);
+        Form2->BitBtn1->click();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].text, c.error);
+        EXPECT_EQ(Form5->isVisible(), c.progressShown);
+        EXPECT_EQ(Form2->BitBtn2->isEnabled(), !c.progressShown);
+        EXPECT_EQ(Form5->ProgressBar1->Position(), 0);
+        EXPECT_EQ(readFile(listPage()), c.removePage ? "" : kHeader);
+        Form5->close();
+    }
+    EXPECT_FALSE(fileExists(listPage()));
+}
+
+TEST_F(AddTest, OneIssueButtonMakesTheRangeASingleIssue)
+{
+    writeFrame(7);
+    Form1->N2->Click();
+    setRange("7", "12");
+    Form2->BitBtn3->click();
+    EXPECT_EQ(Form2->nm2->Text(), "7");
+    EXPECT_EQ(readFile(listPage()), kHeader);
+    Form2->BitBtn1->click();
+    EXPECT_EQ(readFile(listPage()), kHeader + blockOf(7));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(AddTest, TheFolderListGivesTheArchiveRoot)
+{
+    QDir().mkpath(QString::fromStdString(folder.file("discs/one/pelora7/frame")));
+    writeFile(folder.file("discs/one/pelora7/frame/left.htm"), "<a href=\"../pub/a.htm\">a</a>\r\n");
+    Form1->N2->Click();
+    EXPECT_EQ(Form2->dl1->Directory(), folder.path());
+    Form2->dl1->setDirectory(folder.file("discs/one"));
+    EXPECT_EQ(currentFolder(), folder.file("discs/one"));
+    setRange("7", "7");
+    Form2->BitBtn1->click();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(readFile(listPage()), kHeader + "<center><font size=+3 color=\"#008080\">Pelora 7</font></center>\r\n" +
+                                        "<a href=\"" + folder.path() + "/discs/one/pelora7/pub/a.htm\">a</a> <br>\r\n" +
+                                        "<br>\r\n<br>\r\n");
+
+    // Choosing a drive moves the folder list to its root; the root file system is always listed first.
+    ASSERT_FALSE(Form2->DriveComboBox1->volumes().empty());
+    EXPECT_EQ(Form2->DriveComboBox1->volumes()[0].root, "/");
+    Form2->DriveComboBox1->chooseVolume(0);
+    EXPECT_EQ(Form2->dl1->Directory(), "/");
+    EXPECT_EQ(currentFolder(), "/");
+}
+
+TEST_F(AddTest, WindowsHaveTheirControlsInPlace)
+{
+    EXPECT_EQ(Form2->Caption(), utf8("Добавление новых номеров в базу \"Darnvik Pelora Browser\""));
+    EXPECT_EQ(Form2->BorderStyle(), bsToolWindow);
+    EXPECT_EQ(Form2->Position(), poScreenCenter);
+    EXPECT_EQ(Form2->ClientWidth(), 585);
+    EXPECT_EQ(Form2->ClientHeight(), 315);
+    EXPECT_EQ(Form2->Font().Name(), "MS Sans Serif");
+
+    auto place = [](TControl* c) { return QRect(c->Left(), c->Top(), c->Width(), c->Height()); };
+    EXPECT_EQ(place(Form2->DriveComboBox1), QRect(8, 0, 153, 19));
+    EXPECT_EQ(place(Form2->dl1), QRect(8, 24, 385, 289));
+    EXPECT_EQ(place(Form2->Label4), QRect(480, 0, 93, 16));
+    EXPECT_EQ(place(Form2->Label1), QRect(400, 32, 160, 19));
+    EXPECT_EQ(place(Form2->Label2), QRect(400, 56, 20, 19));
+    EXPECT_EQ(place(Form2->nm1), QRect(432, 56, 41, 21));
+    EXPECT_EQ(place(Form2->Label3), QRect(488, 56, 30, 19));
+    EXPECT_EQ(place(Form2->nm2), QRect(536, 56, 41, 21));
+    EXPECT_EQ(place(Form2->BitBtn3), QRect(400, 88, 177, 17));
+    EXPECT_EQ(place(Form2->BitBtn1), QRect(400, 120, 89, 25));
+    EXPECT_EQ(place(Form2->BitBtn2), QRect(496, 120, 89, 25));
+    EXPECT_EQ(place(Form2->Image1), QRect(432, 152, 129, 145));
+    EXPECT_EQ(place(Form2->Label5), QRect(472, 296, 108, 14));
+
+    EXPECT_EQ(Form2->Label4->Caption(), "Darnvik SOFT");
+    EXPECT_EQ(Form2->Label4->Font().Height(), -13);
+    EXPECT_EQ(Form2->Label4->Font().Style(), 1 << fsBold);
+    EXPECT_EQ(Form2->Label4->Font().Color(), clMaroon);
+    for (auto [label, caption] : {std::pair{Form2->Label1, "Добавить номера:"}, std::pair{Form2->Label2, "С:"},
+                                  std::pair{Form2->Label3, "По:"}}) {
+        EXPECT_EQ(label->Caption(), utf8(caption));
+        EXPECT_EQ(label->Font().Name(), "Courier New");
+        EXPECT_EQ(label->Font().Height(), -16);
+        EXPECT_EQ(label->Font().Style(), (1 << fsBold) | (1 << fsItalic));
+        EXPECT_EQ(label->Font().Charset(), 204);
+    }
+    EXPECT_EQ(Form2->Label5->Font().Name(), "Arial");
+    EXPECT_EQ(Form2->Label5->Font().Height(), -11);
+    EXPECT_EQ(Form2->Label5->Font().Style(), 1 << fsItalic);
+    EXPECT_TRUE(Form2->Label5->Transparent());
+    EXPECT_FALSE(Form2->Label5->Caption().empty());
+    EXPECT_EQ(Form2->BitBtn1->Caption(), utf8("Добавить"));
+    EXPECT_EQ(Form2->BitBtn2->Caption(), utf8("Закрыть"));
+    EXPECT_EQ(Form2->BitBtn3->Caption(), utf8("Добавить один номер"));
+    for (TacNumberEdit* edit : {Form2->nm1, Form2->nm2}) {
+        EXPECT_EQ(edit->Text(), "0");
+        EXPECT_EQ(edit->Kind(), neDec);
+        EXPECT_EQ(edit->MaxValue(), 0);
+        EXPECT_FALSE(edit->Button().Visible());
+    }
+    EXPECT_EQ(Form2->dl1->ItemHeight(), 16);
+    EXPECT_EQ(Form2->DriveComboBox1->dirList(), Form2->dl1);
+    EXPECT_FALSE(Form2->Image1->Stretch());
+    EXPECT_TRUE(Form2->Image1->Transparent());
+    EXPECT_EQ(Form2->Image1->pixmap().size(), pictureResource("EMBLEM").size());
+    EXPECT_FALSE(Form2->Memo1->Visible());
+
+    // Tab order: dl1, BitBtn1, DriveComboBox1, nm1, nm2, (the memo has no window), BitBtn2, BitBtn3.
+    const std::vector<QWidget*> order = {Form2->dl1, Form2->BitBtn1, Form2->DriveComboBox1, Form2->nm1,
+                                         Form2->nm2, Form2->BitBtn2, Form2->BitBtn3};
+    for (size_t i = 1; i < order.size(); ++i) {
+        QWidget* next = order[i - 1]->nextInFocusChain();
+        while (next && next->focusPolicy() == Qt::NoFocus) next = next->nextInFocusChain();
+        EXPECT_EQ(next, order[i]) << "after tab stop " << i - 1;
+    }
+
+    EXPECT_EQ(Form5->Caption(), utf8("Обновление базы"));
+    EXPECT_EQ(Form5->BorderStyle(), bsToolWindow);
+    EXPECT_EQ(Form5->Position(), poDesktopCenter);
+    EXPECT_EQ(Form5->ClientWidth(), 225);
+    EXPECT_EQ(Form5->ClientHeight(), 32);
+    EXPECT_EQ(place(Form5->ProgressBar1), QRect(24, 8, 177, 16));
+    EXPECT_EQ(Form5->ProgressBar1->Min(), 0);
+    EXPECT_EQ(Form5->ProgressBar1->Max(), 100);
+    EXPECT_TRUE(Form5->ProgressBar1->Smooth());
+    EXPECT_EQ(Form5->ProgressBar1->Step(), 1);
+}
+
+TEST_F(AddTest, TheBarNeverShowsBeyondItsEnds)
+{
+    TProgressBar& bar = *Form5->ProgressBar1;
+    for (auto [set, shown] : std::vector<std::pair<int, int>>{{-5, 0}, {42, 42}, {150, 100}, {100, 100}, {0, 0}}) {
+        bar.setPosition(set);
+        EXPECT_EQ(bar.Position(), shown) << set;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+#include "common/FakeShell.h"
+
+#include <memory>
+
+namespace {
+
+class Recording : public ShellLauncher {
+public:
+    explicit Recording(std::vector<ShellRecorder::Request>& log) : log_(log) {}
+    void openAddress(const std::string& address) override { log_.push_back({"open", address, {}}); }
+    void startProgram(const std::string& program, const std::vector<std::string>& arguments) override
+    {
+        log_.push_back({"start", program, arguments});
+    }
+
+private:
+    std::vector<ShellRecorder::Request>& log_;
+};
+
+std::string withoutRoot(const std::string& path) { return path.starts_with('\\') ? path.substr(1) : path; }
+
+}  // namespace
+
+ShellRecorder::ShellRecorder() { setShell(std::make_unique<Recording>(requests)); }
+ShellRecorder::~ShellRecorder() { setShell(nullptr); }
+
+MemoryClassesRoot& MemoryClassesRoot::key(const std::string& path, const std::string& value, std::vector<std::string> subKeys)
+{
+    keys_[withoutRoot(path)] = {value, std::move(subKeys)};
+    return *this;
+}
+
+std::optional<ClassesRoot::Key> MemoryClassesRoot::openKey(const std::string& path) const
+{
+    std::string name = withoutRoot(path);
+    if (name.ends_with('\\')) name.pop_back();
+    auto it = keys_.find(name);
+    if (it == keys_.end()) return std::nullopt;
+    return it->second;
+}
+
+ScopedClassesRoot::ScopedClassesRoot(const MemoryClassesRoot& root) { setClassesRoot(std::make_unique<MemoryClassesRoot>(root)); }
+ScopedClassesRoot::~ScopedClassesRoot() { setClassesRoot(nullptr); }

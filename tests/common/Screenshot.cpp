@@ -1,0 +1,19 @@
+#include "common/Screenshot.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QWidget>
+
+QPixmap shotOf(const std::vector<QWidget*>& windows)
+{
+    QRect area;
+    for (QWidget* window : windows) area |= window->frameGeometry();
+    if (QGuiApplication::platformName() == "xcb")
+        return windows.front()->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    QPixmap shot(area.size());
+    shot.fill(Qt::darkGray);
+    QPainter painter(&shot);
+    for (QWidget* window : windows) painter.drawPixmap(window->geometry().topLeft() - area.topLeft(), window->grab());
+    return shot;
+}

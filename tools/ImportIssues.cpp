@@ -1,0 +1,24 @@
+// Imports a range of issues into an existing list page with the add-issues window's own import.
+#include <cstdio>
+
+#include "archive/IssueImport.h"
+#include "platform/Error.h"
+#include "platform/StdCtrls.h"
+#include "platform/SysUtils.h"
+
+int main(int argc, char** argv)
+{
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: %s <list page path> <archive root> <first issue> <last issue>\n", argv[0]);
+        return 2;
+    }
+    try {
+        ImportRequest request{argv[1], argv[2], StrToInt(argv[3]), StrToInt(argv[4])};
+        TStrings staging;
+        importIssues(request, staging, [](int) {});
+    } catch (const Error& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
