@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -9,7 +10,10 @@
 #include <QWindow>
 #include <optional>
 
+#include "archive/Add.h"
 #include "archive/Clearb.h"
+#include "archive/Progre.h"
+#include "browser/About.h"
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
 #include "browser/Startup.h"
@@ -18,6 +22,7 @@
 #include "e2e/XInput.h"
 #include "platform/Application.h"
 #include "platform/Cp1251.h"
+#include "platform/FileCtrl.h"
 #include "search/Finder.h"
 
 namespace {
@@ -164,6 +169,54 @@ protected:
             std::move(settled), std::move(check));
     }
 
+    void typeNumber(const std::string& name, TEdit* edit, const std::string& digits)
+    {
+        scenario.add(
+            name,
+            [=] {
+                xinput::click(*edit);
+                xinput::key("End");
+                xinput::key("BackSpace");
+                xinput::type(digits);
+            },
+            [=] { return edit->Text() == digits; });
+    }
+
+    // The desktop's opener and a default web browser that only write down what they were asked to open,
+    // one argument a line, after the program's name.
+    void standInOpeners()
+    {
+        const std::string bin = folder.file("stand-in/bin");
+        const std::string data = folder.file("stand-in/data");
+        const std::string config = folder.file("stand-in/config");
+        QDir().mkpath(QString::fromStdString(bin));
+        QDir().mkpath(QString::fromStdString(data + "/applications"));
+        QDir().mkpath(QString::fromStdString(config));
+        for (const char* name : {"xdg-open", "browser"}) {
+            const std::string path = bin + "/" + name;
+            writeFile(path, std::string("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\t%s\\n' ") + name +
+                                " \"$a\"; done >> '" + openedLog() + "'\n");
+            QFile::setPermissions(QString::fromStdString(path), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        }
+        writeFile(data + "/applications/stand-in-browser.desktop",
+                  "[Desktop Entry]\nType=Application\nName=Stand-in browser\nExec=" + bin + "/browser %u\n");
+        writeFile(config + "/mimeapps.list", "[Default Applications]\ntext/html=stand-in-browser.desktop\n");
+        qputenv("PATH", QByteArray::fromStdString(bin) + ":" + qgetenv("PATH"));
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data));
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config));
+    }
+
+    std::string openedLog() const { return folder.file("stand-in/opened"); }
+
+    std::vector<std::string> opened() const
+    {
+        std::vector<std::string> lines;
+        if (!fileExists(openedLog())) return lines;
+        for (const QString& line : QString::fromStdString(readFile(openedLog())).split('\n', Qt::SkipEmptyParts))
+            lines.push_back(line.toStdString());
+        return lines;
+    }
+
     TempFolder folder;
     TApplication application;
     Scenario scenario;
@@ -183,6 +236,7 @@ TEST_F(Session, AReadersDayInRealWindows)
     const std::string article = issues + "/pelora1/pub/news1.htm";
     EXPECT_EQ(readFile(folder.file("plrbrows.ini")), listPage + "\r\n" + archive + "\r\n");
     copyDemoIssues(issues);
+    standInOpeners();
 
     startBrowser(application);
     countPages();
@@ -201,8 +255,28 @@ TEST_F(Session, AReadersDayInRealWindows)
               expectButtons(false, false);
           });
 
-    // IMPORT-STEPS
-    scenario.add("imported", [&] { writeFile(listPage, expectedPage("demo-list-1-3.htm", issues)); }, {});
+    pickMenu("База", Form1->N1, Form1->N2);
+    scenario.add("add-issues window", {}, [] { return shownOnScreen(*Form2) && !Form1->isVisible(); });
+    scenario.add(
+        "open the issues folder",
+        [] {
+            const auto rows = Form2->dl1->findItems(QStringLiteral("issues"), Qt::MatchExactly);
+            ASSERT_EQ(rows.size(), 1);
+            const QPoint place = Form2->dl1->visualItemRect(rows[0]).center();
+            xinput::doubleClick(Form2->dl1->viewport()->mapToGlobal(place));
+        },
+        [&] { return Form2->dl1->Directory() == issues && currentFolder() == issues; });
+    typeNumber("first number", Form2->nm1, "1");
+    typeNumber("last number", Form2->nm2, "3");
+    press("Добавить", Form2->BitBtn1, [] { return !Form5->isVisible() && Form2->BitBtn2->isEnabled(); },
+          [&] {
+              EXPECT_EQ(readFile(listPage), expectedPage("demo-list-1-3.htm", issues));
+              EXPECT_EQ(Form5->ProgressBar1->Position(), 100);
+              EXPECT_EQ(Navigation.historyDepth, 0);
+              EXPECT_EQ(Navigation.forwardAllowance, 0);
+          });
+    press("Закрыть", Form2->BitBtn2, [&] { return !Form2->isVisible() && shownOnScreen(*Form1) && newPageShown(listPage); },
+          [&] { expectButtons(false, false); });
 
     pickMenu("Pelora Browser", Form1->PeloraBrowser1, Form1->N7);
     scenario.add("search window", {}, [] { return shownOnScreen(*Form4) /*TEMP && Form4->isActiveWindow()*/; });
@@ -224,7 +298,18 @@ TEST_F(Session, AReadersDayInRealWindows)
     press("Вернуться в базу", Form1->BitBtn3, [&] { return newPageShown(listPage); },
           [&] { expectButtons(false, false); });
 
-    // ABOUT-STEPS
+    pickMenu("Помощь", Form1->N8, Form1->N10);
+    scenario.add("about window", {}, [] { return shownOnScreen(*Form6); },
+                 [] {
+                     const QPoint offset = Form6->frameGeometry().center() - Form1->frameGeometry().center();
+                     EXPECT_LE(offset.manhattanLength(), 4) << "centred over the main window";
+                 });
+    press("web link", Form6->acURLLabel1, [&] { return opened().size() == 1; },
+          [&] { EXPECT_TRUE(opened()[0].starts_with("browser\thttp://")) << opened()[0]; });
+    press("mail link", Form6->acURLLabel2, [&] { return opened().size() == 2; },
+          [&] { EXPECT_EQ(opened()[1], "xdg-open\tmailto:" + Form6->acURLLabel2->Caption() + "?Subject=&Body=&CC=&BCC="); });
+    scenario.add("close the about window", [] { xinput::key("alt+F4"); }, [] { return !Form6->isVisible(); },
+                 [] { EXPECT_TRUE(Form1->isVisible()); });
 
     pickMenu("Pelora Browser", Form1->PeloraBrowser1, Form1->N11);
 

@@ -30,6 +30,12 @@ void click(QPoint global)
     xdotool({"click", "1"});
 }
 
+void doubleClick(QPoint global)
+{
+    moveTo(global);
+    xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+}
+
 void click(const QWidget& widget) { clickAt(widget, widget.rect().center()); }
 
 void clickAt(const QWidget& widget, QPoint local) { click(widget.mapToGlobal(local)); }

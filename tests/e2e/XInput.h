@@ -12,6 +12,7 @@ namespace xinput {
 void click(QPoint global);
 void click(const QWidget& widget);                     // at its centre
 void clickAt(const QWidget& widget, QPoint local);     // at a point of it
+void doubleClick(QPoint global);
 void moveTo(QPoint global);
 void type(const std::string& utf8);
 void key(const std::string& keysym);                   // "ctrl+a", "Return", "BackSpace"
