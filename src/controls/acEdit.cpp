@@ -35,10 +35,12 @@ constexpr int systemBorderHeight = 1;
 
 // The character message that a key makes on the classic platform, if any: Ctrl with a letter makes its
 // control character (Ctrl+C is 3, Ctrl+V 22, ...), Backspace 8, Enter 13, Esc 27, any other key its text.
-// Keys without one (arrows, Delete, Shift+Insert) only reach the edit's key-down handling.
+// Keys without one (arrows, Delete, Shift+Insert, any key with Alt alone) only reach the edit's key-down
+// handling.
 std::optional<uint16_t> characterOf(const QKeyEvent& event)
 {
     const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if ((modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier)) return std::nullopt;
     const bool control = (modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier);
     const int key = event.key();
     if (control && key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<uint16_t>(key - Qt::Key_A + 1);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/Application.h"
 #include "platform/Forms.h"
 
 namespace {
@@ -30,11 +31,22 @@ public:
 
     QDockWidget* frame() const { return frame_; }
 
+    // The window leaves the site it is docked in and waits hidden, a window of its own again.
+    void release()
+    {
+        if (frame_) takeOutOfFrame();
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == form_.clientArea()) return dragEvent(event);
         if (watched == &form_ && frame_ && !reparenting_) followForm(event);
+        if (watched == site_ && event->type() == QEvent::Hide && frame_ && !site_->isVisible()) {
+            // The main window does not vanish with a window it is docked in: it floats again.
+            undock(form_.mapToGlobal(QPoint(0, 0)));
+            return false;
+        }
         if (watched == frame_ && event->type() == QEvent::Close) {
             // The frame's close button closes the window itself, with its close handling.
             event->ignore();
@@ -102,9 +114,10 @@ private:
 
     void dockInto(TForm& site, QPoint clientTopLeft)
     {
+        const Reparenting reparenting(*this);
         if (!frame_ || frame_->parentWidget() != site.clientArea()) {
             if (frame_) takeOutOfFrame();
-            reparenting_ = true;
+            ownSize_ = form_.size();
             frame_ = new QDockWidget(form_.windowTitle(), site.clientArea());
             frame_->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetFloatable);
             frame_->installEventFilter(this);
@@ -113,9 +126,15 @@ private:
                 if (floating && frame_) undock(form_.mapToGlobal(QPoint(0, 0)));
             }, Qt::QueuedConnection);
             frame_->setWidget(&form_);
+            if (Application && Application->MainForm() == &form_) {
+                site_ = &site;
+                site.installEventFilter(this);
+            }
             form_.show();
-            frame_->adjustSize();
-            reparenting_ = false;
+            // The window keeps its own size in the frame, as far as the site has room for it.
+            const QSize formHint = form_.sizeHint().expandedTo(form_.minimumSize()).boundedTo(form_.maximumSize());
+            const QSize titleAndBorder = frame_->sizeHint() - formHint;
+            frame_->resize((ownSize_ + titleAndBorder).boundedTo(site.clientArea()->size()));
         }
         const QSize room = site.clientArea()->size() - frame_->size();
         frame_->move(std::clamp(clientTopLeft.x(), 0, std::max(0, room.width())),
@@ -127,26 +146,27 @@ private:
     // The window floats again with its client area at the given place of the screen.
     void undock(QPoint clientTopLeft)
     {
+        const Reparenting reparenting(*this);
         takeOutOfFrame();
-        reparenting_ = true;
         form_.move(clientTopLeft);
         form_.show();
         form_.raise();
-        reparenting_ = false;
     }
 
     void takeOutOfFrame()
     {
-        reparenting_ = true;
+        const Reparenting reparenting(*this);
+        if (site_) site_->removeEventFilter(this);
+        site_ = nullptr;
         QDockWidget* frame = frame_;
         frame_ = nullptr;
         frame->setWidget(nullptr);
         form_.setParent(nullptr);
-        // The border style gives back the window's flags and its size rules.
+        // Its size from before it was docked, and from the border style its flags and its size rules.
+        form_.resize(ownSize_);
         form_.setBorderStyle(form_.BorderStyle());
         frame->hide();
         frame->deleteLater();
-        reparenting_ = false;
     }
 
     // While docked the frame is shown and hidden with the window.
@@ -160,24 +180,59 @@ private:
         }
     }
 
+    // A change of parent hides and shows the window; for the window and its handlers that is no hiding or
+    // showing, and the system runs no code of its own on docking.
+    class Reparenting {
+    public:
+        explicit Reparenting(DockController& controller) : controller_(controller), before_(controller.reparenting_)
+        {
+            set(true);
+        }
+        ~Reparenting() { set(before_); }
+
+    private:
+        void set(bool on)
+        {
+            controller_.reparenting_ = on;
+            controller_.form_.setReparenting(on);
+        }
+        DockController& controller_;
+        bool before_;
+    };
+
     TForm& form_;
     QPointer<QDockWidget> frame_;
+    QPointer<TForm> site_;  // watched while the main window is docked in it
+    QSize ownSize_;         // the window's size when it was docked
     bool reparenting_ = false;
     std::optional<QPoint> pressedAt_;
     QPoint grabOffset_;
     std::unique_ptr<QRubberBand> outline_;
 };
 
+DockController* controllerOf(const TForm& form)
+{
+    return form.findChild<DockController*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 }  // namespace
 
 void enableDocking(TForm& form)
 {
-    if (!form.findChild<DockController*>(QString(), Qt::FindDirectChildrenOnly)) new DockController(form);
+    if (!controllerOf(form)) new DockController(form);
+}
+
+void endDocking(TForm& form)
+{
+    for (QDockWidget* frame : form.clientArea()->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (auto* docked = dynamic_cast<TForm*>(frame->widget()))
+            if (DockController* controller = controllerOf(*docked)) controller->release();
+    delete controllerOf(form);
 }
 
 QDockWidget* dockFrameOf(const TForm& form)
 {
-    auto* controller = form.findChild<DockController*>(QString(), Qt::FindDirectChildrenOnly);
+    const DockController* controller = controllerOf(form);
     return controller ? controller->frame() : nullptr;
 }
 

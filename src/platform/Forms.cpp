@@ -12,6 +12,7 @@
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/Cp1251.h"
+#include "platform/Docking.h"
 #include "platform/Error.h"
 #include "platform/Menus.h"
 #include "platform/StdCtrls.h"
@@ -56,7 +57,7 @@ TForm::TForm(std::string className, std::string definitionResource)
     setBorderStyle(borderStyle_);
 }
 
-TForm::~TForm() = default;
+TForm::~TForm() { endDocking(*this); }
 
 void TForm::loadDefinition()
 {
@@ -85,6 +86,7 @@ void TForm::bindField(const std::string& name, TComponent* component)
 void TForm::Loaded()
 {
     applyTabOrder(*this);
+    if (dragKind_ == dkDock && dragMode_ == dmAutomatic) enableDocking(*this);
     if (autoSize_) fitToControls();
 }
 
@@ -227,6 +229,24 @@ void TForm::Show()
     placeOnFirstShow();
     show();
     raise();
+    // As the platform's show: the window becomes the active one, with its first control focused. A show
+    // handler may have closed it again.
+    if (!isVisible()) return;
+    activateWindow();
+    if (QWidget* first = firstTabStop()) first->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+QWidget* TForm::firstTabStop()
+{
+    TControl* first = nullptr;
+    for (TComponent* c : Components())
+        if (auto* control = dynamic_cast<TControl*>(c); control && control->TabOrder() >= 0 &&
+                                                        control->widget()->parentWidget() == centralWidget() &&
+                                                        control->widget()->isVisibleTo(this) && control->Enabled() &&
+                                                        (control->widget()->focusPolicy() & Qt::TabFocus) &&
+                                                        (!first || control->TabOrder() < first->TabOrder()))
+            first = control;
+    return first ? first->widget() : nullptr;
 }
 
 void TForm::Hide() { hide(); }
@@ -257,7 +277,7 @@ bool TForm::DialogKey(int key)
 void TForm::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous() && OnShow) guarded([this] { OnShow(this); });
+    if (!event->spontaneous() && !reparenting_ && OnShow) guarded([this] { OnShow(this); });
 }
 
 void TForm::hideEvent(QHideEvent* event)

@@ -67,6 +67,9 @@ public:
     // Enter and Esc handed on by a control: the default or cancel button acts. False when none does.
     bool DialogKey(int key);
 
+    // While docking gives the window another parent, Qt's hiding and showing of it run no handler.
+    void setReparenting(bool v) { reparenting_ = v; }
+
     void setMainMenu(TMainMenu* menu);
     bool HasMainMenu() const { return menu_ != nullptr; }
     QWidget* clientArea() const { return centralWidget(); }
@@ -107,6 +110,8 @@ private:
     int nominalMenuHeight() const;
     int realMenuHeight() const;
     void placeOnFirstShow();
+    // The control of the client area that comes first in tab order and can take the focus, if any.
+    QWidget* firstTabStop();
     void fitToControls();
 
     std::string className_;
@@ -123,5 +128,6 @@ private:
     TDragMode dragMode_ = dmManual;
     TMainMenu* menu_ = nullptr;
     bool placed_ = false;
+    bool reparenting_ = false;
     class QEventLoop* modalLoop_ = nullptr;
 };

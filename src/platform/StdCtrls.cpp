@@ -1,6 +1,7 @@
 #include "platform/StdCtrls.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <exception>
 #include <utility>
 
@@ -121,6 +122,17 @@ void TEdit::setMaxLength(int v)
 void TEdit::Change()
 {
     if (OnChange) OnChange(this);
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event)
+{
+    // With Alt held (and no Ctrl) a key makes no character on the classic platform: it goes on to the window.
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if ((modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) && !event->text().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void TEdit::focusInEvent(QFocusEvent* event)

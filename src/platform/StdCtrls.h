@@ -74,6 +74,7 @@ public:
 protected:
     // The change step, after every change of the text.
     virtual void Change();
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     QPalette::ColorRole colorRole() const override { return QPalette::Base; }

@@ -45,22 +45,62 @@ std::string openErrorText(int errnoValue, const std::string& name)
     return ioErrorText(errnoValue);
 }
 
-int openFile(const std::string& path, int flags)
+// Only a regular file is a text file: a FIFO would block the open or the reads for ever and a device such
+// as /dev/zero never ends, so the file is opened without blocking and looked at first (through a link,
+// the target counts). -1 with errno set when it cannot be opened or is not a regular file.
+int openRegularFile(const std::string& name, int flags)
 {
-    const std::string name = fileSystemName(path);
     int fd = -1;
     do
-        fd = ::open(name.c_str(), flags | O_CLOEXEC);
+        fd = ::open(name.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        // A FIFO without a reader or a device without its hardware.
+        if (errno == ENXIO)
+            errno = EACCES;
+        return -1;
+    }
+    struct stat info {};
+    const bool looked = ::fstat(fd, &info) == 0;
+    if (!looked || !S_ISREG(info.st_mode)) {
+        const int failure = looked ? EACCES : errno;
+        ::close(fd);
+        errno = failure;
+        return -1;
+    }
+    // A regular file never blocks; the flag goes so that nothing else sees a difference.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// The name ends at a NUL byte for the system, so a path holding one would name another file.
+bool holdsNul(const std::string& path)
+{
+    return path.find('\0') != std::string::npos;
+}
+
+int openFile(const std::string& path, int flags)
+{
+    if (holdsNul(path))
+        throw Error("Invalid filename");
+    const std::string name = fileSystemName(path);
+    const int fd = openRegularFile(name, flags);
     if (fd < 0)
         throw Error(openErrorText(errno, name));
-    // Reading a folder opens fine here; it is still not a text file.
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        throw Error(ioErrorText(EISDIR));
-    }
     return fd;
+}
+
+// The rename is an entry of the folder: the folder is synced too, so that a crash right after cannot
+// bring the old file back or lose the new one. A folder that cannot be opened to be synced is left as it is.
+bool syncFolderOf(const std::string& file)
+{
+    const std::string folder = folderPrefixOf(file);
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return synced;
 }
 
 // False with errno set when the data could not all be written.
@@ -373,6 +413,8 @@ struct FileReplacer::Impl {
 FileReplacer::FileReplacer(const std::string& path) : impl_(std::make_unique<Impl>())
 {
     Impl& out = *impl_;
+    if (holdsNul(path))
+        throw Error("Invalid filename");
     out.path = path;
     out.target = fileSystemName(path);
 
@@ -401,7 +443,7 @@ FileReplacer::FileReplacer(const std::string& path) : impl_(std::make_unique<Imp
         // A writable file in a folder that takes no new file is rewritten in place, as it would be without
         // the rename; it then has no protection against a failure part way.
         if (replacing && (error == EACCES || error == EPERM)) {
-            out.fd = ::open(out.target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            out.fd = openRegularFile(out.target, O_WRONLY | O_TRUNC);
             if (out.fd < 0) out.cannotCreate();
             out.pending.reserve(kBlockSize + 1024);
             return;
@@ -443,6 +485,8 @@ void FileReplacer::commit()
     if (!out.temporary.empty() && ::rename(out.temporary.c_str(), out.target.c_str()) != 0)
         out.cannotCreate();
     out.committed = true;
+    if (!out.temporary.empty() && !syncFolderOf(out.target))
+        throw Error("Stream write error");
 }
 
 void saveLines(const std::string& path, const std::vector<std::string>& lines)

@@ -62,6 +62,9 @@ TWebBrowser::TWebBrowser(TComponent* owner) : TControl(owner), engine_(factory()
     };
     engine_->setEvents({fire(&TWebBrowser::OnBeforeNavigate2), fire(&TWebBrowser::OnNavigateComplete2),
                         fire(&TWebBrowser::OnDownloadComplete)});
+    // The view is a tab stop like any control; the focus goes into the page itself.
+    setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(engine_->widget());
 }
 
 TWebBrowser::~TWebBrowser() = default;

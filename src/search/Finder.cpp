@@ -2,7 +2,7 @@
 
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
-#include "platform/Docking.h"
+#include "platform/Cp1251.h"
 #include "search/SearchFilter.h"
 
 TForm4* Form4 = nullptr;
@@ -16,7 +16,6 @@ TForm4::TForm4() : TForm("TForm4", ":/forms/search/Finder.form")
     field("Memo1", Memo1);
     handler("BitBtn1Click", [this](TObject* s) { BitBtn1Click(s); });
     handler("BitBtn2Click", [this](TObject* s) { BitBtn2Click(s); });
-    enableDocking(*this);
 }
 
 // The page is streamed to its file rather than staged whole, so a large list page costs little memory.
@@ -25,7 +24,10 @@ void TForm4::BitBtn1Click(TObject*)
 {
     const std::string folder = Form1->Edit1->Text();
     const std::string searchPage = joinArchivePath(folder, kSearchPageFileName);
-    writeSearchPage(joinArchivePath(folder, kListPageFileName), searchPage, Edit1->Text());
+    // A character the code page cannot hold would be matched as "?": such a query, like an empty one,
+    // matches no line.
+    const std::string query = isAnsiRepresentable(Edit1->text()) ? Edit1->Text() : std::string();
+    writeSearchPage(joinArchivePath(folder, kListPageFileName), searchPage, query);
     Form1->WebBrowser1->Navigate(searchPage);
     Navigation.forwardAllowance = 0;
     Navigation.historyDepth = wrappingAdd(Navigation.historyDepth, -1);

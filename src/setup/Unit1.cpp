@@ -1,6 +1,7 @@
 #include "setup/Unit1.h"
 
 #include "platform/ArchivePath.h"
+#include "platform/Error.h"
 
 namespace setup {
 
@@ -17,6 +18,9 @@ TForm1::TForm1() : TForm("TForm1", ":/setupforms/setup/Unit1.form")
 void TForm1::FormCreate(TObject*)
 {
     const std::string folder = DirectoryListBox1->Directory();
+    // Each value is one line of the file: a line break in the name would read back as another folder.
+    if (folder.find_first_of("\r\n") != std::string::npos)
+        throw Error("The current folder's name holds a line break and cannot be written in the configuration file");
     Memo1->Lines.Clear();
     Memo1->Lines.Add(joinArchivePath(folder, kListPageFileName));
     Memo1->Lines.Add(folder);

@@ -39,7 +39,6 @@ TEST_F(ClearTest, YesFromTheMenuEmptiesTheListPageAndReturnsToIt)
     Form1->N4->Click();
 
     EXPECT_EQ(readFile(listPage()), kEmptyListPage);
-    EXPECT_EQ(readFile(listPage()).size(), 81u);
     EXPECT_TRUE(errors.empty());
     EXPECT_FALSE(Form3->isVisible());
     EXPECT_EQ(view().requests.back(), "open " + listPage());

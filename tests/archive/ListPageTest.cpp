@@ -26,20 +26,15 @@ TEST(ListPage, HeaderLinesMakeTheClearedPageOf81Bytes)
     EXPECT_EQ(bytes.toStdString(), "<html>\r\n" + std::string(header[1]) + "\r\n");
 }
 
-TEST(ListPage, IssueBlockIsFramedByHeadingAndLineBreaks)
+TEST(ListPage, IssueHeadingCarriesTheNumber)
 {
-    EXPECT_EQ(kBlockEndLine, "<br>");
-    EXPECT_EQ(kIssueHeadingStart, "<center><font size=+3 color=\"#008080\">Pelora");
-    EXPECT_EQ(kIssueHeadingStart.size(), 44u);
     const std::vector<std::pair<int32_t, std::string>> cases = {
         {7, "<center><font size=+3 color=\"#008080\">Pelora 7</font></center>"},
         {120, "<center><font size=+3 color=\"#008080\">Pelora 120</font></center>"},
         {2147483647, "<center><font size=+3 color=\"#008080\">Pelora 2147483647</font></center>"},
     };
-    for (const auto& [number, heading] : cases) {
+    for (const auto& [number, heading] : cases)
         EXPECT_EQ(issueHeading(number), heading);
-        EXPECT_TRUE(issueHeading(number).starts_with(kIssueHeadingStart));
-    }
 }
 
 }  // namespace

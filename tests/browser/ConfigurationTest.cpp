@@ -4,6 +4,8 @@
 #include "browser/IBrowser.h"
 #include "common/BrowserFixture.h"
 #include "common/TempFolder.h"
+#include "platform/StdCtrls.h"
+#include "search/Finder.h"
 #include "platform/Error.h"
 
 namespace {
@@ -102,6 +104,22 @@ TEST_F(ConfigurationRead, ALine2NamingAnotherFolderIsWhereTheNextReadLooks)
     EXPECT_EQ(view().requests,
               (std::vector<std::string>{"open " + folder.file("plrlst.htm"), "open " + other.file("plrlst.htm")}));
     EXPECT_EQ(Form1->Edit1->Text(), other.path());
+}
+
+TEST_F(ConfigurationRead, ALine2HoldingANulByteNamesNoFolder)
+{
+    const std::string folderWithNul = folder.path() + std::string(1, '\0') + "junk";
+    writeFile(folder.file("plrbrows.ini"), folder.file("plrlst.htm") + "\r\n" + folderWithNul + "\r\n");
+    writeFile(folder.file("plrlst.htm"), "");
+    startAndLoad();
+    Form1->BitBtn3->click();
+    Form1->N7->Click();
+    Form4->BitBtn1->click();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].text, "Invalid filename.");
+    EXPECT_EQ(errors[1].text, "Invalid filename.");
+    EXPECT_EQ(view().requests, std::vector<std::string>{"open " + folder.file("plrlst.htm")});
+    EXPECT_FALSE(fileExists(folder.file("search.htm")));
 }
 
 }  // namespace

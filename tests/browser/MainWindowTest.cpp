@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 
@@ -69,6 +70,62 @@ TEST_F(MainWindow, CountersAndButtonsFollowTheTable)
     EXPECT_TRUE(errors.empty());
 }
 
+// Each handler starts from buttons set against their counters, so that a rule it applies, or fails to
+// apply, shows.
+struct HandlerCase {
+    const char* name;
+    std::string step;
+    int32_t depthBefore, forwardBefore;
+    bool backBefore, forwardButtonBefore;
+    int32_t depth, forward;
+    bool backEnabled, forwardEnabled;
+};
+
+const HandlerCase handlerCases[] = {
+    {"before-navigation applies the Back rule only", "before", 0, 5, true, false, 1, 4, false, false},
+    {"before-navigation leaves Forward alone", "before", 1, 0, false, true, 2, -1, true, true},
+    {"navigation-complete applies both rules", "complete", 3, 0, false, true, 3, 0, true, false},
+    {"navigation-complete applies both rules the other way", "complete", 0, 2, true, false, 0, 2, false, true},
+    {"download-complete changes no button", "download", 0, 3, true, true, 0, 0, true, true},
+    {"download-complete leaves Back alone", "download", 5, 0, false, false, 5, 0, false, false},
+    {"Back keeps Back while the depth stays 2 or more", "back", 5, -5, false, true, 3, -3, false, false},
+    {"Back disables Back below 2 and applies the Forward rule", "back", 3, 0, true, false, 1, 2, false, true},
+    {"Forward leaves an enabled Back alone", "forward", 1, 3, true, false, 1, 0, true, false},
+    {"Forward leaves a disabled Back alone", "forward", 5, 3, false, true, 5, 0, false, false},
+    {"showing applies both rules", "show", 3, 2, false, false, 3, 2, true, true},
+    {"showing applies both rules the other way", "show", 0, 0, true, true, 0, 0, false, false},
+    {"return applies both rules", "return", 3, 2, true, true, 0, 0, false, false},
+    {"Результат поиска applies both rules", "search result", 3, -1, false, true, 2, 0, true, false},
+    {"a search applies both rules", "search", 4, 3, false, true, 3, 0, true, false},
+};
+
+TEST_F(MainWindow, EachHandlerAppliesExactlyItsRules)
+{
+    writeFile(folder.file("plrlst.htm"), "");
+    startAndLoad();
+    for (const HandlerCase& c : handlerCases) {
+        SCOPED_TRACE(c.name);
+        Navigation = {c.depthBefore, c.forwardBefore};
+        Form1->BitBtn1->setEnabled(c.backBefore);
+        Form1->BitBtn2->setEnabled(c.forwardButtonBefore);
+        if (c.step == "complete") view().fireNavigateComplete();
+        else if (c.step == "download") view().fireDownloadComplete();
+        else if (c.step == "show") {
+            Form1->Hide();
+            Form1->Show();
+        } else if (c.step == "search result") Form1->N12->Click();
+        else if (c.step == "search") {
+            Form1->N7->Click();
+            Form4->BitBtn1->Click();
+        } else act(c.step);
+        EXPECT_EQ(Navigation.historyDepth, c.depth);
+        EXPECT_EQ(Navigation.forwardAllowance, c.forward);
+        EXPECT_EQ(Form1->BitBtn1->isEnabled(), c.backEnabled);
+        EXPECT_EQ(Form1->BitBtn2->isEnabled(), c.forwardEnabled);
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(MainWindow, AtStartOnlyTheMainWindowIsShownWithBothHistoryButtonsDisabled)
 {
     startAndLoad();
@@ -79,6 +136,13 @@ TEST_F(MainWindow, AtStartOnlyTheMainWindowIsShownWithBothHistoryButtonsDisabled
     EXPECT_EQ(view().requests, std::vector<std::string>{"open " + folder.file("plrlst.htm")});
     EXPECT_EQ(Form1->Edit1->Text(), folder.path());
     EXPECT_FALSE(Form1->Edit1->isVisibleTo(Form1));
+}
+
+TEST_F(MainWindow, ShownItIsActiveWithTheFocusInTheView)
+{
+    startAndLoad();
+    ASSERT_TRUE(waitFor([] { return QApplication::activeWindow() == Form1; }));
+    EXPECT_EQ(QApplication::focusWidget(), Form1->WebBrowser1->engine().widget());
 }
 
 TEST_F(MainWindow, ButtonsAskTheViewFirst)

@@ -50,7 +50,7 @@ protected:
 };
 
 // Presses keys on a widget: plain characters are typed, {BS} {DEL} {ENTER} {ESC} {LEFT} {HOME} {END} are
-// those keys, {^X} is Ctrl with a letter, {+INS} is Shift+Insert.
+// those keys, {^X} is Ctrl with a letter, {@X} is Alt with a character, {+INS} is Shift+Insert.
 inline void pressKeys(QWidget* widget, const std::string& script)
 {
     for (size_t i = 0; i < script.size(); ++i) {
@@ -63,6 +63,7 @@ inline void pressKeys(QWidget* widget, const std::string& script)
         i = end;
         if (token.size() == 2 && token[0] == '^')
             QTest::keyClick(widget, static_cast<Qt::Key>(Qt::Key_A + (token[1] - 'A')), Qt::ControlModifier);
+        else if (token.size() == 2 && token[0] == '@') QTest::keyClick(widget, token[1], Qt::AltModifier);
         else if (token == "+INS") QTest::keyClick(widget, Qt::Key_Insert, Qt::ShiftModifier);
         else if (token == "BS") QTest::keyClick(widget, Qt::Key_Backspace);
         else if (token == "DEL") QTest::keyClick(widget, Qt::Key_Delete);

@@ -61,6 +61,8 @@ TEST_F(NumberEditTest, TypingKeepsTextValueAndCaretByTheRules)
         {"backspace on an empty text", neDec, 0, "", 0, "{BS}", "", 0, 0, 0},
         {"digit typed into an empty text", neDec, 0, "", 0, "4", "4", 1, 4, 1},
         {"Delete key leaves the leading zero", neDec, 0, "105", 0, "{DEL}", "05", 0, 5, 1},
+        {"Delete key after a typed digit leaves the leading zero", neDec, 0, "05", 0, "1{LEFT}{DEL}", "05", 0, 5, 2},
+        {"Alt with a digit makes no character", neDec, 0, "12", 2, "{@5}", "12", 2, 12, 0},
         {"digit typed after leading zeros trims them", neDec, 0, "05", 2, "3", "53", 2, 53, 1},
         {"the largest number is accepted", neDec, 0, "214748364", 9, "7", "2147483647", 10, 2147483647, 1},
         {"a number beyond 32 bits is refused", neDec, 0, "214748364", 9, "8", "214748364", 9, 214748364, 2},

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,6 +15,7 @@
 #include "common/FileSizeLimit.h"
 #include "platform/Cp1251.h"
 #include "platform/Error.h"
+#include "platform/SyncRecorder.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -64,21 +67,18 @@ std::string errorTextOf(Action action)
     return "no error";
 }
 
-// Permissions do not bind the super-user, so as the super-user the action runs in a child as nobody.
-template <typename Action>
-std::string errorTextWithoutPrivileges(Action action)
+// Runs the action in a child process that first prepares itself; gives the action's error text, or how the
+// child ended when it did not get as far as giving one.
+template <typename Prepare, typename Action>
+std::string errorTextInChild(Prepare prepare, Action action)
 {
-    if (geteuid() != 0)
-        return errorTextOf(action);
     int channel[2];
     if (pipe(channel) != 0)
         return "no pipe";
     const pid_t child = fork();
     if (child == 0) {
         ::close(channel[0]);
-        const uid_t nobody = 65534;
-        const std::string text =
-            setgid(nobody) == 0 && setuid(nobody) == 0 ? errorTextOf(action) : "privileges kept";
+        const std::string text = prepare() ? errorTextOf(action) : "not prepared";
         [[maybe_unused]] const ssize_t sent = write(channel[1], text.data(), text.size());
         _exit(0);
     }
@@ -88,8 +88,38 @@ std::string errorTextWithoutPrivileges(Action action)
     for (ssize_t got; (got = read(channel[0], chunk, sizeof chunk)) > 0;)
         text.append(chunk, static_cast<size_t>(got));
     ::close(channel[0]);
-    waitpid(child, nullptr, 0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFSIGNALED(status))
+        return "ended by signal " + std::to_string(WTERMSIG(status));
     return text;
+}
+
+// Permissions do not bind the super-user, so as the super-user the action runs in a child as nobody.
+template <typename Action>
+std::string errorTextWithoutPrivileges(Action action)
+{
+    if (geteuid() != 0)
+        return errorTextOf(action);
+    const uid_t nobody = 65534;
+    return errorTextInChild([] { return setgid(nobody) == 0 && setuid(nobody) == 0; }, action);
+}
+
+// An action that could wait or grow for ever runs in a child that a few seconds or 256 MiB more memory end.
+template <typename Action>
+std::string errorTextWithinLimits(Action action)
+{
+    return errorTextInChild([] {
+        alarm(5);
+        unsigned long pages = 0;
+        FILE* statm = std::fopen("/proc/self/statm", "r");
+        const bool measured = statm && std::fscanf(statm, "%lu", &pages) == 1;
+        if (statm)
+            std::fclose(statm);
+        const rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (256u << 20);
+        const rlimit memory{limit, limit};
+        return measured && setrlimit(RLIMIT_AS, &memory) == 0;
+    }, action);
 }
 
 struct LineCase {
@@ -227,11 +257,57 @@ TEST_F(TextFileTest, AppenderAddsCrLfLinesToTheEnd)
     EXPECT_EQ(readBytes(path("list.htm")), "old\r\nfirst\r\n\r\n\xC0\xE1\r\n");
 }
 
-TEST_F(TextFileTest, AppenderReportsAFullDisk)
+TEST_F(TextFileTest, OnlyRegularFilesAreOpenedAndNothingWaits)
 {
-    TextAppender appender("/dev/full");
-    appender.writeLine("line");
-    EXPECT_EQ(errorTextOf([&] { appender.flush(); }), "Disk full");
+    ASSERT_EQ(mkfifo(path("pipe").c_str(), 0666), 0);
+    ASSERT_EQ(symlink("/dev/zero", path("zero-link").c_str()), 0);
+    ASSERT_EQ(symlink("pipe", path("pipe-link").c_str()), 0);
+    for (const std::string& file : {path("pipe"), path("pipe-link"), path("zero-link"), std::string("/dev/null"),
+                                    std::string("/dev/full")}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(errorTextWithinLimits([&] {
+            TextReader reader(file);
+            std::string line;
+            reader.readLine(line);
+        }), "File access denied");
+        EXPECT_EQ(errorTextWithinLimits([&] {
+            TextAppender appender(file);
+            appender.writeLine("line");
+            appender.close();
+        }), "File access denied");
+    }
+}
+
+TEST_F(TextFileTest, APathHoldingANulByteIsAnInvalidFilename)
+{
+    writeBytes(path("page.htm"), "old\r\n");
+    const std::string withNul = path("page.htm") + std::string(1, '\0') + "junk";
+    EXPECT_EQ(errorTextOf([&] { TextReader reader(withNul); }), "Invalid filename");
+    EXPECT_EQ(errorTextOf([&] { TextAppender appender(withNul); }), "Invalid filename");
+    EXPECT_EQ(errorTextOf([&] { saveLines(withNul, {"new"}); }), "Invalid filename");
+    EXPECT_EQ(readBytes(path("page.htm")), "old\r\n");
+    EXPECT_EQ(entries(), QStringList{"page.htm"});
+}
+
+TEST_F(TextFileTest, ReplacedFileIsSyncedThenItsFolderAfterTheRename)
+{
+    writeBytes(path("page.htm"), "old\r\n");
+    syncedFiles().clear();
+    saveLines(path("page.htm"), {"new"});
+    struct stat page {}, folder {};
+    ASSERT_EQ(stat(path("page.htm").c_str(), &page), 0);
+    ASSERT_EQ(stat(folder_.path().toLocal8Bit().constData(), &folder), 0);
+    const std::vector<SyncedFile>& synced = syncedFiles();
+    const auto named = [&synced](const struct stat& info, bool isFolder) {
+        return std::find_if(synced.begin(), synced.end(), [&](const SyncedFile& f) {
+            return f.device == info.st_dev && f.inode == info.st_ino && f.folder == isFolder;
+        });
+    };
+    const auto pageSynced = named(page, false);
+    const auto folderSynced = named(folder, true);
+    ASSERT_NE(pageSynced, synced.end()) << "the new page";
+    ASSERT_NE(folderSynced, synced.end()) << "its folder";
+    EXPECT_LT(pageSynced, folderSynced);
 }
 
 TEST_F(TextFileTest, FailedAppendTakesTheFileBackToItsLengthBeforeTheBlock)

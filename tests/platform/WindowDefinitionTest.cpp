@@ -24,6 +24,11 @@ public:
     int clicks = 0;
 };
 
+struct BadCase {
+    const char* what;
+    std::string from, to, message;
+};
+
 class WindowDefinition : public ::testing::Test {
 protected:
     std::unique_ptr<TTestForm> load(const std::string& text)
@@ -41,6 +46,19 @@ protected:
             return e.what();
         }
         return "no error";
+    }
+    // Each case breaks the good definition in one place and names the error that reading it must give.
+    template <size_t N>
+    void expectErrors(const std::string& definition, const BadCase (&cases)[N])
+    {
+        for (const BadCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            std::string text = definition;
+            size_t at = text.find(c.from);
+            ASSERT_NE(at, std::string::npos);
+            text.replace(at, c.from.size(), c.to);
+            EXPECT_EQ(errorOf(text), c.message);
+        }
     }
     TempFolder folder;
     TApplication application;
@@ -94,10 +112,7 @@ TEST_F(WindowDefinition, BuildsTheWindowThroughTheSetters)
     EXPECT_FALSE(label->loading());
 }
 
-struct BadCase {
-    const char* what;
-    std::string from, to, message;
-};
+
 
 TEST_F(WindowDefinition, ErrorsNameTheDefinitionAndTheLine)
 {
@@ -113,14 +128,7 @@ TEST_F(WindowDefinition, ErrorsNameTheDefinitionAndTheLine)
         {"missing end", "  end\nend\n", "  end\n", "Test.form, line 1: 'end' missing for Form1"},
         {"other window's definition", "Form1: TTestForm", "Form1: TOtherForm", "Test.form, line 1: the definition is of TOtherForm, not TTestForm"},
     };
-    for (const BadCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::string text = definition;
-        size_t at = text.find(c.from);
-        ASSERT_NE(at, std::string::npos);
-        text.replace(at, c.from.size(), c.to);
-        EXPECT_EQ(errorOf(text), c.message);
-    }
+    expectErrors(definition, cases);
 }
 
 TEST_F(WindowDefinition, BrokenInputIsAnErrorWithItsLineNeverACrashOrABentValue)
@@ -150,14 +158,7 @@ TEST_F(WindowDefinition, BrokenInputIsAnErrorWithItsLineNeverACrashOrABentValue)
         {"bad object name", "object Label1: TLabel", "object Label 1: TLabel", "Test.form, line 16: bad object name 'Label 1'"},
         {"bad character code", "'Метка'", "'Метка'#300", "Test.form, line 19: bad character code in ''Метка'#300'"},
     };
-    for (const BadCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::string text = definition;
-        size_t at = text.find(c.from);
-        ASSERT_NE(at, std::string::npos);
-        text.replace(at, c.from.size(), c.to);
-        EXPECT_EQ(errorOf(text), c.message);
-    }
+    expectErrors(definition, cases);
 }
 
 std::string nested(int levels)

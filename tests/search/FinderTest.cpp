@@ -7,12 +7,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTest>
 #include <functional>
 
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
 #include "common/BrowserFixture.h"
 #include "common/PageLines.h"
+#include "common/Wait.h"
 #include "platform/Cp1251.h"
 #include "platform/Docking.h"
 #include "search/Finder.h"
@@ -105,6 +108,40 @@ TEST_F(FinderTest, PageOfHeaderLinesOnlyGivesWhatTheHeaderLinesMatch)
         EXPECT_EQ(readFile(searchPage()), c.searchPage) << c.name;
     }
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(FinderTest, AQueryWithACharacterOutsideTheCodePageMatchesNoLine)
+{
+    const std::string withQuestionMark = "<a href=\"/arch/pelora7/pub/a.htm?part=2\"><font size=+0>a</font></a> <br>";
+    writeFile(listPage(), crlf({kHtml, kBody, kHeading7, withQuestionMark, kBr}));
+    for (const char* typed : {"\u0151", "a.htm\u0151"}) {
+        SCOPED_TRACE(typed);
+        Form1->N7->Click();
+        static_cast<QLineEdit*>(Form4->Edit1)->setText(QString::fromUtf8(typed));
+        Form4->BitBtn1->click();
+        EXPECT_EQ(readFile(searchPage()), crlf({kHtml, kBody, kReduced7, kBr}));
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(FinderTest, ShownItIsTheActiveWindowAndTypingGoesIntoTheQuery)
+{
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        Form1->activateWindow();
+        ASSERT_TRUE(waitFor([] { return QApplication::activeWindow() == Form1; }));
+        Form1->N7->Click();
+        EXPECT_TRUE(waitFor([] { return QApplication::activeWindow() == Form4; }));
+        EXPECT_EQ(Form4->focusWidget(), Form4->Edit1);
+        // Whatever had the focus when it closed, it opens with the focus on the query.
+        Form4->BitBtn2->setFocus();
+        Form4->Close();
+    }
+    Form1->N7->Click();
+    Form4->Edit1->setText("");
+    ASSERT_TRUE(waitFor([] { return QApplication::focusWidget() == Form4->Edit1; }));
+    QTest::keyClicks(QApplication::focusWidget(), "pelora");
+    EXPECT_EQ(Form4->Edit1->Text(), "pelora");
 }
 
 TEST_F(FinderTest, CountersAfterTheSearchAndAfterShowingTheResultAgain)
@@ -231,24 +268,33 @@ protected:
         Form1->N7->Click();
     }
 
-    static void mouse(QEvent::Type type, QPoint global, Qt::MouseButtons buttons)
+    static void mouse(QEvent::Type type, QPoint global, Qt::MouseButtons buttons, TForm* form = Form4)
     {
-        QWidget* client = Form4->clientArea();
+        QWidget* client = form->clientArea();
         QMouseEvent event(type, client->mapFromGlobal(QPointF(global)), QPointF(global), Qt::LeftButton, buttons, Qt::NoModifier);
         QApplication::sendEvent(client, &event);
     }
 
-    // Presses the background at the client area's top-left corner and lets go at the global point.
-    static void dragTo(QPoint global)
+    // Presses the background of the window's client area (by default at its top-left corner) and lets go at
+    // the global point.
+    static void dragTo(QPoint global, TForm* form = Form4, QPoint from = QPoint(2, 2))
     {
-        const QPoint start = Form4->clientArea()->mapToGlobal(QPoint(2, 2));
-        mouse(QEvent::MouseButtonPress, start, Qt::LeftButton);
-        mouse(QEvent::MouseMove, (start + global) / 2, Qt::LeftButton);
-        mouse(QEvent::MouseMove, global, Qt::LeftButton);
-        mouse(QEvent::MouseButtonRelease, global, Qt::NoButton);
+        const QPoint start = form->clientArea()->mapToGlobal(from);
+        mouse(QEvent::MouseButtonPress, start, Qt::LeftButton, form);
+        mouse(QEvent::MouseMove, (start + global) / 2, Qt::LeftButton, form);
+        mouse(QEvent::MouseMove, global, Qt::LeftButton, form);
+        mouse(QEvent::MouseButtonRelease, global, Qt::NoButton, form);
     }
 
     static QPoint inMainClient(QPoint at) { return Form1->clientArea()->mapToGlobal(at); }
+
+    // Drags the main window by the strip of its own background between the view and the buttons.
+    static void dockMainWindowInTheSearchWindow()
+    {
+        const QPoint background(200, Form1->WebBrowser1->Height() + 2);
+        ASSERT_EQ(Form1->clientArea()->childAt(background), nullptr);
+        dragTo(Form4->clientArea()->mapToGlobal(QPoint(4, 4)), Form1, background);
+    }
 };
 
 TEST_F(DockingTest, DroppedOnTheMainWindowItDocksThereAndWorksAsBefore)
@@ -260,6 +306,8 @@ TEST_F(DockingTest, DroppedOnTheMainWindowItDocksThereAndWorksAsBefore)
     EXPECT_FALSE(Form4->isWindow());
     EXPECT_TRUE(Form4->isVisible());
     EXPECT_EQ(frame->pos(), QPoint(20, 30));
+    EXPECT_EQ(Form4->ClientWidth(), 332);
+    EXPECT_EQ(Form4->ClientHeight(), 70);
 
     Form4->Close();
     EXPECT_FALSE(Form4->isVisible());
@@ -319,6 +367,77 @@ TEST_F(DockingTest, ClicksOnTheControlsStartNoDrag)
     mouse(QEvent::MouseButtonRelease, inMainClient(QPoint(20, 30)), Qt::NoButton);
     EXPECT_EQ(dockFrameOf(*Form4), nullptr);
     EXPECT_TRUE(Form4->isWindow());
+}
+
+TEST_F(DockingTest, TheMainWindowDocksInTheSearchWindowToo)
+{
+    const MainWindowState before = mainWindowState();
+    dockMainWindowInTheSearchWindow();
+    QDockWidget* frame = dockFrameOf(*Form1);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->parentWidget(), Form4->clientArea());
+    EXPECT_EQ(frame->geometry(), Form4->clientArea()->rect()) << "as large as the search window has room for";
+    EXPECT_FALSE(Form1->isWindow());
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_TRUE(mainWindowState() == before) << "docking runs no handler of the window";
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(DockingTest, TheMainWindowFloatsAgainWhenTheSearchWindowHoldingItCloses)
+{
+    const MainWindowState before = mainWindowState();
+    dockMainWindowInTheSearchWindow();
+    ASSERT_NE(dockFrameOf(*Form1), nullptr);
+    Form4->BitBtn2->click();
+    EXPECT_FALSE(Form4->isVisible());
+    EXPECT_EQ(dockFrameOf(*Form1), nullptr);
+    EXPECT_TRUE(Form1->isWindow());
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_EQ(Form1->Width(), 391);
+    EXPECT_EQ(Form1->Height(), 460);
+    EXPECT_TRUE(mainWindowState() == before) << "undocking runs no handler of the window";
+
+    // The search closes the window holding the main window, and the search page stays in the view.
+    Form1->N7->Click();
+    dockMainWindowInTheSearchWindow();
+    ASSERT_NE(dockFrameOf(*Form1), nullptr);
+    Form4->Edit1->setText("pelora");
+    Form4->BitBtn1->click();
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_EQ(view().requests.back(), "open " + searchPage());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(DockingTest, AWindowDockedInAnotherLeavesItWhenThatOneGoes)
+{
+    dockMainWindowInTheSearchWindow();
+    ASSERT_NE(dockFrameOf(*Form1), nullptr);
+    const QPointer<TForm> main(Form1);
+    endDocking(*Form4);
+    ASSERT_TRUE(main);
+    EXPECT_EQ(dockFrameOf(*Form1), nullptr);
+    EXPECT_TRUE(Form1->isWindow());
+}
+
+// At the program's end the windows go in reverse order of creation, whichever holds the other.
+TEST_F(DockingTest, TheProgramEndsWithTheSearchWindowDockedInTheMainWindow)
+{
+    dragTo(inMainClient(QPoint(20, 30)));
+    ASSERT_NE(dockFrameOf(*Form4), nullptr);
+    const QPointer<TForm> main(Form1), search(Form4);
+    application->destroyForms();
+    EXPECT_FALSE(main);
+    EXPECT_FALSE(search);
+}
+
+TEST_F(DockingTest, TheProgramEndsWithTheMainWindowDockedInTheSearchWindow)
+{
+    dockMainWindowInTheSearchWindow();
+    ASSERT_NE(dockFrameOf(*Form1), nullptr);
+    const QPointer<TForm> main(Form1), search(Form4);
+    application->destroyForms();
+    EXPECT_FALSE(main);
+    EXPECT_FALSE(search);
 }
 
 }  // namespace

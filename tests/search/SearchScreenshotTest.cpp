@@ -2,6 +2,8 @@
 
 #include <QPixmap>
 #include <QTest>
+#include <cstdlib>
+#include <functional>
 
 #include "browser/IBrowser.h"
 #include "common/BrowserFixture.h"
@@ -10,8 +12,9 @@
 #include "platform/Cp1251.h"
 #include "search/Finder.h"
 
-// Screenshots for people to look at, taken when PELORA_SCREENSHOT_DIR names a folder for them: the search
-// window over the main window, and the main window showing a search page in the real HTML view.
+// Pictures of the search window over the main window, and of the main window showing a search page in the
+// real HTML view, checked where it matters. With PELORA_SCREENSHOT_DIR naming a folder they are also saved
+// there for people to look at.
 namespace {
 
 std::string ansi(const char* utf8) { return toAnsi(QString::fromUtf8(utf8)); }
@@ -28,28 +31,50 @@ const std::string kListPage = ansi(
     "<a href=\"pelora8/pub/c.htm\"><font size=+0>Вторая статья о лесе</font></a> <br>\r\n"
     "<br>\r\n<br>\r\n");
 
+// How many pixels of a part of a picture are of a kind.
+int pixelsIn(const QImage& picture, const QRect& part, const std::function<bool(QColor)>& ofKind)
+{
+    int count = 0;
+    const QRect inside = part & picture.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (ofKind(picture.pixelColor(x, y))) ++count;
+    return count;
+}
+
+bool dark(QColor c) { return c.red() + c.green() + c.blue() < 3 * 100; }
+// The headings' colour #008080, give or take the smoothing of the letters' edges.
+bool teal(QColor c) { return c.red() < 70 && c.green() > 90 && c.blue() > 90 && std::abs(c.green() - c.blue()) < 30; }
+
 class SearchScreenshot : public BrowserFixture {
 protected:
     explicit SearchScreenshot(bool realView) : BrowserFixture(realView) {}
 
     void SetUp() override
     {
-        directory_ = qEnvironmentVariable("PELORA_SCREENSHOT_DIR");
-        if (directory_.isEmpty()) GTEST_SKIP() << "PELORA_SCREENSHOT_DIR names the folder for screenshots";
         writeConfiguration();
         writeFile(folder.file("plrlst.htm"), kListPage);
     }
 
-    void save(const std::vector<QWidget*>& windows, const QString& name)
+    // The picture of the windows, saved when a folder for screenshots is named.
+    QImage take(const std::vector<QWidget*>& windows, const QString& name)
     {
         QTest::qWait(500);
         const QPixmap shot = shotOf(windows);
-        ASSERT_FALSE(shot.isNull());
-        EXPECT_TRUE(shot.save(directory_ + "/" + name)) << (directory_ + "/" + name).toStdString();
+        EXPECT_FALSE(shot.isNull());
+        const QString directory = qEnvironmentVariable("PELORA_SCREENSHOT_DIR");
+        if (!directory.isEmpty()) {
+            EXPECT_TRUE(shot.save(directory + "/" + name)) << (directory + "/" + name).toStdString();
+        }
+        return shot.toImage();
     }
 
-private:
-    QString directory_;
+    // Where a widget lies in the picture of the windows, the first of which is at the picture's origin.
+    static QRect placeOf(const QWidget* widget, const QWidget* firstWindow)
+    {
+        const QPoint origin = firstWindow->frameGeometry().topLeft();
+        return QRect(widget->mapToGlobal(QPoint(0, 0)) - origin, widget->size());
+    }
 };
 
 class SearchWindowScreenshot : public SearchScreenshot {
@@ -63,7 +88,17 @@ TEST_F(SearchWindowScreenshot, SearchWindowOverTheMainWindow)
     Form1->N7->Click();
     Form4->Edit1->setText(ansi("о лесе"));
     ASSERT_TRUE(waitFor([] { return Form4->isVisible(); }));
-    save({Form1, Form4}, "search-window.png");
+    const QImage shot = take({Form1, Form4}, "search-window.png");
+
+    // The search window lies over the main window with its prompt, the query and its buttons in writing.
+    const QRect client = placeOf(Form4->clientArea(), Form1);
+    EXPECT_EQ(shot.pixelColor(client.topLeft() + QPoint(2, 2)), Form4->clientArea()->palette().color(QPalette::Window));
+    for (QWidget* written : std::initializer_list<QWidget*>{Form4->Label1, Form4->Edit1, Form4->BitBtn1, Form4->BitBtn2})
+        EXPECT_GT(pixelsIn(shot, placeOf(written, Form1), dark), 10) << written->objectName().toStdString();
+    // The query takes only the left of the edit; the rest is the edit's white.
+    const QRect edit = placeOf(Form4->Edit1, Form1);
+    const QRect emptyPart(edit.center().x(), edit.top() + 4, edit.width() / 2 - 4, edit.height() - 8);
+    EXPECT_EQ(pixelsIn(shot, emptyPart, [](QColor c) { return c != Qt::white; }), 0);
 }
 
 class SearchPageScreenshot : public SearchScreenshot {
@@ -85,7 +120,23 @@ TEST_F(SearchPageScreenshot, MainWindowShowingASearchPage)
     Form4->BitBtn1->click();
     ASSERT_TRUE(errors.empty()) << errors.front().text;
     ASSERT_TRUE(waitFor([&] { return pages == 2; }));
-    save({Form1}, "search-page.png");
+    const QImage shot = take({Form1}, "search-page.png");
+
+    // The page's grey, two headings in teal at the top, the found lines in black under them.
+    const QRect page = placeOf(Form1->WebBrowser1, Form1);
+    EXPECT_EQ(shot.pixelColor(page.center()), QColor("#ECECEC"));
+    const QRect top(page.left(), page.top(), page.width(), page.height() / 3);
+    EXPECT_GT(pixelsIn(shot, top, teal), 50);
+    EXPECT_GT(pixelsIn(shot, top, dark), 50);
+    EXPECT_EQ(pixelsIn(shot, page.adjusted(0, page.height() / 3, 0, 0), teal), 0);
+    // Each heading's row of teal is followed by a row of black: rows from the top, teal or black, in turn.
+    std::string rows;
+    for (int y = top.top(); y <= top.bottom(); ++y) {
+        const QRect row(top.left(), y, top.width(), 1);
+        const char kind = pixelsIn(shot, row, teal) > 0 ? 't' : pixelsIn(shot, row, dark) > 0 ? 'b' : ' ';
+        if (kind != ' ' && (rows.empty() || rows.back() != kind)) rows += kind;
+    }
+    EXPECT_EQ(rows, "tbtb");
 }
 
 }  // namespace

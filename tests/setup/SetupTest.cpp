@@ -103,6 +103,21 @@ TEST_F(SetupTest, AFolderNameOutsideTheCodePageIsAnErrorNotAWrongFile)
     EXPECT_TRUE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
+TEST_F(SetupTest, AFolderNameWithALineBreakIsAnErrorNotAWrongFile)
+{
+    for (const QString& name : {QString("line\nbreak"), QString("carriage\rreturn")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString folder = makeFolder(name);
+        const SetupRun result = runSetup(folder);
+        EXPECT_NE(result.exitCode, 0);
+        EXPECT_NE(result.standardError.find("The current folder's name holds a line break and cannot be written in "
+                                            "the configuration file."),
+                  std::string::npos)
+            << result.standardError;
+        EXPECT_TRUE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    }
+}
+
 // The folder list takes the current folder as the system reports it, in 8-bit text.
 TEST(DirectoryListBox, TakesTheCurrentFolderWithoutATrailingSeparatorButForTheRoot)
 {
