@@ -279,8 +279,7 @@ TEST_F(Session, AReadersDayInRealWindows)
           [&] { expectButtons(false, false); });
 
     pickMenu("Pelora Browser", Form1->PeloraBrowser1, Form1->N7);
-    scenario.add("search window", {}, [] { return shownOnScreen(*Form4) /*TEMP && Form4->isActiveWindow()*/; });
-    scenario.add("TEMP focus", [] { xinput::click(*Form4->Edit1); }, [] { return Form4->isActiveWindow(); });
+    scenario.add("search window", {}, [] { return shownOnScreen(*Form4) && Form4->isActiveWindow(); });
     scenario.add("type query", [] { xinput::type("news"); }, [] { return Form4->Edit1->Text() == "news"; });
     press("find", Form4->BitBtn1, [&] { return !Form4->isVisible() && newPageShown(searchPage); },
           [&] {
