@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QVariant>
+#include <QWebEngineView>
+#include <QWindow>
+#include <optional>
+
+#include "archive/Add.h"
+#include "archive/Clearb.h"
+#include "archive/Progre.h"
+#include "browser/About.h"
+#include "browser/IBrowser.h"
+#include "browser/Navigation.h"
+#include "browser/Startup.h"
+#include "common/TempFolder.h"
+#include "e2e/Scenario.h"
+#include "e2e/XInput.h"
+#include "platform/Application.h"
+#include "platform/Cp1251.h"
+#include "platform/FileCtrl.h"
+#include "search/Finder.h"
+
+namespace {
+
+const std::string kHeader =
+    "<html>\r\n<body bgcolor=\"#ECECEC\" link=\"#000000\" vlink=\"#000000\" alink=\"#FF0000\">\r\n";
+
+// A page the session expects, kept beside the test in UTF-8 with LF line ends and the issues' root as
+// @ROOT@; on disk the pages are windows-1251 with CR LF.
+std::string expectedPage(const std::string& name, const std::string& root)
+{
+    QString text = QString::fromStdString(readFile(std::string(PELORA_E2E_EXPECTED) + "/" + name));
+    text.replace(QStringLiteral("@ROOT@"), fromAnsi(root));
+    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return toAnsi(text);
+}
+
+void copyDemoIssues(const std::string& to)
+{
+    QDir().mkpath(QString::fromStdString(to));
+    QProcess copy;
+    copy.start(QStringLiteral("cp"), {"-R", "--", QStringLiteral(PELORA_DEMO_ARCHIVE "/pelora1"),
+                                      QStringLiteral(PELORA_DEMO_ARCHIVE "/pelora2"),
+                                      QStringLiteral(PELORA_DEMO_ARCHIVE "/pelora3"),
+                                      QStringLiteral(PELORA_DEMO_ARCHIVE "/pelora5"), QString::fromStdString(to)});
+    ASSERT_TRUE(copy.waitForFinished(30000));
+    ASSERT_EQ(copy.exitCode(), 0);
+}
+
+bool shownOnScreen(const QWidget& window)
+{
+    return window.isVisible() && window.windowHandle() && window.windowHandle()->isExposed();
+}
+
+QWebEngineView& webView() { return *qobject_cast<QWebEngineView*>(Form1->WebBrowser1->engine().widget()); }
+
+QString pageFile() { return webView().url().toLocalFile(); }
+
+// The screen place of an element of the shown page, asked of the page itself; the click is real input.
+class ElementFinder {
+public:
+    void find(const QString& selector)
+    {
+        rect_.reset();
+        const QString script = QStringLiteral(
+                                   "(function(){var e=document.querySelector(%1);if(!e)return null;"
+                                   "var r=e.getBoundingClientRect();return [r.left,r.top,r.width,r.height];})()")
+                                   .arg(QString::fromStdString("'" + selector.toStdString() + "'"));
+        webView().page()->runJavaScript(script, [this](const QVariant& value) {
+            const QVariantList r = value.toList();
+            if (r.size() == 4) rect_ = QRect(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt());
+        });
+    }
+    bool found() const { return rect_.has_value(); }
+    QPoint centre() const { return webView().mapToGlobal(rect_->center()); }
+
+private:
+    std::optional<QRect> rect_;
+};
+
+class Session : public ::testing::Test {
+protected:
+    Session() : scenario(screenshotFolder())
+    {
+        application.setErrorBox([this](const std::string&, const std::string& text) { errors.push_back(text); });
+    }
+
+    static std::string screenshotFolder()
+    {
+        const std::string folder = PELORA_E2E_SCREENSHOTS;
+        QDir().mkpath(QString::fromStdString(folder));
+        return folder;
+    }
+
+    void runSetup()
+    {
+        QProcess setup;
+        setup.setWorkingDirectory(QString::fromStdString(folder.path()));
+        setup.start(QStringLiteral(PELORA_SETUP_PROGRAM), {});
+        ASSERT_TRUE(setup.waitForFinished(60000));
+        ASSERT_EQ(setup.exitCode(), 0) << setup.readAllStandardError().toStdString();
+    }
+
+    // Each page the view finishes is counted, so that a step can wait for the next one.
+    void countPages()
+    {
+        auto original = Form1->WebBrowser1->OnDownloadComplete;
+        Form1->WebBrowser1->OnDownloadComplete = [this, original](TObject* sender) {
+            ++pagesLoaded;
+            original(sender);
+        };
+    }
+
+    // Opens a menu of the main window's bar and picks one of its commands: two steps.
+    void pickMenu(const std::string& title, TMenuItem* menu, TMenuItem* item)
+    {
+        QMenuBar* bar = Form1->findChild<QMenuBar*>();
+        scenario.add(
+            "open menu " + title, [=, this] { xinput::click(bar->mapToGlobal(bar->actionGeometry(menu->action()).center())); },
+            [=, this] { return menu->action()->menu() && menu->action()->menu()->isVisible(); });
+        scenario.add("pick " + fromAnsi(item->Caption()).toStdString(),
+                     [=, this] {
+                         QMenu* popup = menu->action()->menu();
+                         pageMark = pagesLoaded;
+                         xinput::click(popup->mapToGlobal(popup->actionGeometry(item->action()).center()));
+                     },
+                     [=, this] { return !menu->action()->menu()->isVisible(); });
+    }
+
+    // A click on a button of a window; the step waits for its outcome.
+    void press(const std::string& name, QWidget* button, std::function<bool()> settled,
+               std::function<void()> check = {})
+    {
+        scenario.add(
+            name,
+            [=, this] {
+                pageMark = pagesLoaded;
+                xinput::click(*button);
+            },
+            std::move(settled), std::move(check));
+    }
+
+    bool newPageShown(const std::string& file) const
+    {
+        return pagesLoaded > pageMark && pageFile().toStdString() == file;
+    }
+
+    void expectButtons(bool back, bool forward)
+    {
+        EXPECT_EQ(Form1->BitBtn1->isEnabled(), back) << "Назад";
+        EXPECT_EQ(Form1->BitBtn2->isEnabled(), forward) << "Вперёд";
+    }
+
+    void clickLink(const std::string& name, const QString& selector, std::function<bool()> settled,
+                   std::function<void()> check)
+    {
+        scenario.add("find " + name, [=, this] { link.find(selector); }, [=, this] { return link.found(); });
+        scenario.add(
+            "click " + name,
+            [=, this] {
+                pageMark = pagesLoaded;
+                xinput::click(link.centre());
+            },
+            std::move(settled), std::move(check));
+    }
+
+    void typeNumber(const std::string& name, TEdit* edit, const std::string& digits)
+    {
+        scenario.add(
+            name,
+            [=] {
+                xinput::click(*edit);
+                xinput::key("End");
+                xinput::key("BackSpace");
+                xinput::type(digits);
+            },
+            [=] { return edit->Text() == digits; });
+    }
+
+    // The desktop's opener and a default web browser that only write down what they were asked to open,
+    // one argument a line, after the program's name.
+    void standInOpeners()
+    {
+        const std::string bin = folder.file("stand-in/bin");
+        const std::string data = folder.file("stand-in/data");
+        const std::string config = folder.file("stand-in/config");
+        QDir().mkpath(QString::fromStdString(bin));
+        QDir().mkpath(QString::fromStdString(data + "/applications"));
+        QDir().mkpath(QString::fromStdString(config));
+        for (const char* name : {"xdg-open", "browser"}) {
+            const std::string path = bin + "/" + name;
+            writeFile(path, std::string("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\t%s\\n' ") + name +
+                                " \"$a\"; done >> '" + openedLog() + "'\n");
+            QFile::setPermissions(QString::fromStdString(path), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        }
+        writeFile(data + "/applications/stand-in-browser.desktop",
+                  "[Desktop Entry]\nType=Application\nName=Stand-in browser\nExec=" + bin + "/browser %u\n");
+        writeFile(config + "/mimeapps.list", "[Default Applications]\ntext/html=stand-in-browser.desktop\n");
+        qputenv("PATH", QByteArray::fromStdString(bin) + ":" + qgetenv("PATH"));
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data));
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config));
+    }
+
+    std::string openedLog() const { return folder.file("stand-in/opened"); }
+
+    std::vector<std::string> opened() const
+    {
+        std::vector<std::string> lines;
+        if (!fileExists(openedLog())) return lines;
+        for (const QString& line : QString::fromStdString(readFile(openedLog())).split('\n', Qt::SkipEmptyParts))
+            lines.push_back(line.toStdString());
+        return lines;
+    }
+
+    TempFolder folder;
+    TApplication application;
+    Scenario scenario;
+    ElementFinder link;
+    std::vector<std::string> errors;
+    int pagesLoaded = 0;
+    int pageMark = 0;
+};
+
+TEST_F(Session, AReadersDayInRealWindows)
+{
+    runSetup();
+    const std::string archive = folder.path();
+    const std::string issues = folder.file("issues");
+    const std::string listPage = folder.file("plrlst.htm");
+    const std::string searchPage = folder.file("search.htm");
+    const std::string article = issues + "/pelora1/pub/news1.htm";
+    EXPECT_EQ(readFile(folder.file("plrbrows.ini")), listPage + "\r\n" + archive + "\r\n");
+    copyDemoIssues(issues);
+    standInOpeners();
+
+    startBrowser(application);
+    countPages();
+
+    scenario.add("main window", {}, [&] { return shownOnScreen(*Form1) && pagesLoaded > 0; },
+                 [&] {
+                     EXPECT_EQ(pageFile().toStdString(), listPage);
+                     expectButtons(false, false);
+                 });
+
+    pickMenu("База", Form1->N1, Form1->N4);
+    scenario.add("clear window", {}, [] { return shownOnScreen(*Form3); });
+    press("answer Да", Form3->BitBtn1, [&] { return !Form3->isVisible() && newPageShown(listPage); },
+          [&] {
+              EXPECT_EQ(readFile(listPage), kHeader);
+              expectButtons(false, false);
+          });
+
+    pickMenu("База", Form1->N1, Form1->N2);
+    scenario.add("add-issues window", {}, [] { return shownOnScreen(*Form2) && !Form1->isVisible(); });
+    scenario.add(
+        "open the issues folder",
+        [] {
+            const auto rows = Form2->dl1->findItems(QStringLiteral("issues"), Qt::MatchExactly);
+            ASSERT_EQ(rows.size(), 1);
+            const QPoint place = Form2->dl1->visualItemRect(rows[0]).center();
+            xinput::doubleClick(Form2->dl1->viewport()->mapToGlobal(place));
+        },
+        [&] { return Form2->dl1->Directory() == issues && currentFolder() == issues; });
+    typeNumber("first number", Form2->nm1, "1");
+    typeNumber("last number", Form2->nm2, "3");
+    press("Добавить", Form2->BitBtn1, [] { return !Form5->isVisible() && Form2->BitBtn2->isEnabled(); },
+          [&] {
+              EXPECT_EQ(readFile(listPage), expectedPage("demo-list-1-3.htm", issues));
+              EXPECT_EQ(Form5->ProgressBar1->Position(), 100);
+              EXPECT_EQ(Navigation.historyDepth, 0);
+              EXPECT_EQ(Navigation.forwardAllowance, 0);
+          });
+    press("Закрыть", Form2->BitBtn2, [&] { return !Form2->isVisible() && shownOnScreen(*Form1) && newPageShown(listPage); },
+          [&] { expectButtons(false, false); });
+
+    pickMenu("Pelora Browser", Form1->PeloraBrowser1, Form1->N7);
+    scenario.add("search window", {}, [] { return shownOnScreen(*Form4) && Form4->isActiveWindow(); });
+    scenario.add("type query", [] { xinput::type("news"); }, [] { return Form4->Edit1->Text() == "news"; });
+    press("find", Form4->BitBtn1, [&] { return !Form4->isVisible() && newPageShown(searchPage); },
+          [&] {
+              EXPECT_EQ(readFile(searchPage), expectedPage("demo-search-news.htm", issues));
+              expectButtons(false, false);
+          });
+
+    clickLink("article link", QStringLiteral("a[href$=\"news1.htm\"]"), [&] { return newPageShown(article); },
+              [&] { expectButtons(true, false); });
+    press("Назад", Form1->BitBtn1, [&] { return newPageShown(searchPage); }, [&] { expectButtons(false, true); });
+    press("Вперёд", Form1->BitBtn2, [&] { return newPageShown(article); }, [&] { expectButtons(true, false); });
+    pickMenu("Pelora Browser", Form1->PeloraBrowser1, Form1->N12);
+    scenario.add("search page again", {}, [&] { return newPageShown(searchPage); },
+                 [&] { expectButtons(true, false); });
+    press("Вернуться в базу", Form1->BitBtn3, [&] { return newPageShown(listPage); },
+          [&] { expectButtons(false, false); });
+
+    pickMenu("Помощь", Form1->N8, Form1->N10);
+    scenario.add("about window", {}, [] { return shownOnScreen(*Form6); },
+                 [] {
+                     const QPoint offset = Form6->frameGeometry().center() - Form1->frameGeometry().center();
+                     EXPECT_LE(offset.manhattanLength(), 4) << "centred over the main window";
+                 });
+    press("web link", Form6->acURLLabel1, [&] { return opened().size() == 1; },
+          [&] { EXPECT_TRUE(opened()[0].starts_with("browser\thttp://")) << opened()[0]; });
+    press("mail link", Form6->acURLLabel2, [&] { return opened().size() == 2; },
+          [&] { EXPECT_EQ(opened()[1], "xdg-open\tmailto:" + Form6->acURLLabel2->Caption() + "?Subject=&Body=&CC=&BCC="); });
+    scenario.add("close the about window", [] { xinput::key("alt+F4"); }, [] { return !Form6->isVisible(); },
+                 [] { EXPECT_TRUE(Form1->isVisible()); });
+
+    pickMenu("Pelora Browser", Form1->PeloraBrowser1, Form1->N11);
+
+    scenario.start();
+    application.Run();
+    EXPECT_TRUE(scenario.reachedEnd());
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_EQ(errors, std::vector<std::string>{});
+}
+
+}  // namespace
