@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string startPage = lines.size() > 0 ? lines[0] : "";
     const std::string folder = lines.size() > 1 ? lines[1] : "";
     if (values.startPage != startPage)
-        mismatch("start page", startPage, values.startPage);
+        reportMismatch("start page", startPage, values.startPage);
     if (values.archiveFolder != folder)
-        mismatch("archive folder", folder, values.archiveFolder);
+        reportMismatch("archive folder", folder, values.archiveFolder);
     return 0;
 }

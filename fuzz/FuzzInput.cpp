@@ -24,8 +24,9 @@ std::string readerFile(std::string_view input)
 {
     if (input.size() < 2)
         return std::string(input);
+    // Filler is rare, so that most runs stay fast.
     const auto pick = static_cast<unsigned char>(input[0]);
-    const size_t filler = (pick % 4) * 128 * 1024;
+    const size_t filler = pick >= 0xF0 ? (pick % 4) * 128 * 1024 : 0;
     std::string bytes;
     if (filler > 0) {
         bytes.assign(filler - static_cast<unsigned char>(input[1]), 'x');
@@ -39,18 +40,16 @@ std::string readerFile(std::string_view input)
 std::vector<std::string> modelLines(std::string_view text)
 {
     std::vector<std::string> lines;
-    std::string line;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else if (c != '\r') {
-            line += c;
-        }
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string line(text.substr(start, end - start));
+        std::erase(line, '\r');
+        lines.push_back(std::move(line));
+        start = end + 1;
     }
-    if (!text.empty() && text.back() != '\n')
-        lines.push_back(line);
     return lines;
 }
 
@@ -73,7 +72,7 @@ std::string shown(std::string_view text)
 
 }  // namespace
 
-void mismatch(const char* what, std::string_view expected, std::string_view actual)
+void reportMismatch(const char* what, std::string_view expected, std::string_view actual)
 {
     std::fprintf(stderr, "MISMATCH in %s\n  expected: \"%s\"\n  actual:   \"%s\"\n", what, shown(expected).c_str(),
                  shown(actual).c_str());

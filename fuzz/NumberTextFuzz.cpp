@@ -81,19 +81,20 @@ void checkStrToInt(const std::string& text)
     int32_t tried = 0;
     const bool triedValid = TryStrToInt(text, tried);
     if (triedValid != valid)
-        mismatch(("TryStrToInt accepts '" + text + "'").c_str(), valid ? "true" : "false", triedValid ? "true" : "false");
+        reportMismatch(("TryStrToInt accepts '" + text + "'").c_str(), valid ? "true" : "false", triedValid ? "true" : "false");
     try {
         const int32_t value = StrToInt(text);
         if (!valid)
-            mismatch(("StrToInt '" + text + "'").c_str(), "an error", shownNumber(value));
+            reportMismatch(("StrToInt '" + text + "'").c_str(), "an error", shownNumber(value));
         if (value != expected || tried != expected)
-            mismatch(("StrToInt '" + text + "'").c_str(), shownNumber(expected), shownNumber(value));
+            reportMismatch(("StrToInt '" + text + "'").c_str(), shownNumber(expected), shownNumber(value));
     } catch (const Error& error) {
         if (valid)
-            mismatch(("StrToInt '" + text + "'").c_str(), shownNumber(expected), error.what());
-        const std::string message = "'" + text + "' is not a valid integer value";
+            reportMismatch(("StrToInt '" + text + "'").c_str(), shownNumber(expected), error.what());
+        // what() ends at a NUL of the text, as the error box's text does.
+        const std::string message = std::string(("'" + text + "' is not a valid integer value").c_str());
         if (error.what() != message)
-            mismatch("StrToInt's error text", message, error.what());
+            reportMismatch("StrToInt's error text", message, error.what());
     }
 }
 
@@ -106,19 +107,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const int32_t hex = HexToInt(text);
     if (hex != modelHexToInt(text))
-        mismatch(("HexToInt '" + text + "'").c_str(), shownNumber(modelHexToInt(text)), shownNumber(hex));
+        reportMismatch(("HexToInt '" + text + "'").c_str(), shownNumber(modelHexToInt(text)), shownNumber(hex));
     const int32_t bin = BinToInt(text);
     if (bin != modelBinToInt(text))
-        mismatch(("BinToInt '" + text + "'").c_str(), shownNumber(modelBinToInt(text)), shownNumber(bin));
+        reportMismatch(("BinToInt '" + text + "'").c_str(), shownNumber(modelBinToInt(text)), shownNumber(bin));
 
     // Any 32-bit value the input holds: its texts read back as the value.
     int32_t n = 0;
     std::memcpy(&n, data, std::min(size, sizeof n));
     if (HexToInt(DWordToHex(n)) != n)
-        mismatch("HexToInt(DWordToHex(n))", shownNumber(n), DWordToHex(n));
+        reportMismatch("HexToInt(DWordToHex(n))", shownNumber(n), DWordToHex(n));
     if (BinToInt(DWordToBin(n)) != n)
-        mismatch("BinToInt(DWordToBin(n))", shownNumber(n), DWordToBin(n));
+        reportMismatch("BinToInt(DWordToBin(n))", shownNumber(n), DWordToBin(n));
     if (StrToInt(IntToStr(n)) != n)
-        mismatch("StrToInt(IntToStr(n))", shownNumber(n), IntToStr(n));
+        reportMismatch("StrToInt(IntToStr(n))", shownNumber(n), IntToStr(n));
     return 0;
 }

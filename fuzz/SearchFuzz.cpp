@@ -91,6 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string expected = modelSearchPage(query, listPage);
     const std::string actual = readAll(searchPath);
     if (actual != expected)
-        mismatch("search page", expected, actual);
+        reportMismatch("search page", expected, actual);
     return 0;
 }

@@ -14,26 +14,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string line;
     for (const std::string& want : expected) {
         if (!lines.readLine(line))
-            mismatch("readLine: a line is missing", want, "");
+            reportMismatch("readLine: a line is missing", want, "");
         if (line != want)
-            mismatch("readLine", want, line);
+            reportMismatch("readLine", want, line);
     }
     if (lines.readLine(line) || !line.empty())
-        mismatch("readLine past the last line", "", line);
+        reportMismatch("readLine past the last line", "", line);
     if (!lines.atEnd())
-        mismatch("atEnd after the last line", "true", "false");
+        reportMismatch("atEnd after the last line", "true", "false");
 
     TextReader blocks(path);
     std::string joined;
     std::string_view block;
     while (blocks.readLineBlock(block)) {
         if (block.empty())
-            mismatch("readLineBlock: an empty block", "a line", "");
+            reportMismatch("readLineBlock: an empty block", "a line", "");
         joined.append(block);
         if (block.back() != '\n' && joined.size() != bytes.size())
-            mismatch("readLineBlock: a block ends inside a line", "\n", block.substr(block.size() - 1));
+            reportMismatch("readLineBlock: a block ends inside a line", "\n", block.substr(block.size() - 1));
     }
     if (joined != bytes)
-        mismatch("readLineBlock", bytes, joined);
+        reportMismatch("readLineBlock", bytes, joined);
     return 0;
 }

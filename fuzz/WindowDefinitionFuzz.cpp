@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         parsed = parseFormDefinition(text, "fuzz.form");
     } catch (const Error& error) {
         if (std::string(error.what()).rfind("fuzz.form, line ", 0) != 0)
-            mismatch("error text", "fuzz.form, line N: ...", error.what());
+            reportMismatch("error text", "fuzz.form, line N: ...", error.what());
         return 0;
     }
     const std::string again = written(parsed);
@@ -105,9 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         reparsed = parseFormDefinition(again, "again.form");
     } catch (const Error& error) {
-        mismatch("a written definition parses", again, error.what());
+        reportMismatch("a written definition parses", again, error.what());
     }
     if (!sameObjects(parsed, reparsed))
-        mismatch("a written definition parses to the same objects", text, again);
+        reportMismatch("a written definition parses to the same objects", text, again);
     return 0;
 }

@@ -202,7 +202,7 @@ TEST_F(TextFileTest, OpenFailuresCarryThePlatformTexts)
     };
     for (const auto& [file, text] : cases) {
         SCOPED_TRACE(file);
-        // A named copy: clang 14 lets no lambda capture a structured binding.
+        // A plain name: clang 14 lets no lambda capture a structured binding.
         const std::string& opened = file;
         EXPECT_EQ(errorTextOf([&] { TextReader reader(opened); }), text);
         EXPECT_EQ(errorTextOf([&] { TextAppender appender(opened); }), text);
