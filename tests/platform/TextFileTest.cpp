@@ -213,8 +213,10 @@ TEST_F(TextFileTest, OpenFailuresCarryThePlatformTexts)
     };
     for (const auto& [file, text] : cases) {
         SCOPED_TRACE(file);
-        EXPECT_EQ(errorTextOf([&] { TextReader reader(file); }), text);
-        EXPECT_EQ(errorTextOf([&] { TextAppender appender(file); }), text);
+        // A plain name: clang 14 lets no lambda capture a structured binding.
+        const std::string& opened = file;
+        EXPECT_EQ(errorTextOf([&] { TextReader reader(opened); }), text);
+        EXPECT_EQ(errorTextOf([&] { TextAppender appender(opened); }), text);
     }
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path("missing.txt"))));
 }
