@@ -6,25 +6,20 @@
 // measured in a process of its own that does nothing else.
 #include <benchmark/benchmark.h>
 
-#include <QString>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <random>
-#include <sstream>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include "SearchChild.h"
+#include "AloneMode.h"
+#include "ChildProcess.h"
+#include "GeneratedText.h"
+#include "ScratchFolder.h"
 #include "archive/ListPage.h"
-#include "platform/Cp1251.h"
 #include "platform/TextFile.h"
 #include "search/SearchFilter.h"
-
-extern char** environ;
 
 namespace {
 
@@ -33,19 +28,10 @@ namespace fs = std::filesystem;
 constexpr int kRareWordEvery = 250;
 constexpr size_t kReadBlock = 256 * 1024;
 
-const char* const kWords[] = {
-    "Новости",  "сети",      "Интернет", "программы", "обзор",   "почта",    "безопасность", "сервер",
-    "Windows",  "Linux",     "журнал",   "выпуск",    "статья",  "советы",   "Пользователь", "файлы",
-    "браузер",  "поисковые", "системы",  "архив",     "ответы",  "вопросы",  "Ёлка",         "железо",
-    "Ссылки",   "дизайн",    "страница", "скрипты",   "графика", "музыка",   "игры",         "Форум",
-};
-
 class PageWriter {
 public:
-    explicit PageWriter(const std::string& path) : out_(path, FileReplacer::Sync::unsynced), random_(1251)
+    explicit PageWriter(const std::string& path) : out_(path, FileReplacer::Sync::unsynced), text_(1251)
     {
-        for (const char* word : kWords)
-            words_.push_back(toAnsi(QString::fromUtf8(word)));
         for (const std::string_view header : listPageHeaderLines())
             out_.writeLine(header);
     }
@@ -54,15 +40,15 @@ public:
     {
         out_.writeLine(issueHeading(number));
         for (int section = 0; section < 4; ++section) {
-            out_.writeLine("<br> <font color=\"#800000\"><b>" + words(2, 5) + "</b></font> <br>");
+            out_.writeLine("<br> <font color=\"#800000\"><b>" + text_.words(2, 5) + "</b></font> <br>");
             for (int article = 0; article < 7; ++article)
-                out_.writeLine(link(number, section, article) + words(3, 9) +
+                out_.writeLine(link(number, section, article) + text_.words(3, 9) +
                                (number % kRareWordEvery == 0 && section == 0 && article == 0 ? " Quasar" : "") +
                                "</font></a> <br>");
         }
         for (int open = 0; open < 2; ++open) {
-            out_.writeLine(link(number, 9, open) + words(3, 6));
-            out_.writeLine(words(2, 5) + "</font></a>");
+            out_.writeLine(link(number, 9, open) + text_.words(3, 6));
+            out_.writeLine(text_.words(2, 5) + "</font></a>");
             out_.writeLine(std::string(kBlockEndLine));
         }
         out_.writeLine(std::string(kBlockEndLine));
@@ -79,22 +65,8 @@ private:
                ".htm\" target=\"main\"><font size=+0 face=\"Arial\">";
     }
 
-    std::string words(int fewest, int most)
-    {
-        std::uniform_int_distribution<int> count(fewest, most);
-        std::uniform_int_distribution<size_t> pick(0, words_.size() - 1);
-        std::string text;
-        for (int n = count(random_); n > 0; --n) {
-            if (!text.empty())
-                text += ' ';
-            text += words_[pick(random_)];
-        }
-        return text;
-    }
-
     FileReplacer out_;
-    std::mt19937 random_;
-    std::vector<std::string> words_;
+    GeneratedText text_;
 };
 
 // Generated list pages, one per size, made once and removed at exit.
@@ -119,19 +91,12 @@ public:
         return pages_.emplace(issues, path).first->second;
     }
 
-    std::string file(const std::string& name) const { return (folder_ / name).string(); }
+    std::string file(const std::string& name) const { return folder_.file(name); }
 
 private:
-    Pages()
-    {
-        std::string pattern = (fs::temp_directory_path() / "pelora-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        folder_ = pattern;
-    }
-    ~Pages() { fs::remove_all(folder_); }
+    Pages() : folder_("pelora-bench") {}
 
-    fs::path folder_;
+    ScratchFolder folder_;
     std::map<int, std::string> pages_;
 };
 
@@ -152,63 +117,15 @@ void reportPage(benchmark::State& state, const std::string& page)
     state.counters["page_MiB"] = static_cast<double>(size) / (1024.0 * 1024.0);
 }
 
-struct ChildRun {
-    std::string printed;
-};
-
-// Runs a program without a shell, its output to a file or, without one, collected. Empty when it could not
-// be started or failed (grep's "no line found" is no failure).
-std::optional<ChildRun> runChild(const std::string& program, std::vector<std::string> arguments,
-                                 const std::string& outputFile = {})
-{
-    int output[2];
-    if (pipe(output) != 0)
-        std::abort();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (outputFile.empty())
-        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    else
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-    posix_spawn_file_actions_addclose(&actions, output[0]);
-    posix_spawn_file_actions_addclose(&actions, output[1]);
-
-    std::vector<std::string> environment = {"LC_ALL=C"};
-    for (char** entry = environ; *entry; ++entry)
-        if (std::string_view(*entry).substr(0, 7) != "LC_ALL=")
-            environment.emplace_back(*entry);
-    std::vector<char*> envp;
-    for (std::string& entry : environment)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    arguments.insert(arguments.begin(), program);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(output[1]);
-    ChildRun run;
-    char chunk[4096];
-    for (ssize_t got; (got = read(output[0], chunk, sizeof chunk)) > 0;)
-        run.printed.append(chunk, static_cast<size_t>(got));
-    ::close(output[0]);
-    int status = 0;
-    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) > 1)
-        return std::nullopt;
-    return run;
-}
-
+// grep over the page, counting the lines it finds or writing them to outputFile; empty when it failed (its
+// "no line found" is no failure).
 std::optional<ChildRun> grep(const std::string& query, const std::string& page, const std::string& outputFile = {})
 {
-    if (outputFile.empty())
-        return runChild("grep", {"-F", "-i", "-c", query, page});
-    return runChild("grep", {"-F", "-i", query, page}, outputFile);
+    auto run = outputFile.empty() ? runChild("grep", {"-F", "-i", "-c", query, page})
+                                  : runChild("grep", {"-F", "-i", query, page}, outputFile);
+    if (run && run->exitStatus > 1)
+        return std::nullopt;
+    return run;
 }
 
 int64_t linesWeFind(const std::string& listPage, const std::string& query)
@@ -230,13 +147,11 @@ void BM_Search(benchmark::State& state)
     for (auto _ : state)
         writeSearchPage(listPage, searchPage, query);
 
-    const auto alone = runChild("/proc/self/exe", {std::string(kSearchChildOption), listPage, searchPage, query});
+    const auto alone = runAlone(kSearchAloneOption, {listPage, searchPage, query});
     if (!alone)
         return state.SkipWithError("the search in a process of its own failed");
-    double beforeKiB = 0, peakKiB = 0;
-    std::istringstream(alone->printed) >> beforeKiB >> peakKiB;
-    state.counters["rss_before_MiB"] = beforeKiB / 1024.0;
-    state.counters["peak_rss_MiB"] = peakKiB / 1024.0;
+    state.counters["rss_before_MiB"] = alone->beforeMiB;
+    state.counters["peak_rss_MiB"] = alone->peakMiB;
     state.counters["matched_lines"] = static_cast<double>(linesWeFind(listPage, query));
     reportPage(state, listPage);
 }
