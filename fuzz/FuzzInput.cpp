@@ -47,7 +47,9 @@ std::vector<std::string> modelLines(std::string_view text)
             end = text.size();
         std::string line(text.substr(start, end - start));
         std::erase(line, '\r');
-        lines.push_back(std::move(line));
+        // Dropped CRs after the last line end leave no line behind.
+        if (end < text.size() || !line.empty())
+            lines.push_back(std::move(line));
         start = end + 1;
     }
     return lines;

@@ -20,7 +20,7 @@ void writeScratch(const std::string& path, std::string_view bytes);
 std::string readerFile(std::string_view input);
 
 // A line ends at CR LF or a lone LF, a CR not followed by LF is dropped; text after the last line end is
-// one more line.
+// one more line, unless nothing but dropped CRs is left of it.
 std::vector<std::string> modelLines(std::string_view text);
 
 // Aborts the run with the input's case shown, so that a mismatch is a finding like a crash.

@@ -2,12 +2,15 @@
 
 #include <QFile>
 #include <QPixmap>
-#include <QtEndian>
 
 namespace {
 
-uint32_t read32(const QByteArray& data, qsizetype at) { return qFromLittleEndian<uint32_t>(data.constData() + at); }
-uint16_t read16(const QByteArray& data, qsizetype at) { return qFromLittleEndian<uint16_t>(data.constData() + at); }
+// Little-endian fields of the file, read byte by byte through the array's own bounds.
+uint16_t read16(const QByteArray& data, qsizetype at)
+{
+    return static_cast<uint16_t>(static_cast<uint8_t>(data.at(at)) | static_cast<uint8_t>(data.at(at + 1)) << 8);
+}
+uint32_t read32(const QByteArray& data, qsizetype at) { return read16(data, at) | uint32_t{read16(data, at + 2)} << 16; }
 
 constexpr qsizetype kDirectory = 6, kEntry = 16, kInfoHeader = 40;
 

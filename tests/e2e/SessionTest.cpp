@@ -121,15 +121,15 @@ protected:
     {
         QMenuBar* bar = Form1->findChild<QMenuBar*>();
         scenario.add(
-            "open menu " + title, [=, this] { xinput::click(bar->mapToGlobal(bar->actionGeometry(menu->action()).center())); },
-            [=, this] { return menu->action()->menu() && menu->action()->menu()->isVisible(); });
+            "open menu " + title, [=] { xinput::click(bar->mapToGlobal(bar->actionGeometry(menu->action()).center())); },
+            [=] { return menu->action()->menu() && menu->action()->menu()->isVisible(); });
         scenario.add("pick " + fromAnsi(item->Caption()).toStdString(),
                      [=, this] {
                          QMenu* popup = menu->action()->menu();
                          pageMark = pagesLoaded;
                          xinput::click(popup->mapToGlobal(popup->actionGeometry(item->action()).center()));
                      },
-                     [=, this] { return !menu->action()->menu()->isVisible(); });
+                     [=] { return !menu->action()->menu()->isVisible(); });
     }
 
     // A click on a button of a window; the step waits for its outcome.

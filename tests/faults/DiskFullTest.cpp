@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 
+#include "archive/Add.h"
 #include "archive/Clearb.h"
 #include "browser/IBrowser.h"
 #include "common/BrowserFixture.h"
@@ -124,6 +125,16 @@ const DiskFullCase kCases[] = {
          Form1->N7->Click();
          Form4->Edit1->setText("pelora");
          Form4->BitBtn1->click();
+         return test.errorTexts();
+     }},
+    {"Import", 0, "Disk full.",
+     [](DiskFullTest& test) {
+         Form1->N2->Click();
+         Form2->dl1->setDirectory(PELORA_DEMO_ARCHIVE);
+         Form2->nm1->setText("1");
+         Form2->nm2->setText("3");
+         Form2->BitBtn1->click();
+         EXPECT_FALSE(Form2->BitBtn2->isEnabled()) << "the import ended on the error";
          return test.errorTexts();
      }},
     {"Setup", 0, "Stream write error.", [](DiskFullTest& test) { return runSetupIn(test.disk->path()); }},
