@@ -155,6 +155,9 @@ void readChildren(TComponent& root, TComponent& parent, FormReaderHost& host, co
         try {
             component->setParentComponent(&parent);
         } catch (const Error& e) {
+            // Refused a place in the window, it has no parent that would free it.
+            created.pop_back();
+            delete component;
             fail(source, child.line, e.what());
         }
         host.bindField(child.name, component);

@@ -138,9 +138,9 @@ TEST_F(RealView, GoingBackWithoutHistoryIsAnUnspecifiedError)
 }
 
 // A list page as the import writes it, whose article link names the frame of the issue's own frameset.
-class ArticleLink : public RealView, public ::testing::WithParamInterface<const char*> {};
+class RealViewArticleLink : public RealView, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(ArticleLink, OpensInTheViewAndBackReturnsToTheListPage)
+TEST_P(RealViewArticleLink, OpensInTheViewAndBackReturnsToTheListPage)
 {
     std::string article = folder.path() + "/pelora1/pub/news1.htm";
     std::filesystem::create_directories(folder.path() + "/pelora1/pub");
@@ -166,7 +166,7 @@ TEST_P(ArticleLink, OpensInTheViewAndBackReturnsToTheListPage)
     EXPECT_TRUE(errors.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, ArticleLink, ::testing::Values("main", "_blank"));
+INSTANTIATE_TEST_SUITE_P(Targets, RealViewArticleLink, ::testing::Values("main", "_blank"));
 
 TEST_F(RealView, AFramesetCountsEachFrameAndALinkLoadsIntoItsNamedFrame)
 {
@@ -204,9 +204,9 @@ TEST_F(RealView, AFramesetCountsEachFrameAndALinkLoadsIntoItsNamedFrame)
 
 // What the engine would list for a folder, or for the current folder when the address is empty, is a
 // blank page instead, reached as a plain page is.
-class BlankStartPage : public RealView, public ::testing::WithParamInterface<bool> {};
+class RealViewBlankStartPage : public RealView, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(BlankStartPage, OpensWithTheEventsOfAPlainPageEachTime)
+TEST_P(RealViewBlankStartPage, OpensWithTheEventsOfAPlainPageEachTime)
 {
     bool listPageIsAFolder = GetParam();
     std::string startPage;
@@ -232,7 +232,7 @@ TEST_P(BlankStartPage, OpensWithTheEventsOfAPlainPageEachTime)
     EXPECT_TRUE(errors.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(EmptyLineOrFolder, BlankStartPage, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(EmptyLineOrFolder, RealViewBlankStartPage, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "ListPageIsAFolder" : "EmptyLine1"; });
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "faults/FullDisk.h"
 #include "search/Finder.h"
 
+using namespace std::string_literals;
+
 namespace {
 
 class DiskFullTest;
@@ -52,6 +54,10 @@ std::string largeListPage()
                     ".htm\" target=\"main\">Article " + std::to_string(article) + "</a> <br>\r\n";
         page += "<br>\r\n<br>\r\n";
     }
+    // The disk counts whole pages: a page ending where a page of the disk ends leaves no room in its last
+    // one for an append.
+    const size_t pageSize = 4096, end = "\r\n"s.size();
+    page += std::string((pageSize - (page.size() + end) % pageSize) % pageSize, ' ') + "\r\n";
     return page;
 }
 

@@ -101,12 +101,12 @@ TEST_F(SearchWindowScreenshot, SearchWindowOverTheMainWindow)
     EXPECT_EQ(pixelsIn(shot, emptyPart, [](QColor c) { return c != Qt::white; }), 0);
 }
 
-class SearchPageScreenshot : public SearchScreenshot {
+class RealViewSearchPageScreenshot : public SearchScreenshot {
 protected:
-    SearchPageScreenshot() : SearchScreenshot(true) {}
+    RealViewSearchPageScreenshot() : SearchScreenshot(true) {}
 };
 
-TEST_F(SearchPageScreenshot, MainWindowShowingASearchPage)
+TEST_F(RealViewSearchPageScreenshot, MainWindowShowingASearchPage)
 {
     int pages = 0;
     Form1->WebBrowser1->OnDownloadComplete = [&pages, original = Form1->WebBrowser1->OnDownloadComplete](TObject* sender) {
