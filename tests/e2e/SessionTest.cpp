@@ -17,6 +17,7 @@
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
 #include "browser/Startup.h"
+#include "common/PageLines.h"
 #include "common/TempFolder.h"
 #include "e2e/Scenario.h"
 #include "e2e/XInput.h"
@@ -27,8 +28,7 @@
 
 namespace {
 
-const std::string kHeader =
-    "<html>\r\n<body bgcolor=\"#ECECEC\" link=\"#000000\" vlink=\"#000000\" alink=\"#FF0000\">\r\n";
+const std::string kHeader = kHtml + "\r\n" + kBody + "\r\n";
 
 // A page the session expects, kept beside the test in UTF-8 with LF line ends and the issues' root as
 // @ROOT@; on disk the pages are windows-1251 with CR LF.
