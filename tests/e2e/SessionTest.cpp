@@ -123,26 +123,35 @@ protected:
         scenario.add(
             "open menu " + title, [=] { xinput::click(bar->mapToGlobal(bar->actionGeometry(menu->action()).center())); },
             [=] { return menu->action()->menu() && menu->action()->menu()->isVisible(); });
-        scenario.add("pick " + fromAnsi(item->Caption()).toStdString(),
-                     [=, this] {
-                         QMenu* popup = menu->action()->menu();
-                         pageMark = pagesLoaded;
-                         xinput::click(popup->mapToGlobal(popup->actionGeometry(item->action()).center()));
-                     },
-                     [=] { return !menu->action()->menu()->isVisible(); });
+        clickStep(
+            "pick " + fromAnsi(item->Caption()).toStdString(),
+            [=] {
+                QMenu* popup = menu->action()->menu();
+                return popup->mapToGlobal(popup->actionGeometry(item->action()).center());
+            },
+            [=] { return !menu->action()->menu()->isVisible(); });
     }
 
-    // A click on a button of a window; the step waits for its outcome.
-    void press(const std::string& name, QWidget* button, std::function<bool()> settled,
-               std::function<void()> check = {})
+    // A click at a place found when the step starts; the step waits for its outcome, and a page the click
+    // opens counts from then.
+    void clickStep(const std::string& name, std::function<QPoint()> place, std::function<bool()> settled,
+                   std::function<void()> check = {})
     {
         scenario.add(
             name,
             [=, this] {
                 pageMark = pagesLoaded;
-                xinput::click(*button);
+                xinput::click(place());
             },
             std::move(settled), std::move(check));
+    }
+
+    // A click on a button of a window.
+    void press(const std::string& name, QWidget* button, std::function<bool()> settled,
+               std::function<void()> check = {})
+    {
+        clickStep(name, [button] { return button->mapToGlobal(button->rect().center()); }, std::move(settled),
+                  std::move(check));
     }
 
     bool newPageShown(const std::string& file) const
@@ -159,14 +168,8 @@ protected:
     void clickLink(const std::string& name, const QString& selector, std::function<bool()> settled,
                    std::function<void()> check)
     {
-        scenario.add("find " + name, [=, this] { link.find(selector); }, [=, this] { return link.found(); });
-        scenario.add(
-            "click " + name,
-            [=, this] {
-                pageMark = pagesLoaded;
-                xinput::click(link.centre());
-            },
-            std::move(settled), std::move(check));
+        scenario.add("find " + name, [=, this] { link.find(selector); }, [this] { return link.found(); });
+        clickStep("click " + name, [this] { return link.centre(); }, std::move(settled), std::move(check));
     }
 
     void typeNumber(const std::string& name, TEdit* edit, const std::string& digits)
