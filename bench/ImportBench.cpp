@@ -28,7 +28,7 @@ public:
 
     void write(const std::string& path)
     {
-        FileReplacer out(path);
+        FileReplacer out(path, FileReplacer::Sync::unsynced);
         out.writeLine("<html>");
         out.writeLine("<head>");
         out.writeLine("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">");

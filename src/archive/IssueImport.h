@@ -36,7 +36,6 @@ public:
     // Stages what the line gives: continuation and link end lines while a link is open, a title line, an
     // article link line. True when the line holds "</html>", the last line.
     bool takeLine(std::string_view line);
-    bool linkOpen() const { return linkOpen_; }
 
 private:
     std::string_view pubFolder_;

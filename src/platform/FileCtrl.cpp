@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/Application.h"
+#include "platform/ArchivePath.h"
 #include "platform/Cp1251.h"
 #include "platform/Error.h"
 #include "platform/TextFile.h"
@@ -18,11 +19,6 @@ namespace {
 
 constexpr int kIndent = 12;
 constexpr int kLevelRole = Qt::UserRole;
-
-std::string joinFolder(const std::string& folder, const std::string& name)
-{
-    return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
 
 // Rows indent by their level and keep the list's item height.
 class FolderRowDelegate : public QStyledItemDelegate {
@@ -69,13 +65,13 @@ std::vector<FolderEntry> folderListEntries(const std::string& folder, const std:
         const size_t slash = std::min(folder.find('/', start), folder.size());
         const std::string name = folder.substr(start, slash - start);
         if (!name.empty()) {
-            path = joinFolder(path, name);
+            path = joinArchivePath(path, name);
             entries.push_back({name, path, static_cast<int>(entries.size()), true});
         }
         start = slash + 1;
     }
     const int level = static_cast<int>(entries.size());
-    for (const std::string& name : subfolders) entries.push_back({name, joinFolder(path, name), level, false});
+    for (const std::string& name : subfolders) entries.push_back({name, joinArchivePath(path, name), level, false});
     return entries;
 }
 

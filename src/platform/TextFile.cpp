@@ -15,9 +15,12 @@ namespace {
 
 constexpr size_t kBlockSize = 256 * 1024;
 
-// Paths are 8-bit text like all other text; the file system wants its own encoding of the name.
+// Paths are 8-bit text like all other text; the file system wants its own encoding of the name. The name
+// ends at a NUL byte for the system, so a path holding one would name another file.
 std::string fileSystemName(const std::string& path)
 {
+    if (path.find('\0') != std::string::npos)
+        throw Error("Invalid filename");
     for (const char c : path)
         if (static_cast<unsigned char>(c) >= 0x80)
             return QFile::encodeName(fromAnsi(path)).toStdString();
@@ -73,16 +76,8 @@ int openRegularFile(const std::string& name, int flags)
     return fd;
 }
 
-// The name ends at a NUL byte for the system, so a path holding one would name another file.
-bool holdsNul(const std::string& path)
-{
-    return path.find('\0') != std::string::npos;
-}
-
 int openFile(const std::string& path, int flags)
 {
-    if (holdsNul(path))
-        throw Error("Invalid filename");
     const std::string name = fileSystemName(path);
     const int fd = openRegularFile(name, flags);
     if (fd < 0)
@@ -419,8 +414,6 @@ struct FileReplacer::Impl {
 FileReplacer::FileReplacer(const std::string& path, Sync sync) : impl_(std::make_unique<Impl>())
 {
     Impl& out = *impl_;
-    if (holdsNul(path))
-        throw Error("Invalid filename");
     out.path = path;
     out.synced = sync == Sync::synced;
     out.target = fileSystemName(path);

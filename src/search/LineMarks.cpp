@@ -27,8 +27,7 @@ void markScalar(const unsigned char* bytes, size_t size, const PlaceSift& query,
         const uint64_t bit = uint64_t{1} << (at % 64);
         if (bytes[at] == '\n')
             word.lineFeed |= bit;
-        if ((bytes[at] == '\r' && (at + 1 == size || bytes[at + 1] != '\n')) || passes(query, bytes, at, size) ||
-            passes(heading, bytes, at, size))
+        if (isLoneCr(bytes, size, at) || passes(query, bytes, at, size) || passes(heading, bytes, at, size))
             word.candidates |= bit;
     }
 }

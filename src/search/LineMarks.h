@@ -28,6 +28,12 @@ struct PlaceSift {
     size_t probeOffset = 0;
 };
 
+// A CR that no LF follows: it is dropped from its line before the line is judged.
+inline bool isLoneCr(const unsigned char* bytes, size_t size, size_t at)
+{
+    return bytes[at] == '\r' && (at + 1 == size || bytes[at + 1] != '\n');
+}
+
 // The instructions a pass over the text runs on; the best one this processor has is chosen at run time. A
 // pass may be asked for with any of those the processor has.
 enum class MarkInstructions { scalar, sse2, avx2 };

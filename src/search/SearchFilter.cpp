@@ -86,7 +86,7 @@ bool SearchFilter::judgeLine(size_t start, size_t end, size_t candidate, TakenLi
     const size_t querySize = finder_.size();
     bool matched = false, heading = false;
     for (size_t at = candidate; at != npos; at = marks_.next(&MarkWord::candidates, at + 1, end)) {
-        if (bytes[at] == '\r' && (at + 1 == lines_.size() || bytes[at + 1] != '\n'))
+        if (isLoneCr(bytes, lines_.size(), at))
             return judgeLineWithLoneCrs(start, end, taken);
         if (!matched && at + querySize <= textEnd && finder_.findable() && finder_.occursAt(bytes + at))
             matched = true;
