@@ -22,14 +22,6 @@ const EnumInfo& labelOptionInfo()
 
 // --- TacBaseLabel
 
-void TacBaseLabel::Paint(QPainter& canvas)
-{
-    if (!Transparent()) canvas.fillRect(rect(), toQColor(Color()));
-    canvas.setFont(font());
-    canvas.setPen(toQColor(Font().Color()));
-    DrawText(canvas, fromAnsi(Caption()), rect(), textFlags());
-}
-
 void TacBaseLabel::paintEvent(QPaintEvent*)
 {
     const qreal ratio = devicePixelRatioF();
