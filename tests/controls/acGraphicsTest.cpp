@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
 
