@@ -20,28 +20,7 @@ const EnumInfo& labelOptionInfo()
     return info;
 }
 
-namespace {
-
-QFont styled(QFont font, TFontStyles style)
-{
-    font.setBold(style & (1 << fsBold));
-    font.setItalic(style & (1 << fsItalic));
-    font.setUnderline(style & (1 << fsUnderline));
-    font.setStrikeOut(style & (1 << fsStrikeOut));
-    return font;
-}
-
-}  // namespace
-
 // --- TacBaseLabel
-
-void TacBaseLabel::Paint(QPainter& canvas)
-{
-    if (!Transparent()) canvas.fillRect(rect(), toQColor(Color()));
-    canvas.setFont(font());
-    canvas.setPen(toQColor(Font().Color()));
-    DrawText(canvas, fromAnsi(Caption()), rect(), textFlags());
-}
 
 void TacBaseLabel::paintEvent(QPaintEvent*)
 {
@@ -171,7 +150,7 @@ void TacLabel::DrawLabelText(QPainter& canvas, const QRect& rect, DrawTextFlags 
 {
     const LookPasses look = lookPasses(lookState());
     const TColor colour = pass == LabelPass::Text ? look.text : pass == LabelPass::Highlight ? look.highlight : look.shadow;
-    canvas.setFont(styled(Font().toQFont(), look.style));
+    canvas.setFont(withStyles(Font().toQFont(), look.style));
     canvas.setPen(toQColor(colour));
     DrawText(canvas, fromAnsi(Caption()), rect, flags);
 }

@@ -32,10 +32,8 @@ protected:
     // Run after OnMouseEnter and OnMouseLeave.
     virtual void MouseEntered() {}
     virtual void MouseExited() {}
-    // Draws the label into the buffer. The buffer starts clear, so that where nothing is drawn the pixels that
-    // the parent and the controls under the label have already put on the screen show through.
-    virtual void Paint(QPainter& canvas);
-
+    // Paint draws the label into the buffer. The buffer starts clear, so that where nothing is drawn the pixels
+    // that the parent and the controls under the label have already put on the screen show through.
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;

@@ -31,6 +31,7 @@ std::optional<CursorImage> decodeCursorFile(const QByteArray& data)
         (bits != 1 && bits != 4 && bits != 8) || read32(data, offset + 16) != 0)
         return std::nullopt;
     const int height = doubleHeight / 2;
+    if (hotSpot.x() >= width || hotSpot.y() >= height) return std::nullopt;
     const int colours = 1 << bits;
     const qsizetype palette = offset + kInfoHeader;
     const qsizetype colourStride = (qsizetype{width} * bits + 31) / 32 * 4;
@@ -57,7 +58,6 @@ std::optional<CursorImage> decodeCursorFile(const QByteArray& data)
             out[x] = qRgb(entry[2], entry[1], entry[0]);
         }
     }
-    if (hotSpot.x() >= width || hotSpot.y() >= height) return std::nullopt;
     return CursorImage{image, hotSpot, colours};
 }
 

@@ -41,7 +41,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == form_.clientArea()) return dragEvent(event);
-        if (watched == &form_ && frame_ && !reparenting_) followForm(event);
+        if (watched == &form_ && frame_ && !form_.reparenting()) followForm(event);
         if (watched == site_ && event->type() == QEvent::Hide && frame_ && !site_->isVisible()) {
             // The main window does not vanish with a window it is docked in: it floats again.
             undock(form_.mapToGlobal(QPoint(0, 0)));
@@ -184,19 +184,14 @@ private:
     // showing, and the system runs no code of its own on docking.
     class Reparenting {
     public:
-        explicit Reparenting(DockController& controller) : controller_(controller), before_(controller.reparenting_)
+        explicit Reparenting(DockController& controller) : form_(controller.form_), before_(form_.reparenting())
         {
-            set(true);
+            form_.setReparenting(true);
         }
-        ~Reparenting() { set(before_); }
+        ~Reparenting() { form_.setReparenting(before_); }
 
     private:
-        void set(bool on)
-        {
-            controller_.reparenting_ = on;
-            controller_.form_.setReparenting(on);
-        }
-        DockController& controller_;
+        TForm& form_;
         bool before_;
     };
 
@@ -204,7 +199,6 @@ private:
     QPointer<QDockWidget> frame_;
     QPointer<TForm> site_;  // watched while the main window is docked in it
     QSize ownSize_;         // the window's size when it was docked
-    bool reparenting_ = false;
     std::optional<QPoint> pressedAt_;
     QPoint grabOffset_;
     std::unique_ptr<QRubberBand> outline_;

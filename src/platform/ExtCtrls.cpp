@@ -86,13 +86,18 @@ void TCustomLabel::adjustBounds()
     setGeometry(left, Top(), extent.width(), extent.height());
 }
 
+void TCustomLabel::Paint(QPainter& canvas)
+{
+    if (!transparent_) canvas.fillRect(rect(), toQColor(Color()));
+    canvas.setFont(font());
+    canvas.setPen(toQColor(Font().Color()));
+    DrawText(canvas, fromAnsi(caption_), rect(), textFlags());
+}
+
 void TCustomLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (!transparent_) painter.fillRect(rect(), toQColor(Color()));
-    painter.setFont(font());
-    painter.setPen(toQColor(Font().Color()));
-    DrawText(painter, fromAnsi(caption_), rect(), textFlags());
+    Paint(painter);
 }
 
 void TCustomLabel::Click()

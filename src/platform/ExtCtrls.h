@@ -43,6 +43,8 @@ protected:
     // as a prefix, measures as one space; a right-justified label keeps its right edge.
     void adjustBounds();
     void applyFont() override;
+    // Draws the label: its background unless transparent, then the caption.
+    virtual void Paint(QPainter& canvas);
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -7,6 +7,9 @@
 #include "platform/FormReader.h"
 #include "platform/Graphics.h"
 
+namespace {
+
+// A text as the definition writes it: quoted runs, control characters as #N.
 std::string definitionString(const std::string& utf8)
 {
     std::string out;
@@ -27,8 +30,6 @@ std::string definitionString(const std::string& utf8)
     if (quoted) out += '\'';
     return out.empty() ? "''" : out;
 }
-
-namespace {
 
 std::string identOrNumber(IdentType type, int64_t value)
 {

@@ -7,6 +7,3 @@ class TComponent;
 // order they were made, each with the properties its stored rules ask for, in published order. Cursors and
 // colours are written by name through the identifier conversions, as numbers where no name exists.
 std::string writeWindowDefinition(const TComponent& root);
-
-// A text as the definition writes it: quoted runs, control characters as #N.
-std::string definitionString(const std::string& utf8);

@@ -68,6 +68,7 @@ public:
     bool DialogKey(int key);
 
     // While docking gives the window another parent, Qt's hiding and showing of it run no handler.
+    bool reparenting() const { return reparenting_; }
     void setReparenting(bool v) { reparenting_ = v; }
 
     void setMainMenu(TMainMenu* menu);

@@ -170,17 +170,22 @@ const EnumInfo& fontStyleInfo()
 int TFont::Size() const { return static_cast<int>(std::lround(-height_ * 72.0 / 96.0)); }
 void TFont::setSize(int points) { setHeight(-static_cast<int>(std::lround(points * 96.0 / 72.0))); }
 
+QFont withStyles(QFont font, TFontStyles styles)
+{
+    font.setBold(styles & (1 << fsBold));
+    font.setItalic(styles & (1 << fsItalic));
+    font.setUnderline(styles & (1 << fsUnderline));
+    font.setStrikeOut(styles & (1 << fsStrikeOut));
+    return font;
+}
+
 QFont TFont::toQFont() const
 {
     QFont font(QString::fromStdString(name_));
     // A negative height is the character height; a positive one the cell height, of which the character
     // takes about four fifths.
     font.setPixelSize(std::max(1, height_ < 0 ? -height_ : height_ * 4 / 5));
-    font.setBold(style_ & (1 << fsBold));
-    font.setItalic(style_ & (1 << fsItalic));
-    font.setUnderline(style_ & (1 << fsUnderline));
-    font.setStrikeOut(style_ & (1 << fsStrikeOut));
-    return font;
+    return withStyles(font, style_);
 }
 
 void TFont::assign(const TFont& other)

@@ -48,6 +48,8 @@ void setCursor(TCursor index, const std::optional<QCursor>& shape);
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = uint8_t;  // bit (1 << TFontStyle)
 const EnumInfo& fontStyleInfo();
+// The font with bold, italic, underline and strike-out as the styles say.
+QFont withStyles(QFont font, TFontStyles styles);
 
 class TFont : public TPersistent {
 public:

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QTest>
 #include <QWebEngineView>
 #include <filesystem>

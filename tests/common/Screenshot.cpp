@@ -1,5 +1,8 @@
 #include "common/Screenshot.h"
 
+#include <gtest/gtest.h>
+
+#include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -16,4 +19,13 @@ QPixmap shotOf(const std::vector<QWidget*>& windows)
     QPainter painter(&shot);
     for (QWidget* window : windows) painter.drawPixmap(window->geometry().topLeft() - area.topLeft(), window->grab());
     return shot;
+}
+
+void saveForPeople(const QImage& picture, const QString& fileName)
+{
+    const QString folder = qEnvironmentVariable("PELORA_SCREENSHOT_DIR");
+    if (folder.isEmpty()) return;
+    const QString path = QDir(folder).filePath(fileName);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(picture.save(path)) << path.toStdString();
 }

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QImage>
 #include <QPixmap>
 #include <set>
 #include <utility>
 
 #include "EditTestWindow.h"
+#include "common/Screenshot.h"
 #include "controls/acEdit.h"
 #include "controls/acSideButton.h"
 
@@ -50,12 +50,7 @@ TEST_F(EditScreenshot, NumericEditWithoutAndWithItsButton)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const QImage picture = window.centralWidget()->grab().toImage();
 
-    const QString folder = qEnvironmentVariable("PELORA_SCREENSHOT_DIR");
-    if (!folder.isEmpty()) {
-        const QString path = QDir(folder).filePath("number-edit.png");
-        ASSERT_TRUE(QDir().mkpath(folder));
-        ASSERT_TRUE(picture.save(path)) << path.toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(saveForPeople(picture, "number-edit.png"));
 
     // Inside the button's raised frame only the ellipsis is dark: three 2 x 2 dots, one column apart.
     const TacSideButton* button = withButton->sideButton();

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
 
 #include "EditTestWindow.h"
+#include "common/Screenshot.h"
 #include "controls/acGraphics.h"
 #include "platform/Cursors.h"
 #include "platform/ExtCtrls.h"
@@ -258,12 +257,7 @@ TEST(ScreenCursors, SheetOfAllPointers)
     painter.end();
     EXPECT_EQ(shown, 41);
 
-    const QString folder = qEnvironmentVariable("PELORA_SCREENSHOT_DIR");
-    if (!folder.isEmpty()) {
-        ASSERT_TRUE(QDir().mkpath(folder));
-        const QString path = QDir(folder).filePath("cursors.png");
-        ASSERT_TRUE(sheet.save(path)) << path.toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(saveForPeople(sheet, "cursors.png"));
 }
 
 struct BrokenFile {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QImage>
 
 #include "LabelTestWindow.h"
+#include "common/Screenshot.h"
 #include "platform/ExtCtrls.h"
 
 namespace {
@@ -140,11 +140,7 @@ TEST_F(LabelPaint, ScreenshotOfEachLook)
     showWindow();
     const QImage shot = picture();
 
-    const QString folder = qEnvironmentVariable("PELORA_SCREENSHOT_DIR");
-    if (!folder.isEmpty()) {
-        ASSERT_TRUE(QDir().mkpath(folder));
-        ASSERT_TRUE(shot.save(QDir(folder).filePath("labels.png")));
-    }
+    ASSERT_NO_FATAL_FAILURE(saveForPeople(shot, "labels.png"));
     // The hover look is red, the pressed look maroon.
     EXPECT_FALSE(boxOf(shot, labels[1]->geometry(), qRgb(255, 0, 0)).isEmpty());
     EXPECT_FALSE(boxOf(shot, labels[2]->geometry(), qRgb(128, 0, 0)).isEmpty());

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <QFile>
 #include <sys/stat.h>
 
 #include "common/TempFolder.h"

@@ -2,10 +2,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <sys/resource.h>
 #include <sys/stat.h>
