@@ -22,14 +22,6 @@ std::string heading(int64_t number)
     return "<center><font size=+3 color=\"#008080\">Pelora " + std::to_string(number) + "</font></center>";
 }
 
-// The lines of a page, each followed by CR LF.
-std::string pageOf(const std::vector<std::string>& lines)
-{
-    std::string page;
-    for (const std::string& line : lines) page += line + "\r\n";
-    return page;
-}
-
 // A block as the list page holds it: heading, body lines, two block end lines.
 std::vector<std::string> block(int64_t number, const std::vector<std::string>& body)
 {

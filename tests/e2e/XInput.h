@@ -1,6 +1,5 @@
 #pragma once
 #include <QPoint>
-#include <QRect>
 #include <string>
 
 class QWidget;

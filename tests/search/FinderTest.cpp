@@ -24,13 +24,6 @@ namespace {
 
 std::string ansi(const char* utf8) { return toAnsi(QString::fromUtf8(utf8)); }
 
-std::string crlf(const std::vector<std::string>& lines)
-{
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + "\r\n";
-    return bytes;
-}
-
 const std::string kTitle = ansi("<br> <font color=\"#800000\">НОВОСТИ</font> <br>");
 const std::string kClosedLink = ansi("<a href=\"/arch/pelora7/pub/a.htm\"><font size=+0>Статья о Лесе</font></a> <br>");
 const std::string kOpenLink = ansi("<a href=\"/arch/pelora8/pub/b.htm\"><font size=+0>Длинная");
@@ -44,7 +37,7 @@ protected:
     FinderTest()
     {
         writeConfiguration();
-        writeFile(listPage(), crlf(kListPage));
+        writeFile(listPage(), pageOf(kListPage));
         startAndLoad();
     }
 
@@ -85,7 +78,7 @@ TEST_F(FinderTest, SearchPageHoldsTheMatchesUnderTheReducedHeadings)
         search(c.query);
         std::vector<std::string> page = {kHtml, kBody};
         page.insert(page.end(), c.found.begin(), c.found.end());
-        EXPECT_EQ(readFile(searchPage()), crlf(page)) << c.name;
+        EXPECT_EQ(readFile(searchPage()), pageOf(page)) << c.name;
         EXPECT_EQ(view().requests.back(), "open " + searchPage()) << c.name;
         EXPECT_FALSE(Form4->isVisible()) << c.name;
     }
@@ -98,9 +91,9 @@ TEST_F(FinderTest, PageOfHeaderLinesOnlyGivesWhatTheHeaderLinesMatch)
         const char* name;
         std::string listPage, query, searchPage;
     } cases[] = {
-        {"header only, no match", crlf({kHtml, kBody}), "pelora", crlf({kHtml, kBody})},
-        {"header only, body matches", crlf({kHtml, kBody}), "bgcolor", crlf({kHtml, kBody, kBody, kMatchEnd})},
-        {"empty file", "", "html", crlf({kHtml, kBody})},
+        {"header only, no match", pageOf({kHtml, kBody}), "pelora", pageOf({kHtml, kBody})},
+        {"header only, body matches", pageOf({kHtml, kBody}), "bgcolor", pageOf({kHtml, kBody, kBody, kMatchEnd})},
+        {"empty file", "", "html", pageOf({kHtml, kBody})},
     };
     for (const auto& c : cases) {
         writeFile(listPage(), c.listPage);
@@ -113,13 +106,13 @@ TEST_F(FinderTest, PageOfHeaderLinesOnlyGivesWhatTheHeaderLinesMatch)
 TEST_F(FinderTest, AQueryWithACharacterOutsideTheCodePageMatchesNoLine)
 {
     const std::string withQuestionMark = "<a href=\"/arch/pelora7/pub/a.htm?part=2\"><font size=+0>a</font></a> <br>";
-    writeFile(listPage(), crlf({kHtml, kBody, kHeading7, withQuestionMark, kBr}));
+    writeFile(listPage(), pageOf({kHtml, kBody, kHeading7, withQuestionMark, kBr}));
     for (const char* typed : {"\u0151", "a.htm\u0151"}) {
         SCOPED_TRACE(typed);
         Form1->N7->Click();
         static_cast<QLineEdit*>(Form4->Edit1)->setText(QString::fromUtf8(typed));
         Form4->BitBtn1->click();
-        EXPECT_EQ(readFile(searchPage()), crlf({kHtml, kBody, kReduced7, kBr}));
+        EXPECT_EQ(readFile(searchPage()), pageOf({kHtml, kBody, kReduced7, kBr}));
     }
     EXPECT_TRUE(errors.empty());
 }
@@ -200,7 +193,7 @@ TEST_F(FinderTest, AFailedSearchChangesNothingAndTheWindowStaysOpen)
     };
     for (const auto& c : cases) {
         errors.clear();
-        writeFile(listPage(), crlf(kListPage));
+        writeFile(listPage(), pageOf(kListPage));
         Form1->Edit1->setText(folder.path());
         QDir(QString::fromStdString(searchPage())).removeRecursively();
         writeFile(searchPage(), "former");

@@ -43,14 +43,6 @@ protected:
         return in.readAll().toStdString();
     }
 
-    static std::string crlfLines(const std::vector<std::string>& lines)
-    {
-        std::string bytes;
-        for (const std::string& line : lines)
-            bytes += line + "\r\n";
-        return bytes;
-    }
-
     // The search page's bytes for the query over a list page of these lines.
     std::string searchPageFor(const std::vector<std::string>& listPage, const std::string& query)
     {
@@ -98,22 +90,22 @@ TEST_F(SearchFilterTest, WritesMatchesAndReducedHeadingsInPageOrder)
         SCOPED_TRACE(c.name);
         std::vector<std::string> expected = {kHtml, kBody};
         expected.insert(expected.end(), c.found.begin(), c.found.end());
-        EXPECT_EQ(searchPageFor(kListPage, c.query), crlfLines(expected));
+        EXPECT_EQ(searchPageFor(kListPage, c.query), pageOf(expected));
     }
 }
 
 TEST_F(SearchFilterTest, PageWithoutIssuesGivesWhatItsHeaderMatches)
 {
-    EXPECT_EQ(searchPageFor({kHtml, kBody}, "bgcolor"), crlfLines({kHtml, kBody, kBody, kMatchEnd}));
-    EXPECT_EQ(searchPageFor({kHtml, kBody}, "pelora"), crlfLines({kHtml, kBody}));
-    EXPECT_EQ(searchPageFor({}, "html"), crlfLines({kHtml, kBody}));
+    EXPECT_EQ(searchPageFor({kHtml, kBody}, "bgcolor"), pageOf({kHtml, kBody, kBody, kMatchEnd}));
+    EXPECT_EQ(searchPageFor({kHtml, kBody}, "pelora"), pageOf({kHtml, kBody}));
+    EXPECT_EQ(searchPageFor({}, "html"), pageOf({kHtml, kBody}));
 }
 
 TEST_F(SearchFilterTest, PageIsReadToItsLastLineWhateverItHolds)
 {
     const std::vector<std::string> page = {kHtml, kBody, "</body></html>", kHeading7, kBr, kBr};
     EXPECT_EQ(searchPageFor(page, "html"),
-              crlfLines({kHtml, kBody, kHtml, kMatchEnd, "</body></html>", kMatchEnd, kReduced7, kBr}));
+              pageOf({kHtml, kBody, kHtml, kMatchEnd, "</body></html>", kMatchEnd, kReduced7, kBr}));
 }
 
 TEST_F(SearchFilterTest, LinesAreJudgedAfterTheirLoneCrsAreDropped)
@@ -127,7 +119,7 @@ TEST_F(SearchFilterTest, LinesAreJudgedAfterTheirLoneCrsAreDropped)
                                        "last query");
     writeSearchPage(path("plrlst.htm"), path("search.htm"), "query");
     EXPECT_EQ(readBytes(path("search.htm")),
-              crlfLines({kHtml, kBody, "<font size=+1 color=\"#008080\">Pelora 5</font>", kBr, "query line",
+              pageOf({kHtml, kBody, "<font size=+1 color=\"#008080\">Pelora 5</font>", kBr, "query line",
                          kMatchEnd, "lf query", kMatchEnd, "query", kMatchEnd, "last query", kMatchEnd}));
 }
 
@@ -161,7 +153,7 @@ TEST_F(SearchFilterTest, LongPagesAndLongLinesGiveWhatLineByLineJudgingGives)
     ASSERT_EQ(expected.size(), 2u * (40 + 40 + 1));
     writeSearchPage(path("plrlst.htm"), path("search.htm"), query);
     expected.insert(expected.begin(), {kHtml, kBody});
-    EXPECT_EQ(readBytes(path("search.htm")), crlfLines(expected));
+    EXPECT_EQ(readBytes(path("search.htm")), pageOf(expected));
 }
 
 TEST(ReducedHeading, ChangesOnlyTheFirstOccurrenceOfEachPartWithCaseRespected)
@@ -186,7 +178,7 @@ TEST_F(SearchFilterTest, HeadingsAreRecognisedByTheirExactBeginning)
         "<center><font size=+3 color=\"#008080\"> Pelora 4</font></center>",
     };
     EXPECT_EQ(searchPageFor(page, ""),
-              crlfLines({kHtml, kBody, "<font size=+1 color=\"#008080\">Pelorama</font>", kBr}));
+              pageOf({kHtml, kBody, "<font size=+1 color=\"#008080\">Pelorama</font>", kBr}));
 }
 
 TEST_F(SearchFilterTest, FilterStreamsFromTheReadersCurrentLine)
