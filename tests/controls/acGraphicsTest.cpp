@@ -18,6 +18,20 @@ struct Conversion {
     int32_t value;
 };
 
+// Each name reads as its value, or is unknown and leaves nothing to compare.
+template <size_t N>
+void expectConversions(const Conversion (&cases)[N], bool (*identToValue)(const std::string&, int32_t&))
+{
+    for (const Conversion& c : cases) {
+        SCOPED_TRACE(c.ident);
+        int32_t value = 12345;
+        EXPECT_EQ(identToValue(c.ident, value), c.known);
+        if (c.known) {
+            EXPECT_EQ(value, c.value);
+        }
+    }
+}
+
 TEST(IdentConversions, NamesReadInAnyLetterCaseAndFallBackToTheStandardNames)
 {
     const Conversion cursors[] = {
@@ -25,28 +39,14 @@ TEST(IdentConversions, NamesReadInAnyLetterCaseAndFallBackToTheStandardNames)
         {"cr3dAppStart", true, -153}, {"crZoomOut", true, -193},    {"crHandPoint", true, -21},
         {"crDefault", true, 0},       {"crLinkSelected", false, 0}, {"clBrown", false, 0},
     };
-    for (const Conversion& c : cursors) {
-        SCOPED_TRACE(c.ident);
-        int32_t value = 12345;
-        EXPECT_EQ(IdentToCursorExt(c.ident, value), c.known);
-        if (c.known) {
-            EXPECT_EQ(value, c.value);
-        }
-    }
+    expectConversions(cursors, IdentToCursorExt);
     const Conversion colours[] = {
         {"clBrown", true, 0x00003090},   {"CLLAVENDER", true, 0x00FF98C0},
         {"clHotLight", true, static_cast<int32_t>(0x8000001A)},
         {"clDefault", true, 0x20000000}, {"clRed", true, 0x000000FF}, {"clBtnFace", true, static_cast<int32_t>(0x8000000F)},
         {"crLinkSelect", false, 0},      {"clBrownish", false, 0},
     };
-    for (const Conversion& c : colours) {
-        SCOPED_TRACE(c.ident);
-        int32_t value = 12345;
-        EXPECT_EQ(IdentToColorExt(c.ident, value), c.known);
-        if (c.known) {
-            EXPECT_EQ(value, c.value);
-        }
-    }
+    expectConversions(colours, IdentToColorExt);
 }
 
 struct Name {
