@@ -1,5 +1,7 @@
 #include "common/TempFolder.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -13,7 +15,11 @@ TempFolder::TempFolder()
     if (chdir(dir_.path().toLocal8Bit().constData()) != 0) throw std::runtime_error("cannot enter the temporary folder");
 }
 
-TempFolder::~TempFolder() { (void)chdir(previous_.c_str()); }
+// A test left in the removed folder would read and write files relative to nowhere.
+TempFolder::~TempFolder()
+{
+    if (chdir(previous_.c_str()) != 0) ADD_FAILURE() << "cannot return to the folder " << previous_;
+}
 
 std::string TempFolder::path() const { return dir_.path().toStdString(); }
 

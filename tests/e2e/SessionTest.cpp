@@ -68,9 +68,9 @@ public:
     {
         rect_.reset();
         const QString script = QStringLiteral(
-                                   "(function(){var e=document.querySelector(%1);if(!e)return null;"
+                                   "(function(){var e=document.querySelector('%1');if(!e)return null;"
                                    "var r=e.getBoundingClientRect();return [r.left,r.top,r.width,r.height];})()")
-                                   .arg(QString::fromStdString("'" + selector.toStdString() + "'"));
+                                   .arg(selector);
         webView().page()->runJavaScript(script, [this](const QVariant& value) {
             const QVariantList r = value.toList();
             if (r.size() == 4) rect_ = QRect(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt());

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the build into an empty staging folder and checks what a desktop finds there, then makes the
-# .deb and checks its contents. Usage: CheckInstall.sh <build folder>
+# Installs the build, stripped, into an empty staging folder and checks what a desktop finds there, then
+# makes the .deb, checks its contents and has lintian check it. Usage: CheckInstall.sh <build folder>
 set -euo pipefail
 build="$1"
 work="$(mktemp -d)"
@@ -8,9 +8,15 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 stage="$work/stage"
-cmake --install "$build" --prefix "$stage" >/dev/null
+cmake --install "$build" --prefix "$stage" --strip >/dev/null
 for program in PeloraBr pelora-setup; do
   [ -x "$stage/bin/$program" ] || fail "bin/$program is not installed"
+  ! readelf -S "$stage/bin/$program" | grep -q '\.symtab' || fail "bin/$program is not stripped"
+  for page in "man/man1/$program.1.gz" "man/ru/man1/$program.1.gz"; do
+    gzip -t "$stage/share/$page" 2>/dev/null || fail "no manual page share/$page"
+    warnings="$(LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l -Tutf8 -Z "$stage/share/$page" 2>&1 >/dev/null)"
+    [ -z "$warnings" ] || fail "share/$page: $warnings"
+  done
 done
 [ ! -e "$stage/bin/setup" ] || fail "the setup program is installed under its build name"
 
@@ -20,8 +26,16 @@ desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry"
 exec_program="$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")"
 [ -x "$stage/bin/$exec_program" ] || fail "the entry starts '$exec_program', which is not installed"
 icon="$(sed -n 's/^Icon=//p' "$entry")"
+grep -q '^Keywords=.' "$entry" || fail "the entry has no keywords"
+metainfo="$stage/share/metainfo/pelora-reader.metainfo.xml"
+appstreamcli validate --no-net "$metainfo" >/dev/null || fail "appstreamcli rejects the metainfo: $(appstreamcli validate --no-net "$metainfo")"
+for path in share/doc/pelora-reader/copyright share/doc/pelora-reader/changelog.gz; do
+  [ -f "$stage/$path" ] || fail "no $path"
+done
 
-# Each icon is a PNG of its folder's size: the signature, then the width and height of its header.
+# The icon is drawn as SVG; each bitmap icon is a PNG of its folder's size: the signature, then the width
+# and height of its header.
+grep -q '<svg' "$stage/share/icons/hicolor/scalable/apps/$icon.svg" || fail "no scalable icon"
 for size in 16 22 24 32 48 64 128 256; do
   png="$stage/share/icons/hicolor/${size}x${size}/apps/$icon.png"
   [ -f "$png" ] || fail "no icon of size $size"
@@ -42,9 +56,15 @@ cpack --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null || fail 
 deb="$(ls "$work"/package/*.deb)"
 [ "$(dpkg-deb -f "$deb" Package)" = pelora-reader ] || fail "the package has another name"
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6webenginewidgets6' || fail "the package does not depend on the HTML view"
+dpkg-deb -f "$deb" Recommends | grep -qw 'xdg-utils' || fail "the package does not recommend xdg-utils"
 contents="$(dpkg-deb -c "$deb" | awk '{print $NF}')"
 for path in ./usr/bin/PeloraBr ./usr/bin/pelora-setup ./usr/share/applications/pelora-reader.desktop \
-  "./usr/share/icons/hicolor/48x48/apps/$icon.png"; do
+  "./usr/share/icons/hicolor/48x48/apps/$icon.png" "./usr/share/icons/hicolor/scalable/apps/$icon.svg" \
+  ./usr/share/metainfo/pelora-reader.metainfo.xml ./usr/share/doc/pelora-reader/copyright \
+  ./usr/share/doc/pelora-reader/changelog.gz ./usr/share/man/man1/PeloraBr.1.gz \
+  ./usr/share/man/man1/pelora-setup.1.gz ./usr/share/man/ru/man1/PeloraBr.1.gz \
+  ./usr/share/man/ru/man1/pelora-setup.1.gz; do
   grep -qx -- "$path" <<<"$contents" || fail "the package lacks $path"
 done
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
 echo "install and package: ok"
