@@ -57,6 +57,11 @@ deb="$(ls "$work"/package/*.deb)"
 [ "$(dpkg-deb -f "$deb" Package)" = pelora-reader ] || fail "the package has another name"
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6webenginewidgets6' || fail "the package does not depend on the HTML view"
 dpkg-deb -f "$deb" Recommends | grep -qw 'xdg-utils' || fail "the package does not recommend xdg-utils"
+# The version is written in three places: the package, its changelog and the metainfo's newest release.
+version="$(dpkg-deb -f "$deb" Version)"
+changelog_version="$(gzip -dc "$stage/share/doc/pelora-reader/changelog.gz" | dpkg-parsechangelog -l - -S Version)"
+[ "$changelog_version" = "$version" ] || fail "the package is $version, its changelog $changelog_version"
+grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
 contents="$(dpkg-deb -c "$deb" | awk '{print $NF}')"
 for path in ./usr/bin/PeloraBr ./usr/bin/pelora-setup ./usr/share/applications/pelora-reader.desktop \
   "./usr/share/icons/hicolor/48x48/apps/$icon.png" "./usr/share/icons/hicolor/scalable/apps/$icon.svg" \
