@@ -225,7 +225,7 @@ TEST(IssueImportRules, PathsUnderTheRoot)
         {"/", "/pelora7/pub", "/pelora7/frame/left.htm"},
         {"/home/reader/archive", "/home/reader/archive/pelora7/pub", "/home/reader/archive/pelora7/frame/left.htm"},
         {"/media/\"x\"/a", "/media/%22x%22/a/pelora7/pub", "/media/\"x\"/a/pelora7/frame/left.htm"},
-        {"/a<b>&'c", "/a<b>&'c/pelora7/pub", "/a<b>&'c/pelora7/frame/left.htm"},
+        {"/a<b>&'c", "/a%3Cb%3E%26%27c/pelora7/pub", "/a<b>&'c/pelora7/frame/left.htm"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(issuePubFolder(c.root, 7), c.pub) << c.root;
