@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,12 +21,6 @@ std::string journalNameOf(const std::string& fileName)
     return folder + "." + fileName.substr(folder.size(), 200) + ".journal";
 }
 
-// What the journal holds, as this machine lays it out: it never leaves the machine.
-struct JournalRecord {
-    off_t blockStart;
-    off_t blockEnd;
-};
-
 }  // namespace
 
 off_t lockFileAt(const std::string& name, int& fd, int openFlags)
@@ -38,8 +33,9 @@ off_t lockFileAt(const std::string& name, int& fd, int openFlags)
         struct stat held {}, atName {};
         if (locked != 0 || ::fstat(fd, &held) != 0)
             return -1;
-        // A file taken away without a successor is still the one to write.
-        if (::stat(name.c_str(), &atName) != 0 || sameFile(held, atName))
+        // A file with one name is still the one at name: a replacement takes its name away. A file taken
+        // away without a successor is still the one to write.
+        if (held.st_nlink == 1 || ::stat(name.c_str(), &atName) != 0 || sameFile(held, atName))
             return held.st_size;
         const int successor = openRegularFile(name, openFlags);
         if (successor < 0)
@@ -51,59 +47,70 @@ off_t lockFileAt(const std::string& name, int& fd, int openFlags)
 
 void unlockFile(int fd) { ::flock(fd, LOCK_UN); }
 
+// As this machine lays it out: it never leaves the machine.
+struct AppendJournal::Record {
+    off_t blockStart;
+    off_t blockEnd;
+};
+
 AppendJournal::AppendJournal(const std::string& fileName) : name_(journalNameOf(fileName)) {}
 
-AppendJournal::~AppendJournal()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
+AppendJournal::~AppendJournal() { close(); }
 
-// Another writer that settled the file removed the journal this one holds open.
-bool AppendJournal::open()
+bool AppendJournal::open(bool create)
 {
-    struct stat info {};
-    if (fd_ >= 0 && ::fstat(fd_, &info) == 0 && info.st_nlink > 0)
+    if (record_)
         return true;
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = ::open(name_.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-    if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))) {
-        ::close(fd_);
-        fd_ = -1;
+    const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | (create ? O_CREAT : 0);
+    fd_ = ::open(name_.c_str(), flags, 0666);
+    struct stat info {};
+    const bool usable = fd_ >= 0 && ::flock(fd_, LOCK_SH) == 0 && ::fstat(fd_, &info) == 0 &&
+                        S_ISREG(info.st_mode) &&
+                        (info.st_size >= static_cast<off_t>(sizeof(Record)) ||
+                         (create && ::ftruncate(fd_, sizeof(Record)) == 0));
+    void* mapped = usable ? ::mmap(nullptr, sizeof(Record), PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0) : MAP_FAILED;
+    if (mapped == MAP_FAILED) {
+        close();
+        return false;
     }
-    return fd_ >= 0;
+    record_ = static_cast<Record*>(mapped);
+    return true;
 }
 
-off_t AppendJournal::mend(int fd, off_t length)
+void AppendJournal::close()
 {
-    JournalRecord last {};
-    if (!open() || ::pread(fd_, &last, sizeof last, 0) != static_cast<ssize_t>(sizeof last))
+    if (record_)
+        ::munmap(record_, sizeof(Record));
+    record_ = nullptr;
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+off_t AppendJournal::mend(int fd, off_t length, bool create)
+{
+    if (!open(create))
         return length;
+    const Record last = *record_;
     const bool torn = last.blockStart >= 0 && last.blockStart < length &&
                       (last.blockEnd == kUnknownEnd || length < last.blockEnd);
     return torn && ::ftruncate(fd, last.blockStart) == 0 ? last.blockStart : length;
 }
 
-// One small write, without a sync: it has only to outlast the process, whose writes the system keeps in order.
+// The system keeps the mapped page and the file's writes in the order they were made, which is all that
+// a kill asks for.
 void AppendJournal::record(off_t blockStart, off_t blockEnd)
 {
-    if (fd_ < 0)
-        fd_ = ::open(name_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0666);
-    const JournalRecord next{blockStart, blockEnd};
-    if (fd_ >= 0) {
-        [[maybe_unused]] const ssize_t written = ::pwrite(fd_, &next, sizeof next, 0);
-    }
+    if (record_)
+        *record_ = {blockStart, blockEnd};
 }
 
 void AppendJournal::settle(int fd, off_t length)
 {
-    mend(fd, length);
-    if (fd_ < 0)
-        return;
-    ::unlink(name_.c_str());
-    ::close(fd_);
-    fd_ = -1;
+    mend(fd, length, false);
+    if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0)
+        ::unlink(name_.c_str());
+    close();
 }
 
 void replaceAppendedFile(const std::string& path, const std::vector<std::string>& lines)

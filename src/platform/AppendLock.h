@@ -14,8 +14,11 @@ off_t lockFileAt(const std::string& name, int& fd, int openFlags);
 void unlockFile(int fd);
 
 // A hidden file beside the appended one that tells the next writer whether the last block was torn by a
-// kill: the file's length before the block being written and after it. The journal is read and written
-// under the lock only, and it is only ever a help: where it cannot be made, blocks are written without it.
+// kill: the file's length before the block being written and after it. It is mapped into memory, so that
+// keeping it costs a block no system call, and it outlives a killed process in the system's cache. It is
+// read and written under the file's lock only, and it is only ever a help: where it cannot be made, blocks
+// are written without it. Each writer holds it with a shared lock of its own, so that the last one to be
+// done with the file removes it.
 class AppendJournal {
 public:
     // The length after a block of several writes, until its last write is known.
@@ -27,18 +30,22 @@ public:
     AppendJournal& operator=(const AppendJournal&) = delete;
 
     // A file whose length lies strictly between the recorded block's start and end holds a torn block: it
-    // is cut back to the start. Gives the file's length after that.
-    off_t mend(int fd, off_t length);
+    // is cut back to the start. Gives the file's length after that. Opens the journal, creating it when
+    // asked to.
+    off_t mend(int fd, off_t length, bool create);
     void record(off_t blockStart, off_t blockEnd);
-    // Mends the file, then removes the journal; for a writer that is done with the file.
+    // Mends the file, then lets go of the journal, removing it when no other writer holds it.
     void settle(int fd, off_t length);
-    bool inUse() const { return fd_ >= 0; }
+    bool inUse() const { return record_ != nullptr; }
 
 private:
-    bool open();
+    struct Record;
+    bool open(bool create);
+    void close();
 
     std::string name_;
     int fd_ = -1;
+    Record* record_ = nullptr;
 };
 
 // Replaces a file that appenders write to with lines, under their lock, once its torn tail is mended and

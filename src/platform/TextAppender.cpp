@@ -1,6 +1,7 @@
 #include "platform/TextAppender.h"
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,28 +19,35 @@ WriteCall appendWrite = ::write;
 struct TextAppender::Impl {
     explicit Impl(const std::string& path) : name(fileSystemName(path)), journal(name) {}
 
+    // The lock is kept from one block to the next for a short while, so that a long import pays for it
+    // once in a while rather than for every block; another writer waits that long and a block at most.
+    static constexpr std::chrono::milliseconds kLockHold{5};
+
     std::string name;  // the file system's name, for the file that may take this one's place
     int fd = -1;
     std::string pending;
     AppendJournal journal;
-    // The file's length under the lock when the block being written began; -1 while no block is open.
+    bool locked = false;
+    std::chrono::steady_clock::time_point lockedAt;
+    off_t length = 0;  // the file's length while it is locked
+    // Where the block being written began, under the lock; -1 while no block is open.
     off_t blockStart = -1;
-    off_t blockWritten = 0;
 
-    void beginBlock()
+    void lock()
     {
-        const off_t length = lockFileAt(name, fd, kAppendFlags);
-        if (length < 0)
+        const off_t found = lockFileAt(name, fd, kAppendFlags);
+        if (found < 0)
             throw Error(ioErrorText(errno));
-        blockStart = journal.mend(fd, length);
-        blockWritten = 0;
+        locked = true;
+        lockedAt = std::chrono::steady_clock::now();
+        length = journal.mend(fd, found, true);
     }
 
-    void endBlock()
+    void unlock()
     {
-        if (blockStart >= 0)
+        if (locked)
             unlockFile(fd);
-        blockStart = -1;
+        locked = false;
     }
 
     // The journal learns the block's end with its last write; until then the block counts as unfinished.
@@ -48,10 +56,12 @@ struct TextAppender::Impl {
         if (!pending.empty()) {
             if (fd < 0)
                 throw Error(ioErrorText(EBADF));
+            if (!locked)
+                lock();
             if (blockStart < 0)
-                beginBlock();
-            const off_t end = blockStart + blockWritten + static_cast<off_t>(pending.size());
-            if (endsBlock || blockWritten == 0)
+                blockStart = length;
+            const off_t end = length + static_cast<off_t>(pending.size());
+            if (endsBlock || length == blockStart)
                 journal.record(blockStart, endsBlock ? end : AppendJournal::kUnknownEnd);
             const bool written = writeAll(fd, pending.data(), pending.size(), appendWrite);
             pending.clear();
@@ -59,25 +69,30 @@ struct TextAppender::Impl {
                 const int failure = errno;
                 // Should this fail too, the write's failure is still the one to report.
                 [[maybe_unused]] const int truncated = ::ftruncate(fd, blockStart);
-                endBlock();
+                blockStart = -1;
+                unlock();
                 throw Error(ioErrorText(failure));
             }
-            blockWritten = end - blockStart;
+            length = end;
         } else if (endsBlock && blockStart >= 0) {
-            journal.record(blockStart, blockStart + blockWritten);
+            journal.record(blockStart, length);
         }
-        if (endsBlock)
-            endBlock();
+        if (!endsBlock)
+            return;
+        blockStart = -1;
+        if (std::chrono::steady_clock::now() - lockedAt >= kLockHold)
+            unlock();
     }
 
     // Done with the file: its torn tail, if another writer left one, is cut back and the journal goes.
     void settle()
     {
+        unlock();
         if (!journal.inUse())
             return;
-        const off_t length = lockFileAt(name, fd, kAppendFlags);
-        if (length >= 0)
-            journal.settle(fd, length);
+        const off_t found = lockFileAt(name, fd, kAppendFlags);
+        if (found >= 0)
+            journal.settle(fd, found);
         unlockFile(fd);
     }
 
@@ -127,6 +142,7 @@ void TextAppender::close()
         out.closeFile();
         throw;
     }
+    out.unlock();
     // What was appended (the list page's new blocks) is on the disk once the file is closed.
     const int syncError = ::fsync(out.fd) == 0 ? 0 : errno;
     out.settle();
