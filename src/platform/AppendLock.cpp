@@ -64,12 +64,19 @@ bool AppendJournal::open(bool create)
     const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | (create ? O_CREAT : 0);
     fd_ = ::open(name_.c_str(), flags, 0666);
     struct stat info {};
+    // A new record is written rather than left to the mapping, so that a full disk fails the write here
+    // instead of the process at its first store.
+    const Record none{};
     const bool usable = fd_ >= 0 && ::flock(fd_, LOCK_SH) == 0 && ::fstat(fd_, &info) == 0 &&
                         S_ISREG(info.st_mode) &&
                         (info.st_size >= static_cast<off_t>(sizeof(Record)) ||
-                         (create && ::ftruncate(fd_, sizeof(Record)) == 0));
+                         (create && ::pwrite(fd_, &none, sizeof none, 0) == static_cast<ssize_t>(sizeof none)));
     void* mapped = usable ? ::mmap(nullptr, sizeof(Record), PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0) : MAP_FAILED;
     if (mapped == MAP_FAILED) {
+        // A journal that never got its record is of use to no one.
+        if (create && fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) &&
+            info.st_size < static_cast<off_t>(sizeof(Record)))
+            ::unlink(name_.c_str());
         close();
         return false;
     }
