@@ -12,8 +12,6 @@
 
 namespace {
 
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 std::string journalNameOf(const std::string& fileName)
 {
     const std::string folder = folderPrefixOf(fileName);
@@ -26,12 +24,8 @@ std::string journalNameOf(const std::string& fileName)
 off_t lockFileAt(const std::string& name, int& fd, int openFlags)
 {
     for (;;) {
-        int locked = -1;
-        do
-            locked = ::flock(fd, LOCK_EX);
-        while (locked != 0 && errno == EINTR);
         struct stat held {}, atName {};
-        if (locked != 0 || ::fstat(fd, &held) != 0)
+        if (!lockExclusive(fd) || ::fstat(fd, &held) != 0)
             return -1;
         // A file with one name is still the one at name: a replacement takes its name away. A file taken
         // away without a successor is still the one to write.

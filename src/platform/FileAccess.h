@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 // What the text-file units share: the file system's names of 8-bit paths, the checks before a file is
@@ -24,6 +25,13 @@ int openRegularFile(const std::string& name, int flags);
 
 // Opens the regular file at path or raises the platform's error text.
 int openFile(const std::string& path, int flags);
+
+// Whether two looks at files saw the same file.
+bool sameFile(const struct stat& a, const struct stat& b);
+
+// Takes an exclusive advisory lock of the file, waiting while another holds one; false with errno set
+// when it cannot be had.
+bool lockExclusive(int fd);
 
 // Syncs the folder that holds file; false when the sync failed.
 bool syncFolderOf(const std::string& file);

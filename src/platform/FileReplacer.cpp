@@ -15,8 +15,6 @@ namespace {
 
 constexpr std::string_view kTemporaryEnd = "XXXXXX";
 
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 // A name as mkostemp makes it from prefix: six letters or digits after it.
 bool isTemporaryName(std::string_view name, std::string_view prefix)
 {
@@ -60,12 +58,8 @@ int createTemporary(const std::string& prefix, std::string& name)
         const int fd = ::mkostemp(name.data(), O_CLOEXEC);
         if (fd < 0)
             return -1;
-        int locked = -1;
-        do
-            locked = ::flock(fd, LOCK_EX);
-        while (locked != 0 && errno == EINTR);
         struct stat info {};
-        if (locked == 0 && ::fstat(fd, &info) == 0 && info.st_nlink > 0)
+        if (lockExclusive(fd) && ::fstat(fd, &info) == 0 && info.st_nlink > 0)
             return fd;
         ::close(fd);
     }
