@@ -20,7 +20,8 @@ struct TextAppender::Impl {
     explicit Impl(const std::string& path) : name(fileSystemName(path)), journal(name) {}
 
     // The lock is kept from one block to the next for a short while, so that a long import pays for it
-    // once in a while rather than for every block; another writer waits that long and a block at most.
+    // once in a while rather than for every block; another writer waits that long, for the block being
+    // written and for the lines of the next one being gathered.
     static constexpr std::chrono::milliseconds kLockHold{5};
 
     std::string name;  // the file system's name, for the file that may take this one's place
