@@ -6,14 +6,33 @@
 
 namespace {
 
+// A string in the format: quoted runs, and a control character, which may not stand inside quotes, as #N.
+void writeString(const std::string& text, std::string& out)
+{
+    bool quoted = false;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool control = byte < 0x20 || byte == 0x7F;
+        if (control == quoted) {
+            out += '\'';
+            quoted = !quoted;
+        }
+        if (control)
+            out += '#' + std::to_string(byte);
+        else
+            out += c == '\'' ? std::string("''") : std::string(1, c);
+    }
+    if (text.empty())
+        out += "''";
+    else if (quoted)
+        out += '\'';
+}
+
 void writeValue(const DefValue& value, std::string& out)
 {
     switch (value.kind) {
     case DefValue::Kind::String:
-        out += '\'';
-        for (const char c : value.text)
-            out += c == '\'' ? std::string("''") : std::string(1, c);
-        out += '\'';
+        writeString(value.text, out);
         break;
     case DefValue::Kind::Number:
         out += std::to_string(value.number);

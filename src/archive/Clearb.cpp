@@ -2,6 +2,7 @@
 
 #include "archive/ClearList.h"
 #include "browser/IBrowser.h"
+#include "platform/AppendLock.h"
 
 TForm3* Form3 = nullptr;
 
@@ -19,7 +20,8 @@ TForm3::TForm3() : TForm("TForm3", ":/forms/archive/Clearb.form")
 void TForm3::BitBtn1Click(TObject*)
 {
     stageEmptyListPage(Memo1->Lines);
-    Memo1->Lines.SaveToFile(joinArchivePath(Form1->Edit1->Text(), kListPageFileName));
+    // Under the list page's lock, so that an import's block never goes into the replaced page.
+    replaceAppendedFile(joinArchivePath(Form1->Edit1->Text(), kListPageFileName), Memo1->Lines.lines());
     Form1->BitBtn3->Click();
     Close();
 }

@@ -70,14 +70,36 @@ std::string joinedUnderRoot(std::string_view root, int32_t number, std::string_v
     return path;
 }
 
+// The bytes that would end the link's attribute, start markup or an entity, or change the path the link
+// names: a fragment, a query, an escape.
+bool needsPercentEncoding(unsigned char byte)
+{
+    return byte < 0x20 || byte == 0x7F || std::string_view("%#?\"&<>'").find(static_cast<char>(byte)) != npos;
+}
+
+std::string percentEncodedRoot(std::string_view root)
+{
+    static constexpr char kHexDigits[] = "0123456789ABCDEF";
+    std::string encoded;
+    encoded.reserve(root.size());
+    for (const char c : root) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (needsPercentEncoding(byte)) {
+            encoded += '%';
+            encoded += kHexDigits[byte >> 4];
+            encoded += kHexDigits[byte & 0xF];
+        } else {
+            encoded += c;
+        }
+    }
+    return encoded;
+}
+
 }  // namespace
 
 std::string issuePubFolder(std::string_view root, int32_t number)
 {
-    std::string escaped;
-    escaped.reserve(root.size());
-    appendReplacing(escaped, root, "\"", "%22");
-    return joinedUnderRoot(escaped, number, "/pub");
+    return joinedUnderRoot(percentEncodedRoot(root), number, "/pub");
 }
 
 std::string contentsFramePath(const std::string& root, int32_t number)

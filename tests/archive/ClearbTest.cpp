@@ -3,7 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+#include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "archive/ClearList.h"
 #include "archive/Clearb.h"
@@ -68,6 +72,41 @@ TEST_F(ClearTest, TheToolWritesThePageOfTheClearWindow)
     writeFile(toolPage, kFullListPage);
     writeEmptyListPage(toolPage);
     EXPECT_EQ(readFile(toolPage), kEmptyListPage);
+}
+
+TEST_F(ClearTest, YesWaitsForTheBlockBeingAppendedAndReplacesThePageAfterIt)
+{
+    writeFile(listPage(), kFullListPage);
+    const int oldPage = ::open(listPage().c_str(), O_RDONLY);
+    ASSERT_GE(oldPage, 0);
+    int locked[2];
+    ASSERT_EQ(pipe(locked), 0);
+    // A writer in the middle of a block: it holds the page's lock and ends its block a while later.
+    const pid_t writer = fork();
+    if (writer == 0) {
+        const int page = ::open(listPage().c_str(), O_WRONLY | O_APPEND);
+        const bool held = page >= 0 && ::flock(page, LOCK_EX) == 0;
+        [[maybe_unused]] const ssize_t told = ::write(locked[1], held ? "y" : "n", 1);
+        usleep(300'000);
+        [[maybe_unused]] const ssize_t ended = ::write(page, "<br>\r\n", 6);
+        _exit(0);
+    }
+    char held = 0;
+    ASSERT_EQ(::read(locked[0], &held, 1), 1);
+    ASSERT_EQ(held, 'y');
+    Form3->Show();
+    Form3->BitBtn1->click();
+    char before[256] = {};
+    const ssize_t got = ::pread(oldPage, before, sizeof before, 0);
+    EXPECT_EQ(std::string(before, static_cast<size_t>(std::max<ssize_t>(got, 0))), kFullListPage + "<br>\r\n")
+        << "the block was ended before the page was replaced";
+    EXPECT_EQ(readFile(listPage()), kEmptyListPage);
+    int status = 0;
+    waitpid(writer, &status, 0);
+    ::close(oldPage);
+    ::close(locked[0]);
+    ::close(locked[1]);
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(ClearTest, NoAndTheCloseBoxTouchNothing)

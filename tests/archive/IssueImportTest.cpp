@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -10,6 +14,7 @@
 #include "common/FileSizeLimit.h"
 #include "common/PageLines.h"
 #include "common/TempFolder.h"
+#include "platform/Cp1251.h"
 #include "platform/Error.h"
 #include "platform/StdCtrls.h"
 
@@ -216,6 +221,57 @@ TEST_F(IssueImportTest, TheRangeEndsAfterTheHighestIssueNumber)
     EXPECT_EQ(positions, (std::vector<int>{50, 100}));
 }
 
+// The entities a browser decodes in an attribute's value.
+std::string withEntitiesDecoded(std::string text)
+{
+    for (const auto& [entity, character] : std::vector<std::pair<std::string, std::string>>{
+             {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&apos;", "'"}, {"&amp;", "&"}})
+        for (size_t at; (at = text.find(entity)) != std::string::npos;)
+            text.replace(at, entity.size(), character);
+    return text;
+}
+
+// A file of the 8-bit path with its folders, named in the file system's encoding.
+void writeAnsiFile(const std::string& path, const std::string& bytes)
+{
+    const QString name = fromAnsi(path);
+    QDir().mkpath(QFileInfo(name).path());
+    QFile out(name);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly)) << path;
+    out.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+TEST_F(IssueImportTest, LinksUnderAnyRootNameLeadToTheRealArticleAndAddNoMarkup)
+{
+    const std::vector<std::string> names = {"#", "?", "%41", "&amp;", "<b>", "'", "a b",
+                                            toAnsi(QString::fromUtf8("Архив номеров"))};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::string root = folder.file(name);
+        writeAnsiFile(root + "/pelora7/frame/left.htm", "<a href=\"../pub/a.htm\">../pub</a>\r\n");
+        writeAnsiFile(root + "/pelora7/pub/a.htm", "<html>\r\n");
+        writeFile(listPage(), kHeader);
+        ASSERT_EQ(import(7, 7, root), "");
+        const std::string page = blocks();
+        const size_t lineStart = page.find("\r\n") + 2;
+        const std::string line = page.substr(lineStart, page.find("\r\n", lineStart) - lineStart);
+        // As the view resolves the link on the list page, the page's bytes read in the code page.
+        const size_t hrefStart = line.find("href=\"") + 6;
+        const std::string href = withEntitiesDecoded(line.substr(hrefStart, line.find('"', hrefStart) - hrefStart));
+        const QUrl pageUrl = QUrl::fromLocalFile(fromAnsi(listPage()));
+        const QString target = pageUrl.resolved(QUrl(fromAnsi(href))).toLocalFile();
+        EXPECT_EQ(target.toStdString(), fromAnsi(root + "/pelora7/pub/a.htm").toStdString()) << line;
+        EXPECT_TRUE(QFileInfo::exists(target));
+        EXPECT_EQ(std::count(line.begin(), line.end(), '<'), 3) << "only the link's own tags: " << line;
+        EXPECT_EQ(line.find('&'), std::string::npos) << line;
+    }
+    // An ordinary root, spaces and letters of the code page among it, is written as it is.
+    const std::string plain = folder.file(names.back());
+    EXPECT_EQ(issuePubFolder(plain, 7), plain + "/pelora7/pub");
+    EXPECT_EQ(issuePubFolder("/a b", 7), "/a b/pelora7/pub");
+    EXPECT_EQ(issuePubFolder(std::string("/\x01\x1F\x7F\x80"), 7), "/%01%1F%7F\x80/pelora7/pub");
+}
+
 TEST(IssueImportRules, PathsUnderTheRoot)
 {
     struct Case {
@@ -225,7 +281,7 @@ TEST(IssueImportRules, PathsUnderTheRoot)
         {"/", "/pelora7/pub", "/pelora7/frame/left.htm"},
         {"/home/reader/archive", "/home/reader/archive/pelora7/pub", "/home/reader/archive/pelora7/frame/left.htm"},
         {"/media/\"x\"/a", "/media/%22x%22/a/pelora7/pub", "/media/\"x\"/a/pelora7/frame/left.htm"},
-        {"/a<b>&'c", "/a<b>&'c/pelora7/pub", "/a<b>&'c/pelora7/frame/left.htm"},
+        {"/a<b>&'c", "/a%3Cb%3E%26%27c/pelora7/pub", "/a<b>&'c/pelora7/frame/left.htm"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(issuePubFolder(c.root, 7), c.pub) << c.root;

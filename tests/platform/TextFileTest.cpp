@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -255,6 +257,7 @@ TEST_F(TextFileTest, AppenderAddsCrLfLinesToTheEnd)
     appender.writeLine("\xC0\xE1");
     appender.close();
     EXPECT_EQ(readBytes(path("list.htm")), "old\r\nfirst\r\n\r\n\xC0\xE1\r\n");
+    EXPECT_EQ(entries(), QStringList{"list.htm"}) << "no journal is left";
 }
 
 TEST_F(TextFileTest, OnlyRegularFilesAreOpenedAndNothingWaits)
@@ -365,6 +368,26 @@ TEST_F(TextFileTest, ReplacerWithoutCommitLeavesTheOldFileWhole)
     }
     EXPECT_EQ(readBytes(path("page.htm")), "old\r\n");
     EXPECT_EQ(entries(), QStringList{"page.htm"});
+}
+
+TEST_F(TextFileTest, AReplacementRemovesTheStaleTemporaryFilesOfItsOwnFileOnly)
+{
+    writeBytes(path("search.htm"), "old\r\n");
+    const QStringList others = {".other.htm.a1B2c3", ".search.htm.toolong", ".search.htm.a-b_c1", "search.htm.a1B2c3"};
+    for (const QString& name : others + QStringList{".search.htm.a1B2c3", ".search.htm.Z9y8X7", ".search.htm.Live01"})
+        writeBytes(path(name.toStdString()), "left by a search that was killed\r\n");
+    // A search still writing its temporary file holds it locked.
+    const int live = ::open(path(".search.htm.Live01").c_str(), O_RDONLY);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(flock(live, LOCK_EX), 0);
+    saveLines(path("search.htm"), {"new"});
+    ::close(live);
+    QStringList expected = others + QStringList{".search.htm.Live01", "search.htm"};
+    QStringList found = entries();
+    expected.sort();
+    found.sort();
+    EXPECT_EQ(found.join(' ').toStdString(), expected.join(' ').toStdString());
+    EXPECT_EQ(readBytes(path("search.htm")), "new\r\n");
 }
 
 TEST_F(TextFileTest, UnsyncedReplacerStillReplacesThroughItsTemporaryFile)

@@ -1,0 +1,28 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+// Reads lines: a line ends at CR LF or a lone LF, a CR not followed by LF is dropped, a line may be of any
+// length; reading past the end gives empty text. Reads the file in large blocks.
+class TextReader {
+public:
+    explicit TextReader(const std::string& path);
+    ~TextReader();
+    TextReader(const TextReader&) = delete;
+    TextReader& operator=(const TextReader&) = delete;
+
+    // Fills line with the next line; false (line empty) once the end of the file has been reached.
+    bool readLine(std::string& line);
+    // For scanning many lines at once: gives the next run of whole lines as they lie in the file, each
+    // with its line end (the file's last line may have none) and lone CRs still in place; false (lines
+    // empty) at the end of the file. The text stays valid until the next read. The buffer grows to hold
+    // at least one whole line.
+    bool readLineBlock(std::string_view& lines);
+    bool atEnd() const;
+    void close();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
