@@ -233,6 +233,8 @@ void TForm::Show()
     // handler may have closed it again.
     if (!isVisible()) return;
     activateWindow();
+    // The focused control shows its focus mark from the start, not only after a Tab.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     if (QWidget* first = firstTabStop()) first->setFocus(Qt::ActiveWindowFocusReason);
 }
 

@@ -177,6 +177,22 @@ TEST_F(AddTest, ClosingTheWindowClosesAProgressWindowLeftOpenByAFailedImport)
     EXPECT_TRUE(Form2->BitBtn2->isEnabled());
 }
 
+TEST_F(AddTest, EnterPressesTheFocusedButton)
+{
+    writeFrame(3);
+    Form1->N2->Click();
+    setRange("3", "3");
+    Form2->BitBtn1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Form2->BitBtn1, Qt::Key_Return);
+    EXPECT_EQ(readFile(listPage()), kHeader + blockOf(3));
+
+    Form2->BitBtn2->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Form2->BitBtn2, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_FALSE(Form2->isVisible());
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(AddTest, FailuresBeforeTheFirstIssue)
 {
     writeFrame(3);
