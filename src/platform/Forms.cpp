@@ -194,8 +194,8 @@ void TForm::setMainMenu(TMainMenu* menu)
     int outerHeight = Height();
     menu_ = menu;
     QMenuBar* bar = menuBar();
-    bar->setFixedHeight(std::max(nominalMenuHeight(), QFontMetrics(font()).height() + 6));
     menu->attach(bar);
+    bar->setFixedHeight(std::max(nominalMenuHeight(), QFontMetrics(bar->font()).height() + 6));
     setHeight(outerHeight);
 }
 
