@@ -54,5 +54,9 @@ void TForm2::BitBtn2Click(TObject*) { Close(); }
 
 void TForm2::BitBtn3Click(TObject*) { nm2->setText(nm1->Text()); }
 
-// Closing the window brings the main window back.
-void TForm2::FormClose(TObject*) { Form1->Show(); }
+// Closing the window brings the main window back; a progress window left open by a failed import goes with it.
+void TForm2::FormClose(TObject*)
+{
+    Form5->Close();
+    Form1->Show();
+}

@@ -61,6 +61,13 @@ void TacURLLabel::Launch()
                     mail.CarbonCopy(), mail.BlindCarbonCopy());
 }
 
+void TacURLLabel::hideEvent(QHideEvent* event)
+{
+    TacLabel::hideEvent(event);
+    SetPressed(false);
+    SetHover(false);
+}
+
 // Kind is always written, URLInNewWindow only when off.
 const ClassInfo& TacURLLabel::staticClassInfo()
 {

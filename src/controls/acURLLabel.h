@@ -52,6 +52,10 @@ public:
     const ClassInfo& classInfo() const override { return staticClassInfo(); }
     static const ClassInfo& staticClassInfo();
 
+protected:
+    // A hidden window gets no leave event: the link drops its hover and pressed looks itself.
+    void hideEvent(QHideEvent* event) override;
+
 private:
     std::unique_ptr<TacEmailParams> email_;
     TacURLLabelKind kind_ = ukWWW;

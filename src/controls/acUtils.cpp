@@ -1,6 +1,9 @@
 #include "controls/acUtils.h"
 
 #include <algorithm>
+#include <optional>
+
+#include "platform/DesktopEntryExec.h"
 
 namespace {
 
@@ -182,13 +185,21 @@ CommandLine SplitCommandLine(const std::string& command)
     return {trimmed(line.program), trimmed(line.parameters)};
 }
 
-std::string GetShellOpenCommand(const std::string& fileType, const ClassesRoot& root)
+namespace {
+
+struct OpenCommand {
+    std::string classPath;  // the class's key
+    std::string command;    // the whole registered command line
+};
+
+// The command of the "open" verb, or of the verb that stands in for it, of the file type's class.
+std::optional<OpenCommand> shellOpenCommand(const std::string& fileType, const ClassesRoot& root)
 {
-    if (fileType.empty() || fileType == ".") return {};
+    if (fileType.empty() || fileType == ".") return std::nullopt;
     const std::optional<ClassesRoot::Key> typeKey = root.openKey(fileType);
-    if (!typeKey || typeKey->value.empty()) return {};
+    if (!typeKey || typeKey->value.empty()) return std::nullopt;
     const std::string classPath = "\\" + typeKey->value;
-    if (!root.openKey(classPath)) return {};
+    if (!root.openKey(classPath)) return std::nullopt;
     const std::string shellPath = classPath + "\\shell";
     auto commandOf = [&](const std::string& verb) {
         const std::optional<ClassesRoot::Key> key = root.openKey(shellPath + "\\" + verb + "\\command");
@@ -208,20 +219,41 @@ std::string GetShellOpenCommand(const std::string& fileType, const ClassesRoot& 
             for (auto verb = verbs.begin(); verb != verbs.end() && command.empty(); ++verb) command = commandOf(*verb);
         }
     }
-    return SplitCommandLine(command).program;
+    return OpenCommand{classPath, command};
+}
+
+std::string valueOf(const ClassesRoot& root, const std::string& path)
+{
+    const std::optional<ClassesRoot::Key> key = root.openKey(path);
+    return key ? key->value : std::string();
+}
+
+// The registered browser started with the address by the desktop-entry rules of its command; false when
+// there is none or it does not start.
+bool startBrowser(const std::string& address)
+{
+    const ClassesRoot& root = classesRoot();
+    const std::optional<OpenCommand> open = shellOpenCommand(".html", root);
+    if (!open) return false;
+    const ExecFields fields{address, valueOf(root, open->classPath + "\\DefaultIcon"), valueOf(root, open->classPath),
+                            valueOf(root, open->classPath + "\\Location")};
+    const std::vector<std::string> command = execArguments(open->command, fields);
+    return !command.empty() && Shell().startProgram(command.front(), {command.begin() + 1, command.end()});
+}
+
+}  // namespace
+
+std::string GetShellOpenCommand(const std::string& fileType, const ClassesRoot& root)
+{
+    const std::optional<OpenCommand> open = shellOpenCommand(fileType, root);
+    return open ? SplitCommandLine(open->command).program : std::string();
 }
 
 void OpenWebAddress(const std::string& address, bool newWindow)
 {
     const std::string full = address.find("://") == std::string::npos ? "http://" + address : address;
     // A browser would read an argument that begins with "-" as one of its options.
-    if (newWindow && !full.starts_with('-')) {
-        const std::string program = GetShellOpenCommand(".html");
-        if (!program.empty()) {
-            Shell().startProgram(program, {full});
-            return;
-        }
-    }
+    if (newWindow && !full.starts_with('-') && startBrowser(full)) return;
     Shell().openAddress(full);
 }
 

@@ -31,8 +31,9 @@ struct SplitText {
 };
 
 // An address without "://" gets "http://" in front. A new window starts the program registered for
-// ".html" with the address as its one argument; without one, or without a new window, the desktop's
-// opener gets the address.
+// ".html" by the desktop-entry rules of its command, with the address as one argument in place of the
+// command's field code; without one, when it does not start, or without a new window, the desktop's opener
+// gets the address.
 void OpenWebAddress(const std::string& address, bool newWindow);
 // The program of the "open" command (or the verb that stands in for it) of the file type's class, without
 // the command's parameters; empty when there is none. Only reads.

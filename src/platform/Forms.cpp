@@ -194,8 +194,8 @@ void TForm::setMainMenu(TMainMenu* menu)
     int outerHeight = Height();
     menu_ = menu;
     QMenuBar* bar = menuBar();
-    bar->setFixedHeight(std::max(nominalMenuHeight(), QFontMetrics(font()).height() + 6));
     menu->attach(bar);
+    bar->setFixedHeight(std::max(nominalMenuHeight(), QFontMetrics(bar->font()).height() + 6));
     setHeight(outerHeight);
 }
 
@@ -233,6 +233,8 @@ void TForm::Show()
     // handler may have closed it again.
     if (!isVisible()) return;
     activateWindow();
+    // The focused control shows its focus mark from the start, not only after a Tab.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     if (QWidget* first = firstTabStop()) first->setFocus(Qt::ActiveWindowFocusReason);
 }
 

@@ -1,7 +1,13 @@
 #include "platform/Menus.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QShortcut>
+#include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 
 #include "platform/Application.h"
 #include "platform/Cp1251.h"
@@ -62,6 +68,45 @@ const ClassInfo& TMenuItem::classInfo() const
     return info;
 }
 
+namespace {
+
+// The classic bar: Alt alone selects the first title (and again leaves the bar), and a title selected from
+// the keyboard is shown as selected, as an open one is.
+class MenuBarStyle : public QProxyStyle {
+public:
+    MenuBarStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* data) const override
+    {
+        if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuBarItem && item && (item->state & State_Selected) && widget && widget->hasFocus()) {
+            QStyleOptionMenuItem selected(*item);
+            selected.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &selected, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+// F10 does what Alt pressed and released alone does: the bar watches its window for that pair of keys (a
+// key press sent by the program goes through the shortcut check as a typed one does).
+void playAltAlone(QMenuBar* bar)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar->parentWidget(), &press);
+    QCoreApplication::sendEvent(bar->parentWidget(), &release);
+}
+
+}  // namespace
+
 TMainMenu::TMainMenu(TComponent* owner) : TComponent(owner) {}
 
 void TMainMenu::add(TMenuItem* item)
@@ -73,6 +118,15 @@ void TMainMenu::add(TMenuItem* item)
 void TMainMenu::attach(QMenuBar* bar)
 {
     bar_ = bar;
+    auto* style = new MenuBarStyle;
+    style->setParent(bar_);
+    bar_->setStyle(style);
+    // The titles have the menus' font, not the window's.
+    QFont font = QApplication::font("QMenu");
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    bar_->setFont(font);
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), bar_);
+    QObject::connect(f10, &QShortcut::activated, bar_, [bar] { playAltAlone(bar); });
     bar_->clear();
     for (TMenuItem* item : items_) bar_->addAction(item->action());
 }

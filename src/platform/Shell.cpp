@@ -13,11 +13,11 @@ class DesktopShell : public ShellLauncher {
 public:
     void openAddress(const std::string& address) override { startProgram("xdg-open", {address}); }
 
-    void startProgram(const std::string& program, const std::vector<std::string>& arguments) override
+    bool startProgram(const std::string& program, const std::vector<std::string>& arguments) override
     {
         QStringList list;
         for (const std::string& argument : arguments) list << fromAnsi(argument);
-        QProcess::startDetached(fromAnsi(program), list);
+        return QProcess::startDetached(fromAnsi(program), list);
     }
 };
 

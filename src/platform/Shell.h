@@ -4,15 +4,16 @@
 #include <string>
 #include <vector>
 
-// The desktop's shell: opening an address with the handler of its scheme, and starting a program. Both are
-// fire-and-forget: a failure is not reported. Texts are 8-bit (windows-1251).
+// The desktop's shell: opening an address with the handler of its scheme, and starting a program. Neither
+// reports a failure to the user. Texts are 8-bit (windows-1251).
 class ShellLauncher {
 public:
     virtual ~ShellLauncher() = default;
     // Hands the address, unchanged and as one argument, to the desktop's opener.
     virtual void openAddress(const std::string& address) = 0;
-    // Starts the program with the arguments as given, never through a command interpreter.
-    virtual void startProgram(const std::string& program, const std::vector<std::string>& arguments) = 0;
+    // Starts the program with the arguments as given, never through a command interpreter. False when the
+    // program could not be started; what it does once started is not followed.
+    virtual bool startProgram(const std::string& program, const std::vector<std::string>& arguments) = 0;
 };
 
 // The shell in use: the desktop's own unless a test installed another (nullptr puts the desktop's back).

@@ -52,6 +52,17 @@ void TBitBtn::Click()
     if (OnClick) OnClick(this);
 }
 
+void TBitBtn::keyPressEvent(QKeyEvent* event)
+{
+    // Enter presses the focused button at once, as on the classic platform; Space stays Qt's press and release.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
 const ClassInfo& TBitBtn::classInfo() const
 {
     static const ClassInfo info{

@@ -36,6 +36,7 @@ public:
 
 protected:
     QPalette::ColorRole colorRole() const override { return QPalette::Button; }
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool default_ = false;

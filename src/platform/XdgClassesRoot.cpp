@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/Cp1251.h"
+#include "platform/DesktopEntryExec.h"
 
 namespace {
 
@@ -31,27 +32,6 @@ std::string trimmed(const std::string& text)
     const size_t first = text.find_first_not_of(" \t\r");
     if (first == std::string::npos) return {};
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
-// The escapes of a key file's string values.
-std::string unescaped(const std::string& value)
-{
-    std::string result;
-    result.reserve(value.size());
-    for (size_t i = 0; i < value.size(); ++i) {
-        if (value[i] != '\\' || i + 1 == value.size()) {
-            result += value[i];
-            continue;
-        }
-        switch (value[++i]) {
-        case 's': result += ' '; break;
-        case 'n': result += '\n'; break;
-        case 't': result += '\t'; break;
-        case 'r': result += '\r'; break;
-        default: result += value[i]; break;
-        }
-    }
-    return result;
 }
 
 // A desktop entry or a mimeapps.list: groups of key=value lines; comments, localised keys and repeated
@@ -148,7 +128,13 @@ std::optional<ClassesRoot::Key> XdgClassesRoot::fileTypeKey(const std::string& f
 {
     const QMimeType type = QMimeDatabase().mimeTypeForFile(fromAnsi("file" + fileType), QMimeDatabase::MatchExtension);
     if (!type.isValid() || type.isDefault()) return std::nullopt;
-    return Key{defaultApplication(type.name().toStdString()), {}};
+    // Web pages open in the desktop's web browser, the handler of http addresses, which many desktops do not
+    // make the default for HTML files (often an editor).
+    std::vector<std::string> mimeTypes = {type.name().toStdString()};
+    if (mimeTypes.front() == "text/html") mimeTypes.insert(mimeTypes.begin(), "x-scheme-handler/http");
+    for (const std::string& mimeType : mimeTypes)
+        if (std::string id = defaultApplication(mimeType); !id.empty()) return Key{id, {}};
+    return Key{};
 }
 
 std::optional<ClassesRoot::Key> XdgClassesRoot::classKey(const std::vector<std::string>& names) const
@@ -156,10 +142,15 @@ std::optional<ClassesRoot::Key> XdgClassesRoot::classKey(const std::vector<std::
     const std::optional<DesktopEntry> entry = findDesktopEntry(utf8FromAnsi(names[0]));
     if (!entry) return std::nullopt;
     const Group* main = entry->group(kEntryGroup);
+    const std::string* icon = valueOf(*main, "Icon");
     if (names.size() == 1) {
         const std::string* name = valueOf(*main, "Name");
-        return Key{name ? ansiFromUtf8(unescaped(*name)) : std::string(), {"shell"}};
+        std::vector<std::string> subKeys = {"shell", "Location"};
+        if (icon) subKeys.insert(subKeys.begin() + 1, "DefaultIcon");
+        return Key{name ? ansiFromUtf8(desktopEntryString(*name)) : std::string(), subKeys};
     }
+    if (names.size() == 2 && names[1] == "DefaultIcon" && icon) return Key{ansiFromUtf8(desktopEntryString(*icon)), {}};
+    if (names.size() == 2 && names[1] == "Location") return Key{ansiFromUtf8(entry->path), {}};
     if (names[1] != "shell") return std::nullopt;
 
     // The verbs: "open" for the entry's own command, then the actions that have a group of their own.
@@ -176,7 +167,7 @@ std::optional<ClassesRoot::Key> XdgClassesRoot::classKey(const std::vector<std::
     if (names.size() != 4 || names[3] != "command") return std::nullopt;
     const Group* group = verb == "open" ? main : entry->group(actionGroup(utf8FromAnsi(verb)));
     const std::string* exec = group ? valueOf(*group, "Exec") : nullptr;
-    return Key{exec ? ansiFromUtf8(unescaped(*exec)) : std::string(), {}};
+    return Key{exec ? ansiFromUtf8(desktopEntryString(*exec)) : std::string(), {}};
 }
 
 std::string XdgClassesRoot::defaultApplication(const std::string& mimeType) const
@@ -195,8 +186,10 @@ std::string XdgClassesRoot::defaultApplication(const std::string& mimeType) cons
         if (group == file->end()) continue;
         const std::string* ids = valueOf(group->second, mimeType);
         if (!ids) continue;
+        // An entry that runs in a terminal cannot take an address from a window.
         for (const std::string& id : nonEmpty(split(*ids, ';')))
-            if (findDesktopEntry(id)) return ansiFromUtf8(id);
+            if (const std::optional<DesktopEntry> entry = findDesktopEntry(id); entry && !entry->runsInTerminal())
+                return ansiFromUtf8(id);
     }
     return {};
 }
@@ -208,13 +201,19 @@ std::optional<XdgClassesRoot::DesktopEntry> XdgClassesRoot::findDesktopEntry(con
         std::optional<KeyFile> file = readKeyFile(dir + "/" + id);
         if (!file) continue;
         // The first entry of an id hides the others, also when it is hidden itself.
-        DesktopEntry entry{std::move(*file)};
+        DesktopEntry entry{std::move(*file), dir + "/" + id};
         const Group* main = entry.group(kEntryGroup);
         if (!main) return std::nullopt;
         if (const std::string* hidden = valueOf(*main, "Hidden"); hidden && *hidden == "true") return std::nullopt;
         return entry;
     }
     return std::nullopt;
+}
+
+bool XdgClassesRoot::DesktopEntry::runsInTerminal() const
+{
+    const std::string* terminal = valueOf(*group(kEntryGroup), "Terminal");
+    return terminal && *terminal == "true";
 }
 
 const XdgClassesRoot::Group* XdgClassesRoot::DesktopEntry::group(const std::string& name) const

@@ -8,10 +8,14 @@
 #include "platform/Shell.h"
 
 // The file-type classes of the desktop's own data. A file type ".ext" has as its value the desktop entry of
-// the default application of its MIME type (mimeapps.list, else mimeinfo.cache); that desktop entry is the
-// class, its Exec is the command of the verb "open" and its desktop actions are the other verbs:
+// the default application of its MIME type (mimeapps.list, else mimeinfo.cache; for ".html" the web
+// browser, the default for http addresses, comes first; entries that run in a terminal are passed over);
+// that desktop entry is the class, its Exec is the command of the verb "open" and its desktop actions are
+// the other verbs:
 //   .html                                -> "browser.desktop"
-//   browser.desktop                      -> the entry's Name; sub-key "shell"
+//   browser.desktop                      -> the entry's Name; sub-keys "shell", "DefaultIcon", "Location"
+//   browser.desktop\DefaultIcon          -> the entry's Icon (no such key without one)
+//   browser.desktop\Location             -> the path of the entry's file
 //   browser.desktop\shell                -> sub-keys "open", then the actions in their listed order
 //   browser.desktop\shell\<verb>\command -> the Exec of the entry or of that action
 // Only reads; every file is opened, read and closed within one lookup.
@@ -29,7 +33,9 @@ private:
     using Group = std::map<std::string, std::string>;
     struct DesktopEntry {
         std::map<std::string, Group> groups;
+        std::string path;
         const Group* group(const std::string& name) const;
+        bool runsInTerminal() const;
     };
 
     std::optional<Key> fileTypeKey(const std::string& fileType) const;

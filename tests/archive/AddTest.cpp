@@ -161,6 +161,38 @@ TEST_F(AddTest, AMissingIssueLeavesTheProgressWindowOpenUntilTheUserClosesIt)
     EXPECT_EQ(view().requests.back(), "open " + listPage());
 }
 
+TEST_F(AddTest, ClosingTheWindowClosesAProgressWindowLeftOpenByAFailedImport)
+{
+    writeFrame(3);
+    Form1->N2->Click();
+    setRange("3", "4");
+    Form2->BitBtn1->click();
+    ASSERT_EQ(errors.size(), 1u);
+    ASSERT_TRUE(Form5->isVisible());
+
+    Form2->close();  // its title bar
+    EXPECT_FALSE(Form5->isVisible());
+    EXPECT_FALSE(Form2->isVisible());
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_TRUE(Form2->BitBtn2->isEnabled());
+}
+
+TEST_F(AddTest, EnterPressesTheFocusedButton)
+{
+    writeFrame(3);
+    Form1->N2->Click();
+    setRange("3", "3");
+    Form2->BitBtn1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Form2->BitBtn1, Qt::Key_Return);
+    EXPECT_EQ(readFile(listPage()), kHeader + blockOf(3));
+
+    Form2->BitBtn2->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Form2->BitBtn2, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_FALSE(Form2->isVisible());
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(AddTest, FailuresBeforeTheFirstIssue)
 {
     writeFrame(3);

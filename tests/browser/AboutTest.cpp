@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEnterEvent>
+#include <QImage>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -188,6 +190,43 @@ TEST_F(AboutWindow, ClickingTheLinksHandsTheOpenerTheWebAddressAndTheMailMessage
     EXPECT_TRUE(shell.requests[0].target.starts_with("http://")) << shell.requests[0].target;
     EXPECT_EQ(shell.requests[1], (Request{"open", "mailto:" + Form6->acURLLabel2->Caption() + "?Subject=&Body=&CC=&BCC=", {}}));
     EXPECT_TRUE(errors.empty());
+}
+
+// Pixels of the link's own drawing that are red and that are blue.
+std::pair<int, int> redAndBlueInk(TacURLLabel* link)
+{
+    link->grab();  // paints the label into its buffer
+    const QImage& buffer = link->Buffer();
+    int red = 0, blue = 0;
+    for (int y = 0; y < buffer.height(); ++y)
+        for (int x = 0; x < buffer.width(); ++x) {
+            const QColor c = buffer.pixelColor(x, y);
+            if (c.alpha() < 128) continue;
+            if (c.red() > 150 && c.green() < 100 && c.blue() < 100) ++red;
+            if (c.blue() > 150 && c.red() < 100 && c.green() < 100) ++blue;
+        }
+    return {red, blue};
+}
+
+TEST_F(AboutWindow, ALinkLeftUnderThePointerWhenTheWindowClosesIsBlueAtTheNextOpening)
+{
+    TacURLLabel* link = Form6->acURLLabel1;
+    whileShown([link] {
+        const QPointF at(4, 4);
+        QEnterEvent enter(at, at, link->mapToGlobal(at));
+        QApplication::sendEvent(link, &enter);
+        QTest::mousePress(link, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+        ASSERT_TRUE(link->Hover() && link->Pressed());
+        EXPECT_GT(redAndBlueInk(link).first, 0);
+    });  // closed as Alt+F4 does, with the pointer still over the link
+    whileShown([link] {
+        EXPECT_FALSE(link->Hover());
+        EXPECT_FALSE(link->Pressed());
+        const auto [red, blue] = redAndBlueInk(link);
+        EXPECT_EQ(red, 0);
+        EXPECT_GT(blue, 0);
+    });
+    EXPECT_TRUE(shell.requests.empty());
 }
 
 TEST_F(AboutWindow, AutoSizedWindowsKeepTheirClientSize)

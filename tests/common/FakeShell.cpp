@@ -6,22 +6,23 @@ namespace {
 
 class Recording : public ShellLauncher {
 public:
-    explicit Recording(std::vector<ShellRecorder::Request>& log) : log_(log) {}
-    void openAddress(const std::string& address) override { log_.push_back({"open", address, {}}); }
-    void startProgram(const std::string& program, const std::vector<std::string>& arguments) override
+    explicit Recording(ShellRecorder& recorder) : recorder_(recorder) {}
+    void openAddress(const std::string& address) override { recorder_.requests.push_back({"open", address, {}}); }
+    bool startProgram(const std::string& program, const std::vector<std::string>& arguments) override
     {
-        log_.push_back({"start", program, arguments});
+        recorder_.requests.push_back({"start", program, arguments});
+        return recorder_.programsStart;
     }
 
 private:
-    std::vector<ShellRecorder::Request>& log_;
+    ShellRecorder& recorder_;
 };
 
 std::string withoutRoot(const std::string& path) { return path.starts_with('\\') ? path.substr(1) : path; }
 
 }  // namespace
 
-ShellRecorder::ShellRecorder() { setShell(std::make_unique<Recording>(requests)); }
+ShellRecorder::ShellRecorder() { setShell(std::make_unique<Recording>(*this)); }
 ShellRecorder::~ShellRecorder() { setShell(nullptr); }
 
 MemoryClassesRoot& MemoryClassesRoot::key(const std::string& path, const std::string& value, std::vector<std::string> subKeys)

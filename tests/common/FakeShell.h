@@ -21,6 +21,7 @@ public:
     ShellRecorder& operator=(const ShellRecorder&) = delete;
 
     std::vector<Request> requests;
+    bool programsStart = true;  // what a start reports
 };
 
 // A classes tree in memory: key paths (without the leading "\") with their value and sub-keys.

@@ -140,7 +140,11 @@ public:
     {
         events_.push_back("launch " + address + (label_->Pressed() ? " while pressed" : " after the press"));
     }
-    void startProgram(const std::string&, const std::vector<std::string>&) override { events_.push_back("start"); }
+    bool startProgram(const std::string&, const std::vector<std::string>&) override
+    {
+        events_.push_back("start");
+        return true;
+    }
 
 private:
     const TacLabel*& label_;

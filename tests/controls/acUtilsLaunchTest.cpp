@@ -143,12 +143,51 @@ TEST_F(Launching, WebAddressGetsTheSchemeWhenItHasNone)
 
 TEST_F(Launching, NewWindowStartsTheRegisteredBrowserWithTheAddressAsItsOneArgument)
 {
-    ScopedClassesRoot classes(htmlClass({{"open", "\"C:\\Program Files\\B\\browser.exe\" -nohome \"%1\""}}));
+    ScopedClassesRoot classes(htmlClass({{"open", "\"/opt/Web Browser/browser\" -nohome %u"}}));
     const std::string address = "http://example.com/a b?x=\"1\";$(touch gone)&y=`id`";
     OpenWebAddress(address, true);
     OpenWebAddress("example.org", true);
-    EXPECT_EQ(shell.requests, (std::vector<Request>{{"start", "C:\\Program Files\\B\\browser.exe", {address}},
-                                                    {"start", "C:\\Program Files\\B\\browser.exe", {"http://example.org"}}}));
+    EXPECT_EQ(shell.requests, (std::vector<Request>{{"start", "/opt/Web Browser/browser", {"-nohome", address}},
+                                                    {"start", "/opt/Web Browser/browser", {"-nohome", "http://example.org"}}}));
+}
+
+TEST_F(Launching, TheBrowsersCommandIsReadByTheDesktopEntryRules)
+{
+    struct Case {
+        const char* name;
+        std::string command;
+        Request started;
+    };
+    const std::string address = "http://example.com/";
+    const std::vector<Case> cases = {
+        {"a snap through env",
+         "env BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/firefox_firefox.desktop /snap/bin/firefox %u",
+         {"start", "env", {"BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/firefox_firefox.desktop", "/snap/bin/firefox", address}}},
+        {"a flatpak",
+         "/usr/bin/flatpak run --branch=stable --arch=x86_64 --command=firefox --file-forwarding org.mozilla.firefox @@u %u @@",
+         {"start", "/usr/bin/flatpak", {"run", "--branch=stable", "--arch=x86_64", "--command=firefox", "--file-forwarding",
+                                        "org.mozilla.firefox", "@@u", address, "@@"}}},
+        {"no field code", "browser --new-window", {"start", "browser", {"--new-window", address}}},
+        {"the entry's icon, name and file", "browser %i --class=%c %k %U",
+         {"start", "browser", {"--icon", "web-browser", "--class=Web page", "/apps/browser.desktop", address}}},
+        {"not a command line: the opener", "browser \"%u", {"open", address, {}}},
+    };
+    for (const Case& c : cases) {
+        MemoryClassesRoot root = htmlClass({{"open", c.command.c_str()}});
+        ScopedClassesRoot classes(root.key("htmlfile\\DefaultIcon", "web-browser").key("htmlfile\\Location", "/apps/browser.desktop"));
+        shell.requests.clear();
+        OpenWebAddress(address, true);
+        EXPECT_EQ(shell.requests, std::vector<Request>{c.started}) << c.name;
+    }
+}
+
+TEST_F(Launching, ABrowserThatDoesNotStartHandsTheAddressToTheOpener)
+{
+    ScopedClassesRoot classes(htmlClass({{"open", "/usr/bin/flatpak run org.example.Browser %u"}}));
+    shell.programsStart = false;
+    OpenWebAddress("example.org", true);
+    EXPECT_EQ(shell.requests, (std::vector<Request>{{"start", "/usr/bin/flatpak", {"run", "org.example.Browser", "http://example.org"}},
+                                                    {"open", "http://example.org", {}}}));
 }
 
 TEST_F(Launching, NewWindowWithoutARegisteredBrowserOpensTheAddress)

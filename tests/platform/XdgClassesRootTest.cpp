@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QDir>
+#include <sys/stat.h>
 
 #include "common/TempFolder.h"
+#include "common/Wait.h"
 #include "controls/acUtils.h"
 #include "platform/XdgClassesRoot.h"
 
@@ -95,6 +98,136 @@ TEST_F(XdgData, NothingIsFoundWithoutAnInstalledDefault)
     writeFile(folder.file("user-mimeapps.list"), "[Default Applications]\ntext/html=browser.desktop;gone.desktop\n");
     EXPECT_EQ(root().openKey(".html")->value, "");
     EXPECT_EQ(GetShellOpenCommand(".html", root()), "");
+}
+
+TEST_F(XdgData, TheWebBrowserIsTheHandlerOfHttpBeforeTheProgramForHtmlFiles)
+{
+    entry("browser.desktop", kBrowser);
+    entry("editor.desktop", "[Desktop Entry]\nName=Editor\nExec=html-editor %F\n");
+    entry("text-browser.desktop", "[Desktop Entry]\nName=Text\nTerminal=true\nExec=text-browser %u\n");
+    writeFile(folder.file("user-mimeapps.list"), "[Default Applications]\ntext/html=editor.desktop\n");
+    writeFile(folder.file("system-mimeapps.list"), "[Default Applications]\nx-scheme-handler/http=browser.desktop\n");
+    EXPECT_EQ(root().openKey(".html")->value, "browser.desktop");
+    EXPECT_EQ(GetShellOpenCommand(".html", root()), "/opt/Web Browser/browser");
+    EXPECT_EQ(root().openKey(".htm")->value, "browser.desktop");
+
+    // An entry that runs in a terminal is passed over, for http and for HTML files alike.
+    writeFile(folder.file("system-mimeapps.list"), "[Default Applications]\nx-scheme-handler/http=text-browser.desktop\n");
+    EXPECT_EQ(root().openKey(".html")->value, "editor.desktop");
+    writeFile(folder.file("system-mimeapps.list"),
+              "[Default Applications]\nx-scheme-handler/http=text-browser.desktop;browser.desktop\n");
+    EXPECT_EQ(root().openKey(".html")->value, "browser.desktop");
+    writeFile(folder.file("system-mimeapps.list"), "");
+    writeFile(folder.file("user-mimeapps.list"), "[Default Applications]\ntext/html=text-browser.desktop;editor.desktop\n");
+    EXPECT_EQ(root().openKey(".html")->value, "editor.desktop");
+
+    // Other file types keep their own default.
+    writeFile(folder.file("user-mimeapps.list"), "[Default Applications]\ntext/plain=editor.desktop\nx-scheme-handler/http=browser.desktop\n");
+    EXPECT_EQ(root().openKey(".txt")->value, "editor.desktop");
+}
+
+TEST_F(XdgData, TheClassHasTheEntrysIconAndFile)
+{
+    entry("browser.desktop", "[Desktop Entry]\nName=B\nIcon=web\\sbrowser\nExec=b %u\n");
+    entry("plain.desktop", "[Desktop Entry]\nName=Plain\nExec=plain\n");
+    const XdgClassesRoot tree = root();
+    EXPECT_EQ(tree.openKey("\\browser.desktop")->subKeys, (std::vector<std::string>{"shell", "DefaultIcon", "Location"}));
+    ASSERT_TRUE(tree.openKey("\\browser.desktop\\DefaultIcon"));
+    EXPECT_EQ(tree.openKey("\\browser.desktop\\DefaultIcon")->value, "web browser");
+    EXPECT_EQ(tree.openKey("\\browser.desktop\\Location")->value, folder.file("applications/browser.desktop"));
+    EXPECT_EQ(tree.openKey("\\plain.desktop")->subKeys, (std::vector<std::string>{"shell", "Location"}));
+    EXPECT_FALSE(tree.openKey("\\plain.desktop\\DefaultIcon"));
+}
+
+// The desktop's data as the environment names it, with stand-in programs that write each argument they get
+// (ended by a NUL) and, for the snap's wrapper, the variable it was given: the web link's whole road, from
+// the lookup to a started process.
+class PlantedBrowser : public ::testing::Test {
+protected:
+    PlantedBrowser()
+    {
+        for (const char* name : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_CURRENT_DESKTOP", "PATH"})
+            saved_.emplace_back(name, qgetenv(name));
+        QDir(QString::fromStdString(folder.path())).mkpath("data/applications");
+        QDir(QString::fromStdString(folder.path())).mkpath("config");
+        QDir(QString::fromStdString(folder.path())).mkpath("bin");
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(folder.file("data")));
+        // The system's folder keeps the MIME database that tells ".html" is text/html.
+        qputenv("XDG_DATA_DIRS", "/usr/share");
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(folder.file("config")));
+        qputenv("XDG_CONFIG_DIRS", QByteArray::fromStdString(folder.file("none")));
+        qunsetenv("XDG_CURRENT_DESKTOP");
+        qputenv("PATH", QByteArray::fromStdString(folder.file("bin")) + ":" + qgetenv("PATH"));
+        standIn("bin/xdg-open");
+        writeFile(folder.file("config/mimeapps.list"), "[Default Applications]\nx-scheme-handler/http=browser.desktop\n");
+        setClassesRoot(nullptr);
+    }
+    ~PlantedBrowser() override
+    {
+        for (const auto& [name, value] : saved_) value.isNull() ? qunsetenv(name) : qputenv(name, value);
+        setClassesRoot(nullptr);
+    }
+
+    void standIn(const std::string& name) const
+    {
+        const std::string script = folder.file(name);
+        writeFile(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$0.args.tmp\"\n"
+                          "printf '%s' \"$BAMF_DESKTOP_FILE_HINT\" > \"$0.hint\"\nmv \"$0.args.tmp\" \"$0.args\"\n");
+        chmod(script.c_str(), 0755);
+    }
+    void browserEntry(const std::string& exec) const
+    {
+        writeFile(folder.file("data/applications/browser.desktop"), "[Desktop Entry]\nType=Application\nName=B\nExec=" + exec + "\n");
+    }
+    // The arguments the stand-in received.
+    std::vector<std::string> received(const std::string& name) const
+    {
+        const std::string file = folder.file(name + ".args");
+        if (!waitFor([&] { return fileExists(file); })) return {"(not started)"};
+        std::vector<std::string> arguments;
+        const std::string bytes = readFile(file);
+        for (size_t start = 0, end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1)
+            arguments.push_back(bytes.substr(start, end - start));
+        return arguments;
+    }
+
+    TempFolder folder;
+    const std::string address = "http://example.com/a b?x=\"1\";$(touch made-by-address)";
+
+private:
+    std::vector<std::pair<const char*, QByteArray>> saved_;
+};
+
+TEST_F(PlantedBrowser, ASnapThroughEnvGetsTheAddress)
+{
+    standIn("bin/firefox");
+    const std::string hint = "/var/lib/snapd/desktop/applications/firefox_firefox.desktop";
+    browserEntry("env BAMF_DESKTOP_FILE_HINT=" + hint + " " + folder.file("bin/firefox") + " %u");
+    OpenWebAddress(address, true);
+    EXPECT_EQ(received("bin/firefox"), std::vector<std::string>{address});
+    EXPECT_EQ(readFile(folder.file("bin/firefox.hint")), hint);
+    EXPECT_FALSE(fileExists(folder.file("bin/xdg-open.args")));
+    EXPECT_FALSE(fileExists("made-by-address"));
+}
+
+TEST_F(PlantedBrowser, AFlatpakGetsTheAddressBetweenItsForwardingMarks)
+{
+    standIn("bin/flatpak");
+    browserEntry(folder.file("bin/flatpak") +
+                 " run --branch=stable --arch=x86_64 --command=firefox --file-forwarding org.mozilla.firefox @@u %u @@");
+    OpenWebAddress(address, true);
+    EXPECT_EQ(received("bin/flatpak"),
+              (std::vector<std::string>{"run", "--branch=stable", "--arch=x86_64", "--command=firefox", "--file-forwarding",
+                                        "org.mozilla.firefox", "@@u", address, "@@"}));
+}
+
+TEST_F(PlantedBrowser, ABrowserThatCannotStartLeavesTheAddressToTheOpener)
+{
+    browserEntry(folder.file("bin/no-such-flatpak") + " run org.mozilla.firefox @@u %u @@");
+    writeFile(folder.file("config/mimeapps.list"),
+              "[Default Applications]\nx-scheme-handler/http=browser.desktop\ntext/html=browser.desktop\n");
+    OpenWebAddress(address, true);
+    EXPECT_EQ(received("bin/xdg-open"), std::vector<std::string>{address});
 }
 
 }  // namespace
