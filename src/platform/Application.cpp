@@ -2,7 +2,13 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <QStyle>
+#include <QTranslator>
 #include <unistd.h>
 
 #include "platform/Cp1251.h"
@@ -20,9 +26,27 @@ void TApplication::prepareProcess()
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
+namespace {
+
+// The user interface is Russian throughout: the toolkit's own texts (an edit's context menu, the standard
+// buttons) come from its translations, and the HTML view takes its own pages' language from the default
+// locale as its engine starts.
+std::unique_ptr<QTranslator> useRussian()
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return nullptr;
+    QCoreApplication::installTranslator(translator.get());
+    return translator;
+}
+
+}  // namespace
+
 TApplication::TApplication()
 {
     Application = this;
+    toolkitTexts_ = useRussian();
     title_ = toAnsi(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
     QApplication::setQuitOnLastWindowClosed(false);
     registerFontSubstitutions();
@@ -77,7 +101,22 @@ void TApplication::ShowException(const std::exception& error)
         return;
     }
     QMessageBox box(QMessageBox::Critical, fromAnsi(title_), fromAnsi(text), QMessageBox::Ok);
+    fitCaption(box);
     box.exec();
+}
+
+void fitCaption(QMessageBox& box)
+{
+    // A title bar sets its caption in bold and keeps room for the window's icon and its three buttons,
+    // each about as wide as the bar is high.
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const int barHeight = box.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + 4 * barHeight + 2 * barHeight;
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
 }
 
 void guarded(const std::function<void()>& handler)

@@ -2,8 +2,11 @@
 #include <QObject>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 
+class QMessageBox;
+class QTranslator;
 class TForm;
 
 // The application object: its title, its windows created in order, the loop and the standard error box.
@@ -52,11 +55,15 @@ private:
     std::vector<TForm*> forms_;
     bool mainClosed_ = false;
     ErrorBox errorBox_;
+    std::unique_ptr<QTranslator> toolkitTexts_;
 };
 
 extern TApplication* Application;
 
 std::string withFullStop(const std::string& text);
+
+// Widens a message box so that its caption fits in the window manager's title bar beside its buttons.
+void fitCaption(QMessageBox& box);
 
 // Runs a handler from Qt's dispatch: an error goes to the error box and never into Qt.
 void guarded(const std::function<void()>& handler);
