@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -92,6 +93,17 @@ TEST(ErrorBox, IsWideEnoughForItsCaption)
     titleFont.setBold(true);
     const int buttons = 4 * QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
     EXPECT_GE(width, QFontMetrics(titleFont).horizontalAdvance(caption) + buttons);
+}
+
+// The toolkit's standard buttons take their texts from its Russian translations ("OK" stays as it is there).
+TEST(StandardButtons, SpeakRussian)
+{
+    TApplication application;
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Close);
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text().toStdString(), "Отмена");
+    EXPECT_EQ(box.button(QMessageBox::Close)->text().toStdString(), "Закрыть");
+    EXPECT_EQ(box.button(QMessageBox::Ok)->text().toStdString(), "OK");
 }
 
 }  // namespace
