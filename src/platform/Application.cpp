@@ -41,6 +41,21 @@ std::unique_ptr<QTranslator> useRussian()
     return translator;
 }
 
+// Widens a message box so that its caption fits in the window manager's title bar: the bar sets the
+// caption in bold and keeps room for the window's icon, its three buttons and the gaps beside them, about
+// six times the bar's height.
+void fitCaption(QMessageBox& box)
+{
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const int room = 6 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + room;
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 }  // namespace
 
 TApplication::TApplication()
@@ -103,20 +118,6 @@ void TApplication::ShowException(const std::exception& error)
     QMessageBox box(QMessageBox::Critical, fromAnsi(title_), fromAnsi(text), QMessageBox::Ok);
     fitCaption(box);
     box.exec();
-}
-
-void fitCaption(QMessageBox& box)
-{
-    // A title bar sets its caption in bold and keeps room for the window's icon and its three buttons,
-    // each about as wide as the bar is high.
-    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
-    titleFont.setBold(true);
-    const int barHeight = box.style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + 4 * barHeight + 2 * barHeight;
-    auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    if (!grid) return;
-    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
-                  grid->columnCount());
 }
 
 void guarded(const std::function<void()>& handler)

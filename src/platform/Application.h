@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-class QMessageBox;
 class QTranslator;
 class TForm;
 
@@ -61,9 +60,6 @@ private:
 extern TApplication* Application;
 
 std::string withFullStop(const std::string& text);
-
-// Widens a message box so that its caption fits in the window manager's title bar beside its buttons.
-void fitCaption(QMessageBox& box);
 
 // Runs a handler from Qt's dispatch: an error goes to the error box and never into Qt.
 void guarded(const std::function<void()>& handler);

@@ -23,8 +23,6 @@ QString recordPath() { return configurationFolder() + QStringLiteral("/pelora-re
 
 }  // namespace
 
-std::string archiveRecordPath() { return QFile::encodeName(recordPath()).toStdString(); }
-
 void recordArchiveFolder(const std::string& folder)
 {
     const QString path = recordPath();

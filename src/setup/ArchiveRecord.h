@@ -6,9 +6,6 @@
 // configuration folder ($XDG_CONFIG_HOME when it is an absolute path, otherwise ~/.config).
 namespace setup {
 
-// The record's path in the file system's encoding.
-std::string archiveRecordPath();
-
 // Replaces the record with the folder (8-bit text, as the folder list gives it) in the file system's
 // encoding, as one line ended by LF. A record that cannot be written raises "Cannot create file" with
 // its path.
