@@ -177,7 +177,8 @@ CONTENTS = {
         '<a href="../pub/let1.htm" target="main">Первое письмо</a><br>',
     ],
     2: [
-        '<p><font color="#008080"><b>От редакции</b></font> <a href="../pub/ed2.htm" target="main">Слово редактора</a><br>',
+        '<p><font color="#008080"><b>От редакции</b></font><br>',
+        '<a href="../pub/ed2.htm" target="main">Слово редактора</a><br>',
         '<p><font color="#006400"><b>Новости</b></font><br>',
         '<a href="../pub/news3.htm" target="main"><font face="Arial" SIZE=2>Вечер в библиотеке</font></a><br>',
         '<A HREF="../pub/news4.htm" TARGET="main">Курсы набора текста</A><br>',

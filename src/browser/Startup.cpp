@@ -1,5 +1,7 @@
 #include "browser/Startup.h"
 
+#include <QGuiApplication>
+
 #include "archive/Add.h"
 #include "archive/Clearb.h"
 #include "archive/Progre.h"
@@ -24,6 +26,8 @@ void startBrowser(TApplication& application)
     startControlUnits();
     Navigation = {};
     application.setTitle(kApplicationTitle);
+    QCoreApplication::setApplicationName(kWindowClass);
+    QGuiApplication::setDesktopFileName(kDesktopFileName);
     application.CreateForm(Form1);
     application.CreateForm(Form2);
     application.CreateForm(Form3);

@@ -2,7 +2,13 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <QStyle>
+#include <QTranslator>
 #include <unistd.h>
 
 #include "platform/Cp1251.h"
@@ -20,9 +26,42 @@ void TApplication::prepareProcess()
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
+namespace {
+
+// The user interface is Russian throughout: the toolkit's own texts (an edit's context menu, the standard
+// buttons) come from its translations, and the HTML view takes its own pages' language from the default
+// locale as its engine starts.
+std::unique_ptr<QTranslator> useRussian()
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return nullptr;
+    QCoreApplication::installTranslator(translator.get());
+    return translator;
+}
+
+// Widens a message box so that its caption fits in the window manager's title bar: the bar sets the
+// caption in bold and keeps room for the window's icon, its three buttons and the gaps beside them, about
+// six times the bar's height.
+void fitCaption(QMessageBox& box)
+{
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const int room = 6 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + room;
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
+}  // namespace
+
 TApplication::TApplication()
 {
     Application = this;
+    toolkitTexts_ = useRussian();
     title_ = toAnsi(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
     QApplication::setQuitOnLastWindowClosed(false);
     registerFontSubstitutions();
@@ -77,6 +116,7 @@ void TApplication::ShowException(const std::exception& error)
         return;
     }
     QMessageBox box(QMessageBox::Critical, fromAnsi(title_), fromAnsi(text), QMessageBox::Ok);
+    fitCaption(box);
     box.exec();
 }
 

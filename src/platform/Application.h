@@ -2,8 +2,10 @@
 #include <QObject>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 
+class QTranslator;
 class TForm;
 
 // The application object: its title, its windows created in order, the loop and the standard error box.
@@ -52,6 +54,7 @@ private:
     std::vector<TForm*> forms_;
     bool mainClosed_ = false;
     ErrorBox errorBox_;
+    std::unique_ptr<QTranslator> toolkitTexts_;
 };
 
 extern TApplication* Application;

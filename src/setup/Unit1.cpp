@@ -2,6 +2,7 @@
 
 #include "platform/ArchivePath.h"
 #include "platform/Error.h"
+#include "setup/ArchiveRecord.h"
 
 namespace setup {
 
@@ -26,6 +27,8 @@ void TForm1::FormCreate(TObject*)
     Memo1->Lines.Add(folder);
     // A relative name: the file lies in the current folder.
     Memo1->Lines.SaveToFile(kConfigFileName);
+    // The desktop menu's launcher opens the archive where the program ran last.
+    recordArchiveFolder(folder);
     configurationWritten_ = true;
 }
 

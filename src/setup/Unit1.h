@@ -7,7 +7,8 @@
 namespace setup {
 
 // The setup program's window: on creation it writes the configuration file that makes the current folder
-// the archive folder; on show it closes, which ends the program.
+// the archive folder, and notes the folder for the desktop menu's launcher; on show it closes, which ends
+// the program.
 class TForm1 : public TForm {
     Q_OBJECT
 public:
@@ -19,7 +20,7 @@ public:
     void FormCreate(TObject* Sender);
     void FormShow(TObject* Sender);
 
-    // False until the configuration file has been written.
+    // False until the configuration file has been written and its folder noted.
     bool configurationWritten() const { return configurationWritten_; }
 
 private:

@@ -17,6 +17,7 @@
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
 #include "browser/Startup.h"
+#include "common/DesktopEntry.h"
 #include "common/PageLines.h"
 #include "common/TempFolder.h"
 #include "e2e/Scenario.h"
@@ -60,6 +61,30 @@ bool shownOnScreen(const QWidget& window)
 QWebEngineView& webView() { return *qobject_cast<QWebEngineView*>(Form1->WebBrowser1->engine().widget()); }
 
 QString pageFile() { return webView().url().toLocalFile(); }
+
+// Runs a program of the X tools to its end and gives what it wrote.
+std::string runTool(const QString& program, const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(10000) || tool.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " " << arguments.join(' ').toStdString() << " failed: "
+                      << tool.readAllStandardError().toStdString();
+        return {};
+    }
+    return tool.readAllStandardOutput().toStdString();
+}
+
+// The keyboard layout of the X server: with the Russian one, typed Cyrillic letters are keys of the layout.
+void useKeyboardLayout(const char* layout) { runTool(QStringLiteral("setxkbmap"), {QString::fromLatin1(layout)}); }
+
+// The class part of a window's WM_CLASS, as xprop shows it: WM_CLASS(STRING) = "instance", "class".
+QString windowClass(const QWidget& window)
+{
+    const QString shown = QString::fromStdString(
+        runTool(QStringLiteral("xprop"), {"-id", QString::number(window.winId()), "WM_CLASS"}));
+    return shown.section('"', 3, 3);
+}
 
 // The screen place of an element of the shown page, asked of the page itself; the click is real input.
 class ElementFinder {
@@ -185,8 +210,9 @@ protected:
             [=] { return edit->Text() == digits; });
     }
 
-    // The desktop's opener and a default web browser that only write down what they were asked to open,
-    // one argument a line, after the program's name.
+    // The desktop's opener and default web browsers that only write down what they were asked to open: one
+    // line a start, the program's name and each argument after a tab. The browsers' desktop entries have the
+    // shapes of a plain program, a snap (started through env) and a flatpak (with its own field codes).
     void standInOpeners()
     {
         const std::string bin = folder.file("stand-in/bin");
@@ -195,18 +221,35 @@ protected:
         QDir().mkpath(QString::fromStdString(bin));
         QDir().mkpath(QString::fromStdString(data + "/applications"));
         QDir().mkpath(QString::fromStdString(config));
-        for (const char* name : {"xdg-open", "browser"}) {
+        for (const char* name : {"xdg-open", "browser", "snap-browser", "flatpak"}) {
             const std::string path = bin + "/" + name;
-            writeFile(path, std::string("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\t%s\\n' ") + name +
-                                " \"$a\"; done >> '" + openedLog() + "'\n");
+            writeFile(path, std::string("#!/bin/sh\nline=") + name + "\nfor a in \"$@\"; do line=\"$line\t$a\"; done\n" +
+                                "printf '%s\\n' \"$line\" >> '" + openedLog() + "'\n");
             QFile::setPermissions(QString::fromStdString(path), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         }
-        writeFile(data + "/applications/stand-in-browser.desktop",
-                  "[Desktop Entry]\nType=Application\nName=Stand-in browser\nExec=" + bin + "/browser %u\n");
-        writeFile(config + "/mimeapps.list", "[Default Applications]\ntext/html=stand-in-browser.desktop\n");
+        const std::pair<const char*, std::string> entries[] = {
+            {"stand-in-browser", bin + "/browser %u"},
+            {"snap-browser", "env BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/firefox_firefox.desktop " +
+                                 bin + "/snap-browser %u"},
+            {"flatpak-browser", bin + "/flatpak run --branch=stable --arch=x86_64 --command=firefox --file-forwarding "
+                                      "org.mozilla.firefox @@u %u @@"},
+        };
+        for (const auto& [name, command] : entries)
+            writeFile(data + "/applications/" + name + ".desktop",
+                      std::string("[Desktop Entry]\nType=Application\nName=") + name + "\nExec=" + command + "\n");
+        defaultBrowser({}, "stand-in-browser");
         qputenv("PATH", QByteArray::fromStdString(bin) + ":" + qgetenv("PATH"));
         qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data));
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config));
+    }
+
+    // The defaults for web addresses and for HTML files; an empty name leaves that default out.
+    void defaultBrowser(const std::string& forWebAddresses, const std::string& forHtmlFiles)
+    {
+        std::string list = "[Default Applications]\n";
+        if (!forWebAddresses.empty()) list += "x-scheme-handler/http=" + forWebAddresses + ".desktop\n";
+        if (!forHtmlFiles.empty()) list += "text/html=" + forHtmlFiles + ".desktop\n";
+        writeFile(folder.file("stand-in/config/mimeapps.list"), list);
     }
 
     std::string openedLog() const { return folder.file("stand-in/opened"); }
@@ -225,12 +268,15 @@ protected:
     Scenario scenario;
     ElementFinder link;
     std::vector<std::string> errors;
+    std::string webAddress;
     int pagesLoaded = 0;
     int pageMark = 0;
 };
 
 TEST_F(Session, AReadersDayInRealWindows)
 {
+    // The stand-ins' configuration folder also receives the setup program's note of its folder.
+    standInOpeners();
     runSetup();
     const std::string archive = folder.path();
     const std::string issues = folder.file("issues");
@@ -238,8 +284,8 @@ TEST_F(Session, AReadersDayInRealWindows)
     const std::string searchPage = folder.file("search.htm");
     const std::string article = issues + "/pelora1/pub/news1.htm";
     EXPECT_EQ(readFile(folder.file("plrbrows.ini")), listPage + "\r\n" + archive + "\r\n");
+    EXPECT_EQ(readFile(folder.file("stand-in/config/pelora-reader/archive")), archive + "\n");
     copyDemoIssues(issues);
-    standInOpeners();
 
     startBrowser(application);
     countPages();
@@ -248,6 +294,8 @@ TEST_F(Session, AReadersDayInRealWindows)
                  [&] {
                      EXPECT_EQ(pageFile().toStdString(), listPage);
                      expectButtons(false, false);
+                     // A task bar finds the menu entry of the window by its class.
+                     EXPECT_EQ(windowClass(*Form1), shippedDesktopEntryValue("StartupWMClass"));
                  });
 
     pickMenu("База", Form1->N1, Form1->N4);
@@ -300,6 +348,27 @@ TEST_F(Session, AReadersDayInRealWindows)
     press("Вернуться в базу", Form1->BitBtn3, [&] { return newPageShown(listPage); },
           [&] { expectButtons(false, false); });
 
+    // A query in Cyrillic, typed on the Russian keyboard layout in place of the last one.
+    const std::string letters = toAnsi(QString::fromUtf8("письм"));
+    pickMenu("Pelora Browser", Form1->PeloraBrowser1, Form1->N7);
+    scenario.add("search window again", {}, [] { return shownOnScreen(*Form4) && Form4->isActiveWindow(); },
+                 [] { EXPECT_EQ(Form4->Edit1->Text(), "news") << "the window keeps its query"; });
+    scenario.add(
+        "type a Cyrillic query",
+        [] {
+            useKeyboardLayout("ru");
+            xinput::key("End");
+            for (int i = 0; i < 4; ++i) xinput::key("BackSpace");
+            xinput::type("письм");
+        },
+        [=] { return Form4->Edit1->Text() == letters; });
+    press("find the letters", Form4->BitBtn1, [&] { return !Form4->isVisible() && newPageShown(searchPage); },
+          [&] {
+              useKeyboardLayout("us");
+              EXPECT_EQ(readFile(searchPage), expectedPage("demo-search-letters.htm", issues));
+              expectButtons(false, false);
+          });
+
     pickMenu("Помощь", Form1->N8, Form1->N10);
     scenario.add("about window", {}, [] { return shownOnScreen(*Form6); },
                  [] {
@@ -307,9 +376,26 @@ TEST_F(Session, AReadersDayInRealWindows)
                      EXPECT_LE(offset.manhattanLength(), 4) << "centred over the main window";
                  });
     press("web link", Form6->acURLLabel1, [&] { return opened().size() == 1; },
-          [&] { EXPECT_TRUE(opened()[0].starts_with("browser\thttp://")) << opened()[0]; });
+          [&] {
+              EXPECT_TRUE(opened()[0].starts_with("browser\thttp://")) << opened()[0];
+              webAddress = opened()[0].substr(opened()[0].find('\t') + 1);
+          });
     press("mail link", Form6->acURLLabel2, [&] { return opened().size() == 2; },
           [&] { EXPECT_EQ(opened()[1], "xdg-open\tmailto:" + Form6->acURLLabel2->Caption() + "?Subject=&Body=&CC=&BCC="); });
+    // The desktop's web browser, the default for web addresses, is started by its entry's command, read by the
+    // desktop entry rules: env starts a snap's program with the address as its one argument; a flatpak's
+    // command keeps its own arguments and takes the address in place of its field code.
+    scenario.add("snap-shaped web browser", [this] { defaultBrowser("snap-browser", "stand-in-browser"); },
+                 [] { return true; });
+    press("web link to the snap", Form6->acURLLabel1, [&] { return opened().size() == 3; },
+          [&] { EXPECT_EQ(opened()[2], "snap-browser\t" + webAddress); });
+    scenario.add("flatpak-shaped web browser", [this] { defaultBrowser("flatpak-browser", "flatpak-browser"); },
+                 [] { return true; });
+    press("web link to the flatpak", Form6->acURLLabel1, [&] { return opened().size() == 4; },
+          [&] {
+              EXPECT_EQ(opened()[3], "flatpak\trun\t--branch=stable\t--arch=x86_64\t--command=firefox\t--file-forwarding\t"
+                                     "org.mozilla.firefox\t@@u\t" + webAddress + "\t@@");
+          });
     scenario.add("close the about window", [] { xinput::key("alt+F4"); }, [] { return !Form6->isVisible(); },
                  [] { EXPECT_TRUE(Form1->isVisible()); });
 

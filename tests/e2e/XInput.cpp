@@ -1,5 +1,6 @@
 #include "e2e/XInput.h"
 
+#include <QCursor>
 #include <QProcess>
 #include <QStringList>
 #include <QWidget>
@@ -21,6 +22,8 @@ void xdotool(const QStringList& arguments)
 
 void moveTo(QPoint global)
 {
+    // Waiting for the pointer to move would never end when it is there already.
+    if (QCursor::pos() == global) return;
     xdotool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y())});
 }
 

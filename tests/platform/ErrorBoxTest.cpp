@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
 #include <QTest>
+#include <QTimer>
 
+#include "common/Screenshot.h"
 #include "common/TempFolder.h"
 #include "platform/Application.h"
 #include "platform/Error.h"
@@ -58,6 +64,46 @@ TEST(ErrorBox, AHandlerErrorReachesTheBoxAndTheProgramGoesOn)
     EXPECT_EQ(boxes[0].second, "Broken handler.");
     // A call from the program lets the error reach its caller.
     EXPECT_THROW(form.Button1->Click(), Error);
+}
+
+// The box as the user meets it, looked at while it waits for its answer. With PELORA_SCREENSHOT_DIR set, run
+// under Xvfb with a window manager, it is also saved as error-box.png with the title bar:
+//   PELORA_SCREENSHOT_DIR=docs/screenshots QT_QPA_PLATFORM=xcb build/test_platform --gtest_filter=ErrorBox.*
+TEST(ErrorBox, IsWideEnoughForItsCaption)
+{
+    TApplication application;
+    application.setTitle("Darnvik Pelora Browser");
+    QString caption;
+    int width = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+        QTest::qWait(300);
+        caption = box->windowTitle();
+        width = box->width();
+        saveForPeople(shotOf({box}).toImage(), "error-box.png");
+        box->accept();
+    });
+    application.ShowException(Error("File not found"));
+    EXPECT_EQ(caption, QStringLiteral("Darnvik Pelora Browser"));
+    // A title bar shows its caption in bold beside the window's icon and three buttons about as wide as
+    // the bar is high.
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const int buttons = 4 * QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    EXPECT_GE(width, QFontMetrics(titleFont).horizontalAdvance(caption) + buttons);
+}
+
+// The toolkit's standard buttons take their texts from its Russian translations ("OK" stays as it is there).
+TEST(StandardButtons, SpeakRussian)
+{
+    TApplication application;
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Close);
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text().toStdString(), "Отмена");
+    EXPECT_EQ(box.button(QMessageBox::Close)->text().toStdString(), "Закрыть");
+    EXPECT_EQ(box.button(QMessageBox::Ok)->text().toStdString(), "OK");
 }
 
 }  // namespace

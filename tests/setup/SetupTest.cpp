@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -40,6 +41,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(root_.isValid());
+        // The program notes its folder in the user's configuration folder: here, one of the test's own.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(makeFolder("config")));
     }
 
     // A new folder under the temporary one, by its real path as the system reports it.
@@ -116,6 +119,51 @@ TEST_F(SetupTest, AFolderNameWithALineBreakIsAnErrorNotAWrongFile)
             << result.standardError;
         EXPECT_TRUE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     }
+}
+
+std::string recordIn(const QString& configurationFolder)
+{
+    return readFile(QFile::encodeName(configurationFolder + "/pelora-reader/archive").toStdString());
+}
+
+TEST_F(SetupTest, NotesTheFolderWhereItRanLastInTheUsersConfigurationFolder)
+{
+    // $XDG_CONFIG_HOME when it is an absolute path, otherwise .config in the home folder.
+    const QString home = makeFolder("home");
+    const QString config = makeFolder("own config");
+    const struct {
+        QStringList settings;
+        QString configurationFolder;
+    } cases[] = {
+        {{"XDG_CONFIG_HOME=" + config, "HOME=" + home}, config},
+        {{"XDG_CONFIG_HOME=relative/config", "HOME=" + home}, home + "/.config"},
+        {{"XDG_CONFIG_HOME=", "HOME=" + home}, home + "/.config"},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings.join(' ').toStdString());
+        // The folder where it ran last is the one noted, in the file system's encoding.
+        for (const QString& name : {QString::fromUtf8("Архив %1").arg(run), QString("archive %1").arg(run)}) {
+            const QString folder = makeFolder(name);
+            const SetupRun result = runSetup(folder, QStringList{"QT_QPA_PLATFORM=offscreen"} + c.settings);
+            EXPECT_EQ(result.exitCode, 0) << result.standardError;
+            EXPECT_EQ(recordIn(c.configurationFolder), QFile::encodeName(folder).toStdString() + "\n");
+        }
+        ++run;
+    }
+}
+
+TEST_F(SetupTest, ANoteThatCannotBeWrittenIsAnErrorAfterTheConfigurationFile)
+{
+    const QString folder = makeFolder("archive");
+    const QString blocked = QDir(makeFolder("blocked")).filePath("config");
+    writeFile(QFile::encodeName(blocked).toStdString(), "a file where the folder would be");
+    const SetupRun result = runSetup(folder, {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + blocked});
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_NE(result.standardError.find("Cannot create file " + toAnsi(blocked) + "/pelora-reader/archive"),
+              std::string::npos)
+        << result.standardError;
+    EXPECT_EQ(configurationIn(folder), toAnsi(folder) + "/plrlst.htm\r\n" + toAnsi(folder) + "\r\n");
 }
 
 // The folder list takes the current folder as the system reports it, in 8-bit text.

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QWebEngineView>
+
+#include "browser/IBrowser.h"
+#include "common/BrowserFixture.h"
+#include "common/Screenshot.h"
+#include "common/Wait.h"
+
+namespace {
+
+class MissingPageRealView : public BrowserFixture {
+protected:
+    MissingPageRealView() : BrowserFixture(true) {}
+};
+
+// The view's own page for a file that is not there speaks Russian. With PELORA_SCREENSHOT_DIR set, the main
+// window showing it is saved as missing-page.png.
+TEST_F(MissingPageRealView, TheViewsPageForAMissingFileIsInRussian)
+{
+    writeConfiguration();  // the list page it names is not there
+    Form1->Show();
+    auto* view = Form1->WebBrowser1->findChild<QWebEngineView*>();
+    ASSERT_NE(view, nullptr);
+    // The page's text, asked again until the view's own page is shown; each answer is awaited.
+    QString text;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            bool answered = false;
+            view->page()->toPlainText([&](const QString& shown) {
+                text = shown;
+                answered = true;
+            });
+            EXPECT_TRUE(waitFor([&] { return answered; }));
+            return text.contains("ERR_FILE_NOT_FOUND");
+        },
+        20000))
+        << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8("Не удалось получить доступ к файлу"))) << text.toStdString();
+    QTest::qWait(300);
+    ASSERT_NO_FATAL_FAILURE(saveForPeople(shotOf({Form1}).toImage(), "missing-page.png"));
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "archive/ClearList.h"
+#include "archive/IssueImport.h"
+#include "common/BrowserFixture.h"
+#include "common/TempFolder.h"
+#include "platform/StdCtrls.h"
+
+namespace {
+
+QString real(const QString& path) { return QFileInfo(path).canonicalFilePath(); }
+
+void makeProgram(const QString& path, const std::string& script)
+{
+    writeFile(QFile::encodeName(path).toStdString(), script);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// The desktop menu's launcher in an installed layout of its own: the launcher and the demo's preparation as
+// shipped, the real setup program and import tools, the shipped demo issues, and a stand-in reader that
+// notes the folder it was started in. The user has a home, configuration and data folder of the test's.
+class Launcher : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root_.isValid());
+        const QDir root(root_.path());
+        for (const char* folder : {"usr/bin", "usr/libexec/pelora-reader", "usr/share/pelora-reader", "home",
+                                   "config", "data"})
+            ASSERT_TRUE(root.mkpath(folder));
+        prefix_ = real(root.filePath("usr"));
+        home_ = real(root.filePath("home"));
+        config_ = real(root.filePath("config"));
+        data_ = real(root.filePath("data"));
+        ASSERT_TRUE(QFile::copy(PELORA_SOURCE_DIR "/packaging/pelora-reader", prefix_ + "/bin/pelora-reader"));
+        const struct {
+            QString target, link;
+        } links[] = {
+            {PELORA_SETUP_PROGRAM, "bin/pelora-setup"},
+            {PELORA_SOURCE_DIR "/tools/prepare-demo", "libexec/pelora-reader/prepare-demo"},
+            {PELORA_TOOLS_DIR "/make_list_page", "libexec/pelora-reader/make_list_page"},
+            {PELORA_TOOLS_DIR "/import_issues", "libexec/pelora-reader/import_issues"},
+            {PELORA_SOURCE_DIR "/resources/demo", "share/pelora-reader/demo"},
+        };
+        for (const auto& l : links) ASSERT_TRUE(QFile::link(l.target, prefix_ + "/" + l.link)) << l.link.toStdString();
+        makeProgram(prefix_ + "/bin/PeloraBr", "#!/bin/sh\npwd -P >> '" + startedLog().toStdString() + "'\n");
+    }
+
+    // Starts the launcher as the menu does, in the home folder.
+    void launch()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", home_);
+        environment.insert("XDG_CONFIG_HOME", config_);
+        environment.insert("XDG_DATA_HOME", data_);
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess launcher;
+        launcher.setProcessEnvironment(environment);
+        launcher.setWorkingDirectory(home_);
+        launcher.start(prefix_ + "/bin/pelora-reader", {});
+        ASSERT_TRUE(launcher.waitForFinished(60000));
+        EXPECT_EQ(launcher.exitCode(), 0) << launcher.readAllStandardError().toStdString();
+    }
+
+    // The folders the reader was started in, one a start.
+    QStringList started() const
+    {
+        QFile log(startedLog());
+        if (!log.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    void record(const QByteArray& bytes)
+    {
+        ASSERT_TRUE(QDir().mkpath(config_ + "/pelora-reader"));
+        writeFile(QFile::encodeName(recordPath()).toStdString(), bytes.toStdString());
+    }
+
+    QString recordPath() const { return config_ + "/pelora-reader/archive"; }
+    QString demoArchive() const { return data_ + "/pelora-demo"; }
+    QString folder(const QString& name) const
+    {
+        QDir(root_.path()).mkpath(name);
+        return real(QDir(root_.path()).filePath(name));
+    }
+
+private:
+    QString startedLog() const { return root_.path() + "/started"; }
+
+    QTemporaryDir root_;
+    QString prefix_, home_, config_, data_;
+};
+
+TEST_F(Launcher, StartsTheReaderWhereTheSetupProgramRanLast)
+{
+    const QString archive = folder(QString::fromUtf8("Мой архив"));
+    record(QFile::encodeName(archive) + "\n");
+    ASSERT_NO_FATAL_FAILURE(launch());
+    EXPECT_EQ(started(), QStringList{archive});
+    EXPECT_FALSE(QFileInfo::exists(demoArchive())) << "no demo is prepared";
+}
+
+// The demo archive as the import makes it from the shipped issues.
+std::string importedDemo(const QString& archive)
+{
+    TempFolder scratch;
+    const std::string listPage = scratch.file("plrlst.htm");
+    writeEmptyListPage(listPage);
+    TStrings staging;
+    for (int issue : {1, 2, 3, 5})
+        importIssues({listPage, QFile::encodeName(archive).toStdString(), issue, issue}, staging, [](int) {});
+    return readFile(listPage);
+}
+
+TEST_F(Launcher, WithoutANoteOfAnArchiveItPreparesTheDemoArchiveOnceAndStartsTheReaderThere)
+{
+    // No note, a note of a folder that is gone, a note that is no absolute path.
+    for (const QByteArray& note : {QByteArray(), QByteArray("/no/such/folder\n"), QByteArray("relative\n")}) {
+        SCOPED_TRACE(note.toStdString());
+        if (!note.isEmpty()) record(note);
+        ASSERT_NO_FATAL_FAILURE(launch());
+        const QString demo = real(demoArchive());
+        ASSERT_FALSE(demo.isEmpty()) << "the demo archive is prepared";
+        EXPECT_EQ(started().last(), demo);
+        EXPECT_EQ(readFile(QFile::encodeName(demo + "/plrbrows.ini").toStdString()),
+                  (demo + "/plrlst.htm\r\n" + demo + "\r\n").toStdString());
+        EXPECT_EQ(readFile(QFile::encodeName(demo + "/plrlst.htm").toStdString()), importedDemo(demo));
+        for (const char* issue : {"pelora1", "pelora2", "pelora3", "pelora5"})
+            EXPECT_TRUE(QFileInfo(demo + "/" + issue + "/frame/left.htm").isFile()) << issue;
+        // The setup program ran there, so the next start opens the demo as the user's archive.
+        EXPECT_EQ(readFile(QFile::encodeName(recordPath()).toStdString()), (demo + "\n").toStdString());
+        QFile::remove(recordPath());
+    }
+    EXPECT_EQ(started().size(), 3);
+}
+
+class TerminalStart : public BrowserFixture {};
+
+// Started from a terminal the reader reads the configuration of its current folder, whatever the note says.
+TEST_F(TerminalStart, TheReaderReadsItsCurrentFoldersConfigurationNotTheNote)
+{
+    QTemporaryDir elsewhere;
+    const std::string other = QFile::encodeName(elsewhere.path()).toStdString();
+    writeConfiguration(other);
+    QDir().mkpath(elsewhere.path() + "/config/pelora-reader");
+    writeFile(other + "/config/pelora-reader/archive", other + "\n");
+    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(other + "/config"));
+    writeConfiguration();
+    startAndLoad();
+    qputenv("XDG_CONFIG_HOME", previous);
+    EXPECT_EQ(view().requests, std::vector<std::string>{"open " + folder.file("plrlst.htm")});
+}
+
+}  // namespace
