@@ -12,6 +12,8 @@ cmake --install "$build" --prefix "$stage" --strip >/dev/null
 for program in PeloraBr pelora-setup; do
   [ -x "$stage/bin/$program" ] || fail "bin/$program is not installed"
   ! readelf -S "$stage/bin/$program" | grep -q '\.symtab' || fail "bin/$program is not stripped"
+done
+for program in PeloraBr pelora-setup pelora-reader; do
   for page in "man/man1/$program.1.gz" "man/ru/man1/$program.1.gz"; do
     gzip -t "$stage/share/$page" 2>/dev/null || fail "no manual page share/$page"
     warnings="$(LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l -Tutf8 -Z "$stage/share/$page" 2>&1 >/dev/null)"
@@ -68,7 +70,8 @@ for path in ./usr/bin/PeloraBr ./usr/bin/pelora-setup ./usr/share/applications/p
   ./usr/share/metainfo/pelora-reader.metainfo.xml ./usr/share/doc/pelora-reader/copyright \
   ./usr/share/doc/pelora-reader/changelog.gz ./usr/share/man/man1/PeloraBr.1.gz \
   ./usr/share/man/man1/pelora-setup.1.gz ./usr/share/man/ru/man1/PeloraBr.1.gz \
-  ./usr/share/man/ru/man1/pelora-setup.1.gz; do
+  ./usr/share/man/ru/man1/pelora-setup.1.gz ./usr/bin/pelora-reader ./usr/share/man/man1/pelora-reader.1.gz \
+  ./usr/share/man/ru/man1/pelora-reader.1.gz; do
   grep -qx -- "$path" <<<"$contents" || fail "the package lacks $path"
 done
 lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
