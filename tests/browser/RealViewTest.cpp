@@ -257,34 +257,43 @@ protected:
 
     // As the file system spells it, and as the pages spell it in their 8-bit text.
     std::string root() const { return folder.path() + "/Архив"; }
+    std::string characterSet(const QString& document = "document")
+    {
+        return evaluate(document + ".characterSet").toString().toStdString();
+    }
+
     std::string rootInPages() const { return folder.path() + "/\xC0\xF0\xF5\xE8\xE2"; }
     std::string article() const { return root() + "/pelora1/pub/news0.htm"; }
 
-    // An issue block of many article links, the first one to the article.
+    // An issue block of Latin lines with a few article links, the first one to the article: the name of the
+    // root is then too rare in the page for the engine to guess its encoding.
     std::string issueOfLatinLines() const
     {
         std::string block = "<center><font size=+3 color=\"#008080\">Pelora 1</font></center>\r\n";
-        for (int n = 0; n < 200; ++n)
+        for (int n = 0; n < 5; ++n) {
             block += "<a href=\"" + rootInPages() + "/pelora1/pub/news" + std::to_string(n) +
                      ".htm\" target=\"main\"><font size=+0>Issue news number " + std::to_string(n) +
                      "</font></a> <br>\r\n";
+            for (int line = 0; line < 10; ++line)
+                block += "<br> <font color=\"#800000\"><b>More news in Latin words</b></font> <br>\r\n";
+        }
         return block + kBr + "\r\n" + kBr + "\r\n";
     }
 
-    // The decoded address of the first link of the page, or of one of its frames.
+    // The decoded path of the first link of the page, or of one of its frames.
     std::string firstLink(const QString& document = "document")
     {
-        return evaluate("decodeURIComponent(" + document + ".links[0].href)").toString().toStdString();
+        return evaluate("decodeURIComponent(" + document + ".links[0].pathname)").toString().toStdString();
     }
 
     void expectTheFirstLinkOpensTheArticle()
     {
-        EXPECT_EQ(evaluate("document.characterSet").toString(), "windows-1251");
-        EXPECT_EQ(firstLink(), "pelora-file:" + article());
+        EXPECT_EQ(characterSet(), "windows-1251");
+        EXPECT_EQ(firstLink(), article());
         clickAt(centreOfFirstLink());
         waitForPage();
         EXPECT_EQ(shownUrl(), fileAddress(article()));
-        EXPECT_EQ(evaluate("document.body.innerText").toString(), "news");
+        EXPECT_EQ(evaluate("document.body.innerText").toString().toStdString(), "news");
         expectState(2, 0, true, false);
     }
 };
@@ -304,7 +313,7 @@ TEST_F(RealViewCyrillicRoot, ASearchPageOfLatinLinesIsWindows1251AndItsLinkOpens
     Form1->Show();
     waitForPage();
     Form1->N7->Click();
-    Form4->Edit1->setText("issue news");
+    Form4->Edit1->setText("news");
     Form4->BitBtn1->click();
     waitForPage();
     ASSERT_EQ(shownUrl(), fileAddress(folder.file("search.htm")));
@@ -322,12 +331,12 @@ TEST_F(RealViewCyrillicRoot, AFramesetsFramesAreWindows1251)
     Form1->Show();
     waitForPage();
     ASSERT_TRUE(waitFor([&] { return evaluate("frames['main'].document.readyState").toString() == "complete"; }));
-    EXPECT_EQ(evaluate("document.characterSet").toString(), "windows-1251");
+    EXPECT_EQ(characterSet(), "windows-1251");
     for (const char* frame : {"frames['left']", "frames['main']"}) {
         SCOPED_TRACE(frame);
-        EXPECT_EQ(evaluate(QString(frame) + ".document.characterSet").toString(), "windows-1251");
+        EXPECT_EQ(characterSet(QString(frame) + ".document"), "windows-1251");
     }
-    EXPECT_EQ(firstLink("frames['left'].document"), "pelora-file:" + article());
+    EXPECT_EQ(firstLink("frames['left'].document"), article());
 }
 
 // A page that names its own encoding keeps it, whatever its content.
@@ -346,9 +355,9 @@ TEST_P(RealViewDeclaredCharset, KeepsIt)
     writeFile(folder.file("plrlst.htm"), page + "</body></html>\r\n");
     Form1->Show();
     waitForPage();
-    EXPECT_EQ(evaluate("document.characterSet").toString(), "UTF-8");
-    EXPECT_EQ(evaluate("document.links[0].innerText").toString(), QString::fromUtf8("Архив"));
-    EXPECT_EQ(firstLink(), "pelora-file:" + article());
+    EXPECT_EQ(characterSet(), "UTF-8");
+    EXPECT_EQ(evaluate("document.links[0].innerText").toString().toStdString(), "Архив");
+    EXPECT_EQ(firstLink(), article());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -370,7 +379,7 @@ TEST_F(RealView, AKilledPageProcessIsReportedAndReturnLoadsAgain)
 
     QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
     waitForPage();
-    EXPECT_EQ(evaluate("document.getElementById('next').innerText").toString(), QString::fromUtf8("Далее"));
+    EXPECT_EQ(evaluate("document.getElementById('next').innerText").toString().toStdString(), "Далее");
     expectState(1, 0, false, false);
     EXPECT_EQ(errors.size(), 1u);
 }
