@@ -146,6 +146,21 @@ TEST_F(RealView, GoingBackWithoutHistoryIsAnUnspecifiedError)
     expectState(1, 0, false, false);
 }
 
+// The engine shows a page of its own for a missing file, reached as any other page.
+TEST_F(RealView, AMissingPageIsNoErrorAndCountsAsAPage)
+{
+    std::filesystem::remove(folder.file("page2.htm"));
+    Form1->Show();
+    waitForPage();
+    events.clear();
+    clickAt(centreOfFirstLink());
+    waitForPage();
+    EXPECT_EQ(events, (std::vector<std::string>{"before-navigation", "navigation-complete", "download-complete"}));
+    EXPECT_EQ(shownUrl(), fileAddress(folder.file("page2.htm")));
+    expectState(2, 0, true, false);
+    EXPECT_TRUE(errors.empty());
+}
+
 // A list page as the import writes it, whose article link names the frame of the issue's own frameset.
 class RealViewArticleLink : public RealView, public ::testing::WithParamInterface<const char*> {};
 
