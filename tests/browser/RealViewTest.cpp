@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTest>
 #include <QWebEngineView>
 #include <csignal>
@@ -159,6 +160,21 @@ TEST_F(RealView, AMissingPageIsNoErrorAndCountsAsAPage)
     EXPECT_EQ(shownUrl(), fileAddress(folder.file("page2.htm")));
     expectState(2, 0, true, false);
     EXPECT_TRUE(errors.empty());
+}
+
+// What a page takes from beside it comes with the type of its file.
+TEST_F(RealView, APagesPictureAndStyleAreShown)
+{
+    QImage picture(7, 5, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString(folder.file("picture.png"))));
+    writeFile(folder.file("style.css"), "body { margin-left: 33px }\r\n");
+    writeFile(folder.file("plrlst.htm"), "<html><head><link rel=\"stylesheet\" href=\"style.css\"></head>"
+                                         "<body><img src=\"picture.png\"></body></html>\r\n");
+    Form1->Show();
+    waitForPage();
+    EXPECT_EQ(evaluate("document.images[0].naturalWidth").toInt(), 7);
+    EXPECT_EQ(evaluate("getComputedStyle(document.body).marginLeft").toString().toStdString(), "33px");
 }
 
 // A list page as the import writes it, whose article link names the frame of the issue's own frameset.
