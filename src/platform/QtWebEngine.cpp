@@ -5,6 +5,7 @@
 #include <QWebEngineView>
 
 #include "platform/Error.h"
+#include "platform/LocalPages.h"
 #include "platform/WebBrowser.h"
 
 namespace {
@@ -56,6 +57,17 @@ private:
     std::function<void(bool)> beforeNavigate_;
 };
 
+ProcessEnd processEnd(QWebEnginePage::RenderProcessTerminationStatus status)
+{
+    switch (status) {
+    case QWebEnginePage::NormalTerminationStatus: return ProcessEnd::normal;
+    case QWebEnginePage::AbnormalTerminationStatus: return ProcessEnd::abnormal;
+    case QWebEnginePage::CrashedTerminationStatus: return ProcessEnd::crashed;
+    case QWebEnginePage::KilledTerminationStatus: return ProcessEnd::killed;
+    }
+    return ProcessEnd::abnormal;
+}
+
 class QtWebEngine : public WebEngine {
 public:
     explicit QtWebEngine(QWidget* parent) : view_(new QWebEngineView(parent))
@@ -65,6 +77,7 @@ public:
             if (events_.beforeNavigate) events_.beforeNavigate();
         });
         view_->setPage(page);
+        serveLocalPages(*page->profile());
         // The archive's pages are 8-bit text in the system code page.
         page->settings()->setDefaultTextEncoding(QStringLiteral("windows-1251"));
         QObject::connect(page, &QWebEnginePage::urlChanged, view_, [this] { navigationComplete(); });
@@ -73,24 +86,44 @@ public:
             if (ok && !committed_) navigationComplete();
             if (events_.downloadComplete) events_.downloadComplete();
         });
+        // The engine starts a new page process for the next page opened.
+        QObject::connect(page, &QWebEnginePage::renderProcessTerminated, view_,
+                         [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                             processGone_ = true;
+                             if (events_.processEnded) events_.processEnded(processEnd(status), exitCode);
+                         });
     }
 
     QWidget* widget() override { return view_; }
-    void navigate(const std::string& address) override { view_->load(addressToUrl(address)); }
+    void navigate(const std::string& address) override
+    {
+        start([this, url = servedUrl(addressToUrl(address))] { view_->load(url); });
+    }
 
     void goBack() override
     {
         if (!view_->history()->canGoBack()) throw Error("Unspecified error");
-        view_->back();
+        start([this] { view_->back(); });
     }
 
     void goForward() override
     {
         if (!view_->history()->canGoForward()) throw Error("Unspecified error");
-        view_->forward();
+        start([this] { view_->forward(); });
     }
 
 private:
+    // With its page process gone, the engine reports the next navigation from inside the call that starts
+    // it, before the caller has changed its counters; queued, it comes after them, as it always does.
+    void start(const std::function<void()>& navigation)
+    {
+        if (!processGone_) return navigation();
+        QTimer::singleShot(0, view_, [this, navigation] {
+            processGone_ = false;
+            navigation();
+        });
+    }
+
     void navigationComplete()
     {
         committed_ = true;
@@ -100,8 +133,15 @@ private:
     QWebEngineView* view_;
     // Whether the page's latest navigation has reported its completion.
     bool committed_ = false;
+    // From the end of the page process to the next navigation.
+    bool processGone_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<WebEngine> createQtWebEngine(QWidget* parent) { return std::make_unique<QtWebEngine>(parent); }
+std::unique_ptr<WebEngine> createQtWebEngine(QWidget* parent)
+{
+    // The engine takes schemes only before its first view.
+    registerLocalPageScheme();
+    return std::make_unique<QtWebEngine>(parent);
+}

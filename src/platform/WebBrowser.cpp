@@ -20,6 +20,19 @@ QUrl addressToUrl(const std::string& address)
     return url;
 }
 
+std::string processEndText(ProcessEnd how, int exitCode)
+{
+    const char* what = "";
+    switch (how) {
+    case ProcessEnd::normal: what = "ended"; break;
+    case ProcessEnd::abnormal: what = "ended abnormally"; break;
+    case ProcessEnd::crashed: what = "crashed"; break;
+    case ProcessEnd::killed: what = "was killed"; break;
+    }
+    return std::string("The HTML view's page process ") + what + " (exit code " + std::to_string(exitCode) +
+           "); opening a page starts it again";
+}
+
 ScriptedWebEngine::ScriptedWebEngine(QWidget* parent) : widget_(new QWidget(parent)) {}
 
 void ScriptedWebEngine::request(const std::string& what)
@@ -61,7 +74,9 @@ TWebBrowser::TWebBrowser(TComponent* owner) : TControl(owner), engine_(factory()
         };
     };
     engine_->setEvents({fire(&TWebBrowser::OnBeforeNavigate2), fire(&TWebBrowser::OnNavigateComplete2),
-                        fire(&TWebBrowser::OnDownloadComplete)});
+                        fire(&TWebBrowser::OnDownloadComplete), [](ProcessEnd how, int exitCode) {
+                            guarded([&] { throw Error(processEndText(how, exitCode)); });
+                        }});
     // The view is a tab stop like any control; the focus goes into the page itself.
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(engine_->widget());

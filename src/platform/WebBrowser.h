@@ -9,12 +9,17 @@
 
 class QUrl;
 
-// What the HTML view is behind TWebBrowser: open an address, go back, go forward, and three events.
-// A failure of the view raises Error.
+// How the view's page process ended, and the text that reports it.
+enum class ProcessEnd { normal, abnormal, crashed, killed };
+std::string processEndText(ProcessEnd how, int exitCode);
+
+// What the HTML view is behind TWebBrowser: open an address, go back, go forward, three events, and the
+// end of its page process. A failure of the view raises Error.
 class WebEngine {
 public:
     struct Events {
         std::function<void()> beforeNavigate, navigateComplete, downloadComplete;
+        std::function<void(ProcessEnd how, int exitCode)> processEnded;
     };
     virtual ~WebEngine() = default;
     virtual QWidget* widget() = 0;
@@ -51,6 +56,7 @@ public:
     void fireBeforeNavigate() { events_.beforeNavigate(); }
     void fireNavigateComplete() { events_.navigateComplete(); }
     void fireDownloadComplete() { events_.downloadComplete(); }
+    void fireProcessEnded(ProcessEnd how, int exitCode) { events_.processEnded(how, exitCode); }
     // One before-navigation, one navigation-complete and one download-complete, as for a page without frames.
     void firePageLoad();
 
@@ -63,7 +69,7 @@ private:
 using WebEngineFactory = std::function<std::unique_ptr<WebEngine>(QWidget* parent)>;
 void setWebEngineFactory(WebEngineFactory factory);
 
-// The HTML view control with its three events.
+// The HTML view control with its three events. The end of the view's page process goes to the error box.
 class TWebBrowser : public QWidget, public TControl {
     Q_OBJECT
 public:

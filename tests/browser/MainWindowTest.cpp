@@ -188,6 +188,40 @@ TEST_F(MainWindow, AFailingViewReachesTheErrorBox)
     EXPECT_EQ(errors[0].text, "Unspecified error.");
 }
 
+// When the view's page process ends, the box says how; the counters stay, and the next command opens its page.
+TEST_F(MainWindow, AnEndedPageProcessIsReportedAndTheNextCommandOpensAgain)
+{
+    const struct {
+        ProcessEnd how;
+        int exitCode;
+        const char* text;
+    } cases[] = {
+        {ProcessEnd::normal, 0, "The HTML view's page process ended (exit code 0); opening a page starts it again."},
+        {ProcessEnd::abnormal, 1,
+         "The HTML view's page process ended abnormally (exit code 1); opening a page starts it again."},
+        {ProcessEnd::crashed, 11, "The HTML view's page process crashed (exit code 11); opening a page starts it again."},
+        {ProcessEnd::killed, 9, "The HTML view's page process was killed (exit code 9); opening a page starts it again."},
+    };
+    startAndLoad();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        errors.clear();
+        view().firePageLoad();
+        const MainWindowState before = mainWindowState();
+        view().fireProcessEnded(c.how, c.exitCode);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].caption, "Darnvik Pelora Browser");
+        EXPECT_EQ(errors[0].text, c.text);
+        EXPECT_TRUE(mainWindowState() == before);
+
+        QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
+        EXPECT_EQ(view().requests.back(), "open " + folder.file("plrlst.htm"));
+        view().firePageLoad();
+        EXPECT_EQ(Navigation.historyDepth, 1);
+        EXPECT_EQ(errors.size(), 1u);
+    }
+}
+
 TEST_F(MainWindow, ShowingAgainRereadsButKeepsTheCounters)
 {
     startAndLoad();

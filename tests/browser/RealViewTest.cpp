@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTest>
 #include <QWebEngineView>
+#include <csignal>
 #include <filesystem>
 
 #include "browser/IBrowser.h"
@@ -10,6 +12,9 @@
 #include "common/PageLines.h"
 #include "common/Wait.h"
 #include "platform/Error.h"
+#include "platform/LocalPages.h"
+#include "platform/WebBrowser.h"
+#include "search/Finder.h"
 
 namespace {
 
@@ -79,7 +84,13 @@ protected:
         return {box[0].toInt(), box[1].toInt()};
     }
 
-    std::string shownUrl() { return engineView()->url().toString().toStdString(); }
+    std::string fileAddress(const std::string& path)
+    {
+        return QUrl::fromLocalFile(QString::fromStdString(path)).toString().toStdString();
+    }
+
+    // The file address of the page shown.
+    std::string shownUrl() { return fileUrl(engineView()->url()).toString().toStdString(); }
 
     void expectState(int32_t depth, int32_t forward, bool back, bool fwd)
     {
@@ -110,7 +121,7 @@ TEST_F(RealView, LinkBackAndForwardGiveTheCountersOfTheTable)
     ASSERT_TRUE(waitFor([&] { return view->focusProxy() != nullptr; }));
     QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(50, 50));
     waitForPage();
-    EXPECT_TRUE(view->url().toString().endsWith("page2.htm"));
+    EXPECT_EQ(shownUrl(), fileAddress(folder.file("page2.htm")));
     expectState(2, 0, true, false);
 
     QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
@@ -136,6 +147,36 @@ TEST_F(RealView, GoingBackWithoutHistoryIsAnUnspecifiedError)
     expectState(1, 0, false, false);
 }
 
+// The engine shows a page of its own for a missing file, reached as any other page.
+TEST_F(RealView, AMissingPageIsNoErrorAndCountsAsAPage)
+{
+    std::filesystem::remove(folder.file("page2.htm"));
+    Form1->Show();
+    waitForPage();
+    events.clear();
+    clickAt(centreOfFirstLink());
+    waitForPage();
+    EXPECT_EQ(events, (std::vector<std::string>{"before-navigation", "navigation-complete", "download-complete"}));
+    EXPECT_EQ(shownUrl(), fileAddress(folder.file("page2.htm")));
+    expectState(2, 0, true, false);
+    EXPECT_TRUE(errors.empty());
+}
+
+// What a page takes from beside it comes with the type of its file.
+TEST_F(RealView, APagesPictureAndStyleAreShown)
+{
+    QImage picture(7, 5, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString(folder.file("picture.png"))));
+    writeFile(folder.file("style.css"), "body { margin-left: 33px }\r\n");
+    writeFile(folder.file("plrlst.htm"), "<html><head><link rel=\"stylesheet\" href=\"style.css\"></head>"
+                                         "<body><img src=\"picture.png\"></body></html>\r\n");
+    Form1->Show();
+    waitForPage();
+    EXPECT_EQ(evaluate("document.images[0].naturalWidth").toInt(), 7);
+    EXPECT_EQ(evaluate("getComputedStyle(document.body).marginLeft").toString().toStdString(), "33px");
+}
+
 // A list page as the import writes it, whose article link names the frame of the issue's own frameset.
 class RealViewArticleLink : public RealView, public ::testing::WithParamInterface<const char*> {};
 
@@ -154,7 +195,7 @@ TEST_P(RealViewArticleLink, OpensInTheViewAndBackReturnsToTheListPage)
 
     clickAt(centreOfFirstLink());
     waitForPage();
-    EXPECT_EQ(shownUrl(), QUrl::fromLocalFile(QString::fromStdString(article)).toString().toStdString());
+    EXPECT_EQ(shownUrl(), fileAddress(article));
     expectState(2, 0, true, false);
 
     QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
@@ -233,5 +274,145 @@ TEST_P(RealViewBlankStartPage, OpensWithTheEventsOfAPlainPageEachTime)
 
 INSTANTIATE_TEST_SUITE_P(EmptyLineOrFolder, RealViewBlankStartPage, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "ListPageIsAFolder" : "EmptyLine1"; });
+
+// An archive root named in Cyrillic under pages that are Latin but for that name: the engine would take
+// such a page for windows-1252 or GBK and its links for addresses that do not exist.
+class RealViewCyrillicRoot : public RealView {
+protected:
+    void SetUp() override
+    {
+        RealView::SetUp();
+        std::filesystem::create_directories(root() + "/pelora1/pub");
+        writeFile(article(), "<html><body>news</body></html>\r\n");
+    }
+
+    // As the file system spells it, and as the pages spell it in their 8-bit text.
+    std::string root() const { return folder.path() + "/Архив"; }
+    std::string characterSet(const QString& document = "document")
+    {
+        return evaluate(document + ".characterSet").toString().toStdString();
+    }
+
+    std::string rootInPages() const { return folder.path() + "/\xC0\xF0\xF5\xE8\xE2"; }
+    std::string article() const { return root() + "/pelora1/pub/news0.htm"; }
+
+    // An issue block of Latin lines with a few article links, the first one to the article: the name of the
+    // root is then too rare in the page for the engine to guess its encoding.
+    std::string issueOfLatinLines() const
+    {
+        std::string block = "<center><font size=+3 color=\"#008080\">Pelora 1</font></center>\r\n";
+        for (int n = 0; n < 5; ++n) {
+            block += "<a href=\"" + rootInPages() + "/pelora1/pub/news" + std::to_string(n) +
+                     ".htm\" target=\"main\"><font size=+0>Issue news number " + std::to_string(n) +
+                     "</font></a> <br>\r\n";
+            for (int line = 0; line < 10; ++line)
+                block += "<br> <font color=\"#800000\"><b>More news in Latin words</b></font> <br>\r\n";
+        }
+        return block + kBr + "\r\n" + kBr + "\r\n";
+    }
+
+    // The decoded path of the first link of the page, or of one of its frames.
+    std::string firstLink(const QString& document = "document")
+    {
+        return evaluate("decodeURIComponent(" + document + ".links[0].pathname)").toString().toStdString();
+    }
+
+    void expectTheFirstLinkOpensTheArticle()
+    {
+        EXPECT_EQ(characterSet(), "windows-1251");
+        EXPECT_EQ(firstLink(), article());
+        clickAt(centreOfFirstLink());
+        waitForPage();
+        EXPECT_EQ(shownUrl(), fileAddress(article()));
+        EXPECT_EQ(evaluate("document.body.innerText").toString().toStdString(), "news");
+        expectState(2, 0, true, false);
+    }
+};
+
+TEST_F(RealViewCyrillicRoot, AListPageOfLatinLinesIsWindows1251AndItsLinkOpensTheArticle)
+{
+    writeFile(folder.file("plrlst.htm"), kHtml + "\r\n" + kBody + "\r\n" + issueOfLatinLines());
+    Form1->Show();
+    waitForPage();
+    expectTheFirstLinkOpensTheArticle();
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(RealViewCyrillicRoot, ASearchPageOfLatinLinesIsWindows1251AndItsLinkOpensTheArticle)
+{
+    writeFile(folder.file("plrlst.htm"), kHtml + "\r\n" + kBody + "\r\n" + issueOfLatinLines());
+    Form1->Show();
+    waitForPage();
+    Form1->N7->Click();
+    Form4->Edit1->setText("news");
+    Form4->BitBtn1->click();
+    waitForPage();
+    ASSERT_EQ(shownUrl(), fileAddress(folder.file("search.htm")));
+    Navigation = {1, 0};
+    expectTheFirstLinkOpensTheArticle();
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(RealViewCyrillicRoot, AFramesetsFramesAreWindows1251)
+{
+    writeFile(folder.file("plrlst.htm"), "<html><frameset cols=\"150,*\"><frame src=\"left.htm\" name=\"left\">"
+                                         "<frame src=\"right.htm\" name=\"main\"></frameset></html>\r\n");
+    writeFile(folder.file("left.htm"), "<html><body>" + issueOfLatinLines() + "</body></html>\r\n");
+    writeFile(folder.file("right.htm"), "<html><body>cover</body></html>\r\n");
+    Form1->Show();
+    waitForPage();
+    ASSERT_TRUE(waitFor([&] { return evaluate("frames['main'].document.readyState").toString() == "complete"; }));
+    EXPECT_EQ(characterSet(), "windows-1251");
+    for (const char* frame : {"frames['left']", "frames['main']"}) {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(characterSet(QString(frame) + ".document"), "windows-1251");
+    }
+    EXPECT_EQ(firstLink("frames['left'].document"), article());
+}
+
+// A page that names its own encoding keeps it, whatever its content.
+struct Declaration {
+    const char* name;
+    const char* start;
+};
+
+class RealViewDeclaredCharset : public RealViewCyrillicRoot, public ::testing::WithParamInterface<Declaration> {};
+
+TEST_P(RealViewDeclaredCharset, KeepsIt)
+{
+    std::string page = std::string(GetParam().start) + "<html><head><title>utf</title></head><body><a href=\"" +
+                       root() + "/pelora1/pub/news0.htm\">Архив</a>\r\n";
+    for (int n = 0; n < 200; ++n) page += "Issue news number " + std::to_string(n) + "<br>\r\n";
+    writeFile(folder.file("plrlst.htm"), page + "</body></html>\r\n");
+    Form1->Show();
+    waitForPage();
+    EXPECT_EQ(characterSet(), "UTF-8");
+    EXPECT_EQ(evaluate("document.links[0].innerText").toString().toStdString(), "Архив");
+    EXPECT_EQ(firstLink(), article());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Declarations, RealViewDeclaredCharset,
+    ::testing::Values(Declaration{"MetaCharset", "<meta charset=\"utf-8\">"},
+                      Declaration{"HttpEquiv", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">"},
+                      Declaration{"ByteOrderMark", "\xEF\xBB\xBF"}),
+    [](const ::testing::TestParamInfo<Declaration>& info) { return std::string(info.param.name); });
+
+// When the page process dies, the box says so and the next page opened loads in a new one.
+TEST_F(RealView, AKilledPageProcessIsReportedAndReturnLoadsAgain)
+{
+    Form1->Show();
+    waitForPage();
+    ASSERT_GT(engineView()->page()->renderProcessPid(), 0);
+    ::kill(static_cast<pid_t>(engineView()->page()->renderProcessPid()), SIGKILL);
+    ASSERT_TRUE(waitFor([&] { return !errors.empty(); }));
+    EXPECT_EQ(errors[0].text, withFullStop(processEndText(ProcessEnd::killed, SIGKILL)));
+
+    QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
+    waitForPage();
+    EXPECT_EQ(evaluate("document.getElementById('next').innerText").toString().toStdString(), "Далее");
+    expectState(1, 0, false, false);
+    EXPECT_EQ(errors.size(), 1u);
+}
 
 }  // namespace
