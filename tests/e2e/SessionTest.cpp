@@ -25,6 +25,7 @@
 #include "platform/Application.h"
 #include "platform/Cp1251.h"
 #include "platform/FileCtrl.h"
+#include "platform/LocalPages.h"
 #include "search/Finder.h"
 
 namespace {
@@ -60,7 +61,7 @@ bool shownOnScreen(const QWidget& window)
 
 QWebEngineView& webView() { return *qobject_cast<QWebEngineView*>(Form1->WebBrowser1->engine().widget()); }
 
-QString pageFile() { return webView().url().toLocalFile(); }
+QString pageFile() { return fileUrl(webView().url()).toLocalFile(); }
 
 // Runs a program of the X tools to its end and gives what it wrote.
 std::string runTool(const QString& program, const QStringList& arguments)
