@@ -65,11 +65,17 @@ void serveLocalPages(QWebEngineProfile& profile)
 
 QUrl servedUrl(const QUrl& url)
 {
-    // A file on another host keeps the engine's own way there.
-    if (!url.isLocalFile() || !url.host().isEmpty()) return url;
+    // A file on another host keeps the engine's own way there, and a missing file the engine's own page
+    // for it.
+    if (!url.isLocalFile() || !url.host().isEmpty() || !QFileInfo::exists(url.toLocalFile())) return url;
     QUrl served = url;
     served.setScheme(QString::fromLatin1(kScheme));
     return served;
+}
+
+bool servesMissingFile(const QUrl& url)
+{
+    return url.scheme().toLatin1() == kScheme && servedUrl(fileUrl(url)).scheme().toLatin1() != kScheme;
 }
 
 QUrl fileUrl(const QUrl& url)

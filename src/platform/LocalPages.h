@@ -13,5 +13,7 @@ void serveLocalPages(QWebEngineProfile& profile);
 
 // A local file address as the view opens it; other addresses as they are.
 QUrl servedUrl(const QUrl& url);
+// Whether a served address names a file that is not there.
+bool servesMissingFile(const QUrl& url);
 // The file address of a served one; other addresses as they are.
 QUrl fileUrl(const QUrl& url);

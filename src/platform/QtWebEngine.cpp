@@ -42,8 +42,13 @@ public:
     }
 
 protected:
-    bool acceptNavigationRequest(const QUrl&, NavigationType, bool isMainFrame) override
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
+        // A link to a file that is not there opens its file address, where the engine shows its own page.
+        if (isMainFrame && type != NavigationTypeBackForward && servesMissingFile(url)) {
+            QTimer::singleShot(0, this, [this, file = fileUrl(url)] { load(file); });
+            return false;
+        }
         beforeNavigate_(isMainFrame);
         return true;
     }

@@ -160,6 +160,15 @@ TEST_F(RealView, AMissingPageIsNoErrorAndCountsAsAPage)
     EXPECT_EQ(shownUrl(), fileAddress(folder.file("page2.htm")));
     expectState(2, 0, true, false);
     EXPECT_TRUE(errors.empty());
+    // The engine's page for a missing file, as people know it, not one for an address it cannot reach.
+    QString text;
+    bool answered = false;
+    engineView()->page()->toPlainText([&](const QString& shown) {
+        text = shown;
+        answered = true;
+    });
+    ASSERT_TRUE(waitFor([&] { return answered; }));
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8("Не удалось получить доступ к файлу"))) << text.toStdString();
 }
 
 // What a page takes from beside it comes with the type of its file.
