@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -390,8 +392,14 @@ TEST_F(Session, AReadersDayInRealWindows)
                  [] { return true; });
     press("web link to the snap", Form6->acURLLabel1, [&] { return opened().size() == 3; },
           [&] { EXPECT_EQ(opened()[2], "snap-browser\t" + webAddress); });
-    scenario.add("flatpak-shaped web browser", [this] { defaultBrowser("flatpak-browser", "flatpak-browser"); },
-                 [] { return true; });
+    // A second click on the same link soon after the first would be a double click.
+    QElapsedTimer sinceSnapClick;
+    scenario.add("flatpak-shaped web browser",
+                 [&] {
+                     defaultBrowser("flatpak-browser", "flatpak-browser");
+                     sinceSnapClick.start();
+                 },
+                 [&] { return sinceSnapClick.elapsed() > QApplication::doubleClickInterval(); });
     press("web link to the flatpak", Form6->acURLLabel1, [&] { return opened().size() == 4; },
           [&] {
               EXPECT_EQ(opened()[3], "flatpak\trun\t--branch=stable\t--arch=x86_64\t--command=firefox\t--file-forwarding\t"
