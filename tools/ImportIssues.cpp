@@ -3,6 +3,7 @@
 
 #include "archive/IssueImport.h"
 #include "platform/Error.h"
+#include "platform/FileAccess.h"
 #include "platform/StdCtrls.h"
 #include "platform/SysUtils.h"
 
@@ -13,7 +14,9 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        ImportRequest request{argv[1], argv[2], StrToInt(argv[3]), StrToInt(argv[4])};
+        // The paths come as the file system names them; the import takes 8-bit text like every other path.
+        ImportRequest request{pathFromFileSystemName(argv[1]), pathFromFileSystemName(argv[2]), StrToInt(argv[3]),
+                              StrToInt(argv[4])};
         TStrings staging;
         importIssues(request, staging, [](int) {});
     } catch (const Error& e) {

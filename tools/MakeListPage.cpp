@@ -3,6 +3,7 @@
 
 #include "archive/ClearList.h"
 #include "platform/Error.h"
+#include "platform/FileAccess.h"
 
 int main(int argc, char** argv)
 {
@@ -11,7 +12,7 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        writeEmptyListPage(argv[1]);
+        writeEmptyListPage(pathFromFileSystemName(argv[1]));
     } catch (const Error& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -62,6 +62,14 @@ std::string fileSystemName(const std::string& path)
     return path;
 }
 
+std::string pathFromFileSystemName(const std::string& name)
+{
+    const QString path = QFile::decodeName(QByteArray::fromStdString(name));
+    if (!isAnsiRepresentable(path))
+        throw Error("Invalid filename");
+    return toAnsi(path);
+}
+
 std::string folderPrefixOf(const std::string& name)
 {
     const size_t slash = name.rfind('/');

@@ -16,6 +16,10 @@ inline constexpr size_t kTextBlockSize = 256 * 1024;
 // The file system's name of an 8-bit path; "Invalid filename" for a path holding a NUL byte.
 std::string fileSystemName(const std::string& path);
 
+// The 8-bit path of a name as the file system gives it (a program's argument, say): fileSystemName the
+// other way round. A name that the system code page cannot hold is refused with "Invalid filename".
+std::string pathFromFileSystemName(const std::string& name);
+
 // The folder part of a name with its trailing separator; empty for a bare name.
 std::string folderPrefixOf(const std::string& name);
 

@@ -10,6 +10,7 @@
 #include "archive/IssueImport.h"
 #include "common/BrowserFixture.h"
 #include "common/TempFolder.h"
+#include "platform/Cp1251.h"
 #include "platform/StdCtrls.h"
 
 namespace {
@@ -82,6 +83,9 @@ protected:
         writeFile(QFile::encodeName(recordPath()).toStdString(), bytes.toStdString());
     }
 
+    // The user's data folder, and so the demo archive, under a folder of the given name.
+    void dataUnder(const QString& name) { data_ = folder(name); }
+
     QString recordPath() const { return config_ + "/pelora-reader/archive"; }
     QString demoArchive() const { return data_ + "/pelora-demo"; }
     QString folder(const QString& name) const
@@ -114,7 +118,7 @@ std::string importedDemo(const QString& archive)
     writeEmptyListPage(listPage);
     TStrings staging;
     for (int issue : {1, 2, 3, 5})
-        importIssues({listPage, QFile::encodeName(archive).toStdString(), issue, issue}, staging, [](int) {});
+        importIssues({listPage, toAnsi(archive), issue, issue}, staging, [](int) {});
     return readFile(listPage);
 }
 
@@ -138,6 +142,19 @@ TEST_F(Launcher, WithoutANoteOfAnArchiveItPreparesTheDemoArchiveOnceAndStartsThe
         QFile::remove(recordPath());
     }
     EXPECT_EQ(started().size(), 3);
+}
+
+// A home folder named in Cyrillic, as many of the program's users have.
+TEST_F(Launcher, PreparesTheDemoArchiveUnderAFolderNamedInCyrillic)
+{
+    dataUnder(QString::fromUtf8("Данные"));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const QString demo = real(demoArchive());
+    ASSERT_FALSE(demo.isEmpty()) << "the demo archive is prepared";
+    EXPECT_EQ(started(), QStringList{demo});
+    EXPECT_EQ(readFile(QFile::encodeName(demo + "/plrbrows.ini").toStdString()),
+              toAnsi(demo + "/plrlst.htm\r\n" + demo + "\r\n"));
+    EXPECT_EQ(readFile(QFile::encodeName(demo + "/plrlst.htm").toStdString()), importedDemo(demo));
 }
 
 class TerminalStart : public BrowserFixture {};
