@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <sys/stat.h>
 
+#include "common/StandInProgram.h"
 #include "common/TempFolder.h"
-#include "common/Wait.h"
 #include "platform/Shell.h"
 
 namespace {
@@ -14,24 +13,13 @@ class StandInOpener : public ::testing::Test {
 protected:
     StandInOpener() : previousPath_(qgetenv("PATH"))
     {
-        const std::string script = folder.file("xdg-open");
-        writeFile(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$0.args.tmp\"\nmv \"$0.args.tmp\" \"$0.args\"\n");
-        chmod(script.c_str(), 0755);
+        writeStandInProgram(folder.file("xdg-open"));
         qputenv("PATH", QByteArray::fromStdString(folder.path()) + ":" + previousPath_);
     }
     ~StandInOpener() override { qputenv("PATH", previousPath_); }
 
     // The arguments the stand-in received.
-    std::vector<std::string> received()
-    {
-        const std::string file = folder.file("xdg-open.args");
-        if (!waitFor([&] { return fileExists(file); })) return {"(not started)"};
-        std::vector<std::string> arguments;
-        const std::string bytes = readFile(file);
-        for (size_t start = 0, end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1)
-            arguments.push_back(bytes.substr(start, end - start));
-        return arguments;
-    }
+    std::vector<std::string> received() { return standInArguments(folder.file("xdg-open")); }
 
     TempFolder folder;
 

@@ -2,10 +2,9 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <sys/stat.h>
 
+#include "common/StandInProgram.h"
 #include "common/TempFolder.h"
-#include "common/Wait.h"
 #include "controls/acUtils.h"
 #include "platform/XdgClassesRoot.h"
 
@@ -168,28 +167,13 @@ protected:
         setClassesRoot(nullptr);
     }
 
-    void standIn(const std::string& name) const
-    {
-        const std::string script = folder.file(name);
-        writeFile(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$0.args.tmp\"\n"
-                          "printf '%s' \"$BAMF_DESKTOP_FILE_HINT\" > \"$0.hint\"\nmv \"$0.args.tmp\" \"$0.args\"\n");
-        chmod(script.c_str(), 0755);
-    }
+    void standIn(const std::string& name) const { writeStandInProgram(folder.file(name)); }
     void browserEntry(const std::string& exec) const
     {
         writeFile(folder.file("data/applications/browser.desktop"), "[Desktop Entry]\nType=Application\nName=B\nExec=" + exec + "\n");
     }
     // The arguments the stand-in received.
-    std::vector<std::string> received(const std::string& name) const
-    {
-        const std::string file = folder.file(name + ".args");
-        if (!waitFor([&] { return fileExists(file); })) return {"(not started)"};
-        std::vector<std::string> arguments;
-        const std::string bytes = readFile(file);
-        for (size_t start = 0, end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1)
-            arguments.push_back(bytes.substr(start, end - start));
-        return arguments;
-    }
+    std::vector<std::string> received(const std::string& name) const { return standInArguments(folder.file(name)); }
 
     TempFolder folder;
     const std::string address = "http://example.com/a b?x=\"1\";$(touch made-by-address)";
