@@ -3,7 +3,7 @@
 #include "AloneMode.h"
 #include "archive/IssueImport.h"
 #include "platform/StdCtrls.h"
-#include "platform/SysUtils.h"
+#include "platform/files/SysUtils.h"
 #include "search/SearchFilter.h"
 
 int main(int argc, char** argv)

@@ -20,8 +20,8 @@
 #include "ScratchFolder.h"
 #include "archive/ListPage.h"
 #include "platform/Application.h"
-#include "platform/TextFile.h"
-#include "platform/WebBrowser.h"
+#include "platform/files/TextFile.h"
+#include "platform/web/WebBrowser.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include "platform/Cp1251.h"
+#include "platform/files/Cp1251.h"
 
 namespace {
 

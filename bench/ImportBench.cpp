@@ -14,7 +14,7 @@
 #include "archive/ClearList.h"
 #include "archive/IssueImport.h"
 #include "platform/StdCtrls.h"
-#include "platform/TextFile.h"
+#include "platform/files/TextFile.h"
 
 namespace {
 

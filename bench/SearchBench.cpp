@@ -18,7 +18,7 @@
 #include "GeneratedText.h"
 #include "ScratchFolder.h"
 #include "archive/ListPage.h"
-#include "platform/TextFile.h"
+#include "platform/files/TextFile.h"
 #include "search/SearchFilter.h"
 
 namespace {

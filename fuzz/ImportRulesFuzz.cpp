@@ -3,7 +3,7 @@
 #include "FuzzInput.h"
 #include "archive/IssueImport.h"
 #include "platform/StdCtrls.h"
-#include "platform/TextFile.h"
+#include "platform/files/TextFile.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "FuzzInput.h"
 #include "controls/acUtils.h"
-#include "platform/Error.h"
-#include "platform/SysUtils.h"
+#include "platform/files/Error.h"
+#include "platform/files/SysUtils.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The line reader against the line rules: readLine gives the model's lines, readLineBlock gives the file's
 // bytes unchanged in runs of whole lines.
 #include "FuzzInput.h"
-#include "platform/TextFile.h"
+#include "platform/files/TextFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -7,11 +7,11 @@
 #include "FuzzInput.h"
 #include "controls/acEdit.h"
 #include "platform/Application.h"
-#include "platform/Error.h"
+#include "platform/files/Error.h"
 #include "platform/FormDefinition.h"
 #include "platform/FormReader.h"
 #include "platform/Forms.h"
-#include "platform/WebBrowser.h"
+#include "platform/web/WebBrowser.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The window-definition parser: any text is a definition or a clear error, never a crash; and a parsed
 // definition written out again in the format parses to the same objects, properties and values.
 #include "FuzzInput.h"
-#include "platform/Error.h"
+#include "platform/files/Error.h"
 #include "platform/FormDefinition.h"
 
 namespace {

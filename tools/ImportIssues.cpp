@@ -2,10 +2,10 @@
 #include <cstdio>
 
 #include "archive/IssueImport.h"
-#include "platform/Error.h"
-#include "platform/FileAccess.h"
-#include "platform/StdCtrls.h"
-#include "platform/SysUtils.h"
+#include "platform/files/Error.h"
+#include "platform/files/FileAccess.h"
+#include "platform/files/Strings.h"
+#include "platform/files/SysUtils.h"
 
 int main(int argc, char** argv)
 {

@@ -2,8 +2,8 @@
 #include <cstdio>
 
 #include "archive/ClearList.h"
-#include "platform/Error.h"
-#include "platform/FileAccess.h"
+#include "platform/files/Error.h"
+#include "platform/files/FileAccess.h"
 
 int main(int argc, char** argv)
 {

@@ -5,7 +5,7 @@
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
 #include "platform/ComCtrls.h"
-#include "platform/SysUtils.h"
+#include "platform/files/SysUtils.h"
 
 TForm2* Form2 = nullptr;
 

@@ -1,7 +1,7 @@
 #include "archive/ClearList.h"
 
 #include "archive/ListPage.h"
-#include "platform/StdCtrls.h"
+#include "platform/files/Strings.h"
 
 void stageEmptyListPage(TStrings& staging)
 {

@@ -2,7 +2,7 @@
 
 #include "archive/ClearList.h"
 #include "browser/IBrowser.h"
-#include "platform/AppendLock.h"
+#include "platform/files/AppendLock.h"
 
 TForm3* Form3 = nullptr;
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "archive/ListPage.h"
-#include "platform/StdCtrls.h"
-#include "platform/TextFile.h"
+#include "platform/files/Strings.h"
+#include "platform/files/TextFile.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "browser/ArchivePaths.h"
 
-#include "platform/TextFile.h"
+#include "platform/files/TextFile.h"
 
 void readConfiguration(const std::string& path, Configuration& values)
 {

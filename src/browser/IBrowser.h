@@ -6,7 +6,7 @@
 #include "platform/Forms.h"
 #include "platform/Menus.h"
 #include "platform/StdCtrls.h"
-#include "platform/WebBrowser.h"
+#include "platform/web/WebBrowser.h"
 
 // The main window: the HTML view, the hidden archive folder field, Back, Forward, return to the archive,
 // the emblem and the menu of archive commands.

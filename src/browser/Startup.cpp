@@ -12,6 +12,7 @@
 #include "controls/acGraphics.h"
 #include "controls/acLabels.h"
 #include "platform/Application.h"
+#include "platform/web/WebBrowser.h"
 #include "search/Finder.h"
 
 void startControlUnits()
@@ -19,6 +20,7 @@ void startControlUnits()
     RegisterCursorsAndColors();
     registerEditClasses();
     registerLabelClasses();
+    registerViewClasses();
 }
 
 void startBrowser(TApplication& application)

@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "platform/Cursors.h"
-#include "platform/Text.h"
+#include "platform/files/Text.h"
 
 const std::array<IdentEntry, 43> CursorIdents = {{
     {"crZoomOut", -193},

@@ -1,7 +1,5 @@
 #include "controls/acLabelEffect.h"
 
-#include "controls/acLabels.h"
-
 const EnumInfo& labelEffectDirectionInfo()
 {
     static const EnumInfo info{"TacLabelEffectDirection",
@@ -14,7 +12,7 @@ void TacLabelEffect::change(T& field, T value)
 {
     if (field == value) return;
     field = value;
-    label_.Repaint();
+    changed_();
 }
 
 void TacLabelEffect::setEnabled(bool v) { change(enabled_, v); }

@@ -1,17 +1,18 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "controls/acLabelLook.h"
 #include "platform/Classes.h"
 
-class TacLabel;
 const EnumInfo& labelEffectDirectionInfo();
 
 // One offset copy of a label's text, drawn under it: the highlight or the shadow. Every setter stores a
-// changed value and repaints the label at once.
+// changed value and tells its owner at once, which repaints.
 class TacLabelEffect : public TPersistent {
 public:
-    explicit TacLabelEffect(TacLabel& label) : label_(label) {}
+    explicit TacLabelEffect(std::function<void()> changed) : changed_(std::move(changed)) {}
 
     bool Enabled() const { return enabled_; }
     void setEnabled(bool v);
@@ -36,7 +37,7 @@ private:
     template <class T>
     void change(T& field, T value);
 
-    TacLabel& label_;
+    std::function<void()> changed_;
     bool enabled_ = true;
     EffectColors colors_;
     uint8_t depth_ = 1;

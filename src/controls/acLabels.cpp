@@ -6,7 +6,7 @@
 
 #include "controls/acURLLabel.h"
 #include "platform/Application.h"
-#include "platform/Cp1251.h"
+#include "platform/files/Cp1251.h"
 
 void registerLabelClasses()
 {
@@ -61,8 +61,8 @@ TacLabel::TacLabel(TComponent* owner)
       fontClick_(std::make_unique<TStyleFont>()),
       fontHover_(std::make_unique<TStyleFont>()),
       blinking_(std::make_unique<TacLabelBlinking>(*this)),
-      highlight_(std::make_unique<TacLabelEffect>(*this)),
-      shadow_(std::make_unique<TacLabelEffect>(*this))
+      highlight_(std::make_unique<TacLabelEffect>([this] { Repaint(); })),
+      shadow_(std::make_unique<TacLabelEffect>([this] { Repaint(); }))
 {
     highlight_->setDirection(edUpLeft);
     highlight_->setColor(clHighlightText);

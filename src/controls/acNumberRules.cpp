@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "controls/acUtils.h"
-#include "platform/SysUtils.h"
+#include "platform/files/SysUtils.h"
 
 const std::string& acceptedCharacters(TacNumberEditKind kind)
 {

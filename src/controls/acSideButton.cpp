@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <qdrawutil.h>
 
-#include "platform/Cp1251.h"
+#include "platform/files/Cp1251.h"
 #include "platform/ExtCtrls.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/DesktopEntryExec.h"
+#include "platform/desktop/DesktopEntryExec.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Shell.h"
+#include "platform/desktop/Shell.h"
 
 // Hexadecimal and binary digit text of 32-bit values, most significant digit first.
 // Formatters take the two's-complement bit pattern; parsers wrap around in 32 bits and never fail.

@@ -11,7 +11,7 @@
 #include <QTranslator>
 #include <unistd.h>
 
-#include "platform/Cp1251.h"
+#include "platform/files/Cp1251.h"
 #include "platform/Forms.h"
 #include "platform/Graphics.h"
 #include "platform/StdCtrls.h"

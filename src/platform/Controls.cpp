@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/Cp1251.h"
-#include "platform/Error.h"
+#include "platform/files/Cp1251.h"
+#include "platform/files/Error.h"
 
 TControl::TControl(TComponent* owner) : TComponent(owner)
 {

@@ -5,8 +5,8 @@
 #include <QPainter>
 
 #include "platform/Application.h"
-#include "platform/Cp1251.h"
-#include "platform/Error.h"
+#include "platform/files/Cp1251.h"
+#include "platform/files/Error.h"
 
 TCustomLabel::TCustomLabel(TComponent* owner) : TControl(owner) {}
 

@@ -10,10 +10,10 @@
 #include <unistd.h>
 
 #include "platform/Application.h"
-#include "platform/ArchivePath.h"
-#include "platform/Cp1251.h"
-#include "platform/Error.h"
-#include "platform/TextFile.h"
+#include "platform/files/ArchivePath.h"
+#include "platform/files/Cp1251.h"
+#include "platform/files/Error.h"
+#include "platform/files/TextFile.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "platform/Error.h"
+#include "platform/files/Error.h"
 
 std::string definitionError(const std::string& source, int line, const std::string& what)
 {

@@ -6,11 +6,11 @@
 #include <QStringDecoder>
 
 #include "platform/Component.h"
-#include "platform/Cp1251.h"
-#include "platform/Error.h"
+#include "platform/files/Cp1251.h"
+#include "platform/files/Error.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Graphics.h"
-#include "platform/Text.h"
+#include "platform/files/Text.h"
 
 namespace {
 

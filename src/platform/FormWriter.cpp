@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "platform/Component.h"
-#include "platform/Cp1251.h"
+#include "platform/files/Cp1251.h"
 #include "platform/FormReader.h"
 #include "platform/Graphics.h"
 

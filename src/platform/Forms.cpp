@@ -11,9 +11,9 @@
 
 #include "platform/Application.h"
 #include "platform/Controls.h"
-#include "platform/Cp1251.h"
+#include "platform/files/Cp1251.h"
 #include "platform/Docking.h"
-#include "platform/Error.h"
+#include "platform/files/Error.h"
 #include "platform/Menus.h"
 #include "platform/StdCtrls.h"
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/Text.h"
+#include "platform/files/Text.h"
 
 QColor toQColor(TColor color)
 {

@@ -10,8 +10,8 @@
 #include <QStyleOptionMenuItem>
 
 #include "platform/Application.h"
-#include "platform/Cp1251.h"
-#include "platform/Error.h"
+#include "platform/files/Cp1251.h"
+#include "platform/files/Error.h"
 #include "platform/Forms.h"
 
 TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), action_(new QAction(this))

@@ -7,13 +7,11 @@
 
 #include "platform/Application.h"
 #include "platform/ComCtrls.h"
-#include "platform/Cp1251.h"
+#include "platform/files/Cp1251.h"
 #include "platform/ExtCtrls.h"
 #include "platform/FileCtrl.h"
 #include "platform/Forms.h"
 #include "platform/Menus.h"
-#include "platform/TextFile.h"
-#include "platform/WebBrowser.h"
 
 const EnumInfo& alignmentInfo()
 {
@@ -30,7 +28,6 @@ void registerStandardClasses()
     RegisterClass<TImage>("TImage");
     RegisterClass<TMainMenu>("TMainMenu");
     RegisterClass<TMenuItem>("TMenuItem");
-    RegisterClass<TWebBrowser>("TWebBrowser");
     RegisterClass<TDirectoryListBox>("TDirectoryListBox");
     RegisterClass<TDriveComboBox>("TDriveComboBox");
     RegisterClass<TProgressBar>("TProgressBar");
@@ -177,8 +174,6 @@ const ClassInfo& TEdit::staticClassInfo()
 const ClassInfo& TEdit::classInfo() const { return staticClassInfo(); }
 
 // --- TMemo
-
-void TStrings::SaveToFile(const std::string& path) const { saveLines(path, lines_); }
 
 TMemo::TMemo(TComponent* owner) : TComponent(owner) {}
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Controls.h"
+#include "platform/files/Strings.h"
 
 // Registers the platform's classes with the window-definition reader.
 void registerStandardClasses();
@@ -86,21 +87,6 @@ private:
     std::exception_ptr writeError_;
     bool autoSelect_ = true;
     bool autoSize_ = true;
-};
-
-// The staging list of a window: lines kept as 8-bit strings, never converted, never shown.
-class TStrings {
-public:
-    void Clear() { lines_.clear(); }
-    void Add(std::string line) { lines_.push_back(std::move(line)); }
-    size_t Count() const { return lines_.size(); }
-    const std::string& operator[](size_t i) const { return lines_[i]; }
-    const std::vector<std::string>& lines() const { return lines_; }
-    // Writes one line per entry, each followed by CR LF, replacing the file.
-    void SaveToFile(const std::string& path) const;
-
-private:
-    std::vector<std::string> lines_;
 };
 
 // A hidden memo that serves as a staging list; it has no widget. Its place in the definition is kept.

@@ -4,7 +4,7 @@
 #include <QTimerEvent>
 
 #include "platform/Application.h"
-#include "platform/Error.h"
+#include "platform/files/Error.h"
 
 const std::string WindowTimer::notEnoughTimers = "Not enough timers available";
 

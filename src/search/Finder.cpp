@@ -2,7 +2,7 @@
 
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
-#include "platform/Cp1251.h"
+#include "platform/files/Cp1251.h"
 #include "search/SearchFilter.h"
 
 TForm4* Form4 = nullptr;

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/TextFile.h"
+#include "platform/files/TextFile.h"
 #include "search/LineMarks.h"
 #include "search/LowerCaseFinder.h"
 

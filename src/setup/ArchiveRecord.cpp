@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "platform/Cp1251.h"
-#include "platform/Error.h"
+#include "platform/files/Cp1251.h"
+#include "platform/files/Error.h"
 
 namespace setup {
 

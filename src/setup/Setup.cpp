@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "platform/Application.h"
-#include "platform/Cp1251.h"
+#include "platform/files/Cp1251.h"
 #include "setup/Unit1.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "setup/Unit1.h"
 
-#include "platform/ArchivePath.h"
-#include "platform/Error.h"
+#include "platform/files/ArchivePath.h"
+#include "platform/files/Error.h"
 #include "setup/ArchiveRecord.h"
 
 namespace setup {

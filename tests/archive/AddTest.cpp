@@ -12,7 +12,7 @@
 #include "browser/Navigation.h"
 #include "common/BrowserFixture.h"
 #include "common/PageLines.h"
-#include "platform/Cp1251.h"
+#include "platform/files/Cp1251.h"
 
 namespace {
 

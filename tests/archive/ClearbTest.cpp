@@ -14,7 +14,7 @@
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
 #include "common/BrowserFixture.h"
-#include "platform/Cp1251.h"
+#include "platform/files/Cp1251.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "common/BrowserFixture.h"
 #include "common/FakeShell.h"
 #include "controls/acGraphics.h"
-#include "platform/Cp1251.h"
+#include "platform/files/Cp1251.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "common/TempFolder.h"
 #include "platform/StdCtrls.h"
 #include "search/Finder.h"
-#include "platform/Error.h"
+#include "platform/files/Error.h"
 
 namespace {
 

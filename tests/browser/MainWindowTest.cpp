@@ -12,7 +12,7 @@
 #include "browser/Navigation.h"
 #include "common/BrowserFixture.h"
 #include "common/Wait.h"
-#include "platform/Error.h"
+#include "platform/files/Error.h"
 #include "search/Finder.h"
 
 namespace {

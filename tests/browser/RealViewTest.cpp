@@ -11,9 +11,9 @@
 #include "common/BrowserFixture.h"
 #include "common/PageLines.h"
 #include "common/Wait.h"
-#include "platform/Error.h"
-#include "platform/LocalPages.h"
-#include "platform/WebBrowser.h"
+#include "platform/files/Error.h"
+#include "platform/web/LocalPages.h"
+#include "platform/web/WebBrowser.h"
 #include "search/Finder.h"
 
 namespace {

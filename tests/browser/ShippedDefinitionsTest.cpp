@@ -8,7 +8,7 @@
 #include "common/PropertyDump.h"
 #include "common/TempFolder.h"
 #include "platform/Application.h"
-#include "platform/Error.h"
+#include "platform/files/Error.h"
 #include "platform/Forms.h"
 #include "platform/FormWriter.h"
 

@@ -8,7 +8,7 @@
 
 #include "common/TempFolder.h"
 #include "platform/Application.h"
-#include "platform/WebBrowser.h"
+#include "platform/web/WebBrowser.h"
 
 // The browser program started as at start-up, with the scripted HTML view and an error recorder, in a
 // temporary current folder. The loop is not run: tests show the main window themselves.

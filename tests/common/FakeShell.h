@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Shell.h"
+#include "platform/desktop/Shell.h"
 
 // While it lives, the program's shell records what it is asked to open or start instead of doing it.
 class ShellRecorder {

@@ -9,7 +9,7 @@
 #include "EditTestWindow.h"
 #include "controls/acEdit.h"
 #include "controls/acSideButton.h"
-#include "platform/Error.h"
+#include "platform/files/Error.h"
 
 namespace {
 

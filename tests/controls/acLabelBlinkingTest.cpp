@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LabelTestWindow.h"
-#include "platform/Error.h"
+#include "platform/files/Error.h"
 
 namespace {
 

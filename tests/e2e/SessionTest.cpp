@@ -25,9 +25,9 @@
 #include "e2e/Scenario.h"
 #include "e2e/XInput.h"
 #include "platform/Application.h"
-#include "platform/Cp1251.h"
+#include "platform/files/Cp1251.h"
 #include "platform/FileCtrl.h"
-#include "platform/LocalPages.h"
+#include "platform/web/LocalPages.h"
 #include "search/Finder.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "platform/Application.h"
-#include "platform/Error.h"
+#include "platform/files/Error.h"
 #include "platform/StdCtrls.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "common/Screenshot.h"
 #include "common/TempFolder.h"
 #include "platform/Application.h"
-#include "platform/Error.h"
+#include "platform/files/Error.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
 

@@ -3,7 +3,7 @@
 #include "common/PropertyDump.h"
 #include "common/TempFolder.h"
 #include "platform/Application.h"
-#include "platform/Error.h"
+#include "platform/files/Error.h"
 #include "platform/ExtCtrls.h"
 #include "platform/FormDefinition.h"
 #include "platform/FormWriter.h"

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "common/Wait.h"
-#include "platform/Error.h"
+#include "platform/files/Error.h"
 #include "platform/WindowTimer.h"
 
 namespace {

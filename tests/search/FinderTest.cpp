@@ -16,7 +16,7 @@
 #include "common/BrowserFixture.h"
 #include "common/PageLines.h"
 #include "common/Wait.h"
-#include "platform/Cp1251.h"
+#include "platform/files/Cp1251.h"
 #include "platform/Docking.h"
 #include "search/Finder.h"
 

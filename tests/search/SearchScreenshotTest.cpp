@@ -9,7 +9,7 @@
 #include "common/BrowserFixture.h"
 #include "common/Screenshot.h"
 #include "common/Wait.h"
-#include "platform/Cp1251.h"
+#include "platform/files/Cp1251.h"
 #include "search/Finder.h"
 
 // Pictures of the search window over the main window, and of the main window showing a search page in the

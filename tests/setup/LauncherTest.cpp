@@ -10,7 +10,7 @@
 #include "archive/IssueImport.h"
 #include "common/BrowserFixture.h"
 #include "common/TempFolder.h"
-#include "platform/Cp1251.h"
+#include "platform/files/Cp1251.h"
 #include "platform/StdCtrls.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "common/TempFolder.h"
-#include "platform/Cp1251.h"
+#include "platform/files/Cp1251.h"
 #include "platform/FileCtrl.h"
 
 namespace {

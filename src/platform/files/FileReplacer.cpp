@@ -1,0 +1,189 @@
+#include "platform/files/FileReplacer.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/files/Error.h"
+#include "platform/files/FileAccess.h"
+
+namespace {
+
+constexpr std::string_view kTemporaryEnd = "XXXXXX";
+
+// A name as mkostemp makes it from prefix: six letters or digits after it.
+bool isTemporaryName(std::string_view name, std::string_view prefix)
+{
+    if (name.size() != prefix.size() + kTemporaryEnd.size() || !name.starts_with(prefix))
+        return false;
+    for (const char c : name.substr(prefix.size()))
+        if (!(c >= '0' && c <= '9') && !(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z'))
+            return false;
+    return true;
+}
+
+// A writer holds its temporary file locked from its creation until it has been renamed or removed, so one
+// that can be locked was left by a writer that died.
+void removeStaleTemporaries(const std::string& folder, const std::string& prefix)
+{
+    DIR* entries = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!entries)
+        return;
+    while (const dirent* entry = ::readdir(entries)) {
+        if (!isTemporaryName(entry->d_name, prefix))
+            continue;
+        const std::string file = folder + entry->d_name;
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0)
+            continue;
+        struct stat held {}, atName {};
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::lstat(file.c_str(), &atName) == 0 && sameFile(held, atName))
+            ::unlink(file.c_str());
+        ::close(fd);
+    }
+    ::closedir(entries);
+}
+
+// Creates and locks a temporary file named prefix and six more characters; one that another writer took
+// for stale before it was locked is made again. -1 with errno set when none can be created.
+int createTemporary(const std::string& prefix, std::string& name)
+{
+    for (;;) {
+        name = prefix + std::string(kTemporaryEnd);
+        const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        struct stat info {};
+        if (lockExclusive(fd) && ::fstat(fd, &info) == 0 && info.st_nlink > 0)
+            return fd;
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+struct FileReplacer::Impl {
+    std::string path;        // as given, for the error text
+    std::string target;      // the file system's name of the file that gets replaced
+    std::string temporary;   // the file being written
+    int fd = -1;
+    bool synced = true;
+    bool committed = false;
+    std::string pending;
+
+    // The temporary file goes while it is still locked, so that no other writer looks at it meanwhile.
+    ~Impl()
+    {
+        if (!committed && !temporary.empty())
+            ::unlink(temporary.c_str());
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    [[noreturn]] void cannotCreate() const { throw Error("Cannot create file " + path); }
+
+    void writePending()
+    {
+        if (fd < 0 || !writeAll(fd, pending.data(), pending.size(), ::write)) {
+            pending.clear();
+            throw Error("Stream write error");
+        }
+        pending.clear();
+    }
+};
+
+FileReplacer::FileReplacer(const std::string& path, Sync sync) : impl_(std::make_unique<Impl>())
+{
+    Impl& out = *impl_;
+    out.path = path;
+    out.synced = sync == Sync::synced;
+    out.target = fileSystemName(path);
+
+    // A link is written through, as opening the file for writing would.
+    struct stat info {};
+    if (::lstat(out.target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        if (char* resolved = ::realpath(out.target.c_str(), nullptr)) {
+            out.target = resolved;
+            std::free(resolved);
+        }
+    }
+
+    const bool replacing = ::stat(out.target.c_str(), &info) == 0;
+    // Only a file is replaced: never a folder, nor a device that writing would merely have fed.
+    if (replacing && (!S_ISREG(info.st_mode) || ::access(out.target.c_str(), W_OK) != 0))
+        out.cannotCreate();
+
+    const std::string folder = folderPrefixOf(out.target);
+    // Keep the temporary name within the file system's limit on a name's length.
+    const std::string name = out.target.substr(folder.size(), 200);
+    const std::string prefix = "." + name + ".";
+    removeStaleTemporaries(folder, prefix);
+    out.fd = createTemporary(folder + prefix, out.temporary);
+    if (out.fd < 0) {
+        const int error = errno;
+        out.temporary.clear();
+        // A writable file in a folder that takes no new file is rewritten in place, as it would be without
+        // the rename; it then has no protection against a failure part way.
+        if (replacing && (error == EACCES || error == EPERM)) {
+            out.fd = openRegularFile(out.target, O_WRONLY | O_TRUNC);
+            if (out.fd < 0) out.cannotCreate();
+            out.pending.reserve(kTextBlockSize + 1024);
+            return;
+        }
+        out.cannotCreate();
+    }
+    // The new file looks like the one it replaces, or like any newly created file.
+    if (::fchmod(out.fd, replacing ? info.st_mode & 0777 : newFileMode()) != 0)
+        out.cannotCreate();
+    if (replacing) {
+        // Only the super-user may give a file away; anyone else keeps it as their own.
+        [[maybe_unused]] const int owned = ::fchown(out.fd, info.st_uid, info.st_gid);
+    }
+    out.pending.reserve(kTextBlockSize + 1024);
+}
+
+// Without commit the temporary file goes away with Impl.
+FileReplacer::~FileReplacer() = default;
+
+void FileReplacer::writeLine(std::string_view line)
+{
+    appendLineTo(impl_->pending, line);
+    if (impl_->pending.size() >= kTextBlockSize)
+        impl_->writePending();
+}
+
+void FileReplacer::commit()
+{
+    Impl& out = *impl_;
+    if (out.committed)
+        return;
+    out.writePending();
+    // A synced file is on the disk before it takes the old file's name, so that a crash cannot leave an
+    // empty page.
+    if (out.synced && ::fsync(out.fd) != 0 && errno != EINVAL)
+        throw Error("Stream write error");
+    // Closed, and so unlocked, only once it has the old file's name.
+    if (!out.temporary.empty() && ::rename(out.temporary.c_str(), out.target.c_str()) != 0)
+        out.cannotCreate();
+    out.committed = true;
+    const int result = ::close(out.fd);
+    const int closeError = errno;
+    out.fd = -1;
+    if (result != 0 && closeError != EINTR)
+        throw Error("Stream write error");
+    if (out.synced && !out.temporary.empty() && !syncFolderOf(out.target))
+        throw Error("Stream write error");
+}
+
+void saveLines(const std::string& path, const std::vector<std::string>& lines)
+{
+    FileReplacer file(path);
+    for (const std::string& line : lines)
+        file.writeLine(line);
+    file.commit();
+}

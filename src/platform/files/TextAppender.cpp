@@ -1,0 +1,159 @@
+#include "platform/files/TextAppender.h"
+
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/files/AppendLock.h"
+#include "platform/files/Error.h"
+
+namespace {
+
+constexpr int kAppendFlags = O_WRONLY | O_APPEND;
+
+WriteCall appendWrite = ::write;
+
+}  // namespace
+
+struct TextAppender::Impl {
+    explicit Impl(const std::string& path) : name(fileSystemName(path)), journal(name) {}
+
+    // The lock is kept from one block to the next for a short while, so that a long import pays for it
+    // once in a while rather than for every block; another writer waits that long, for the block being
+    // written and for the lines of the next one being gathered.
+    static constexpr std::chrono::milliseconds kLockHold{5};
+
+    std::string name;  // the file system's name, for the file that may take this one's place
+    int fd = -1;
+    std::string pending;
+    AppendJournal journal;
+    bool locked = false;
+    std::chrono::steady_clock::time_point lockedAt;
+    off_t length = 0;  // the file's length while it is locked
+    // Where the block being written began, under the lock; -1 while no block is open.
+    off_t blockStart = -1;
+
+    void lock()
+    {
+        const off_t found = lockFileAt(name, fd, kAppendFlags);
+        if (found < 0)
+            throw Error(ioErrorText(errno));
+        locked = true;
+        lockedAt = std::chrono::steady_clock::now();
+        length = journal.mend(fd, found, true);
+    }
+
+    void unlock()
+    {
+        if (locked)
+            unlockFile(fd);
+        locked = false;
+    }
+
+    // The journal learns the block's end with its last write; until then the block counts as unfinished.
+    void writePending(bool endsBlock)
+    {
+        if (!pending.empty()) {
+            if (fd < 0)
+                throw Error(ioErrorText(EBADF));
+            if (!locked)
+                lock();
+            if (blockStart < 0)
+                blockStart = length;
+            const off_t end = length + static_cast<off_t>(pending.size());
+            if (endsBlock || length == blockStart)
+                journal.record(blockStart, endsBlock ? end : AppendJournal::kUnknownEnd);
+            const bool written = writeAll(fd, pending.data(), pending.size(), appendWrite);
+            pending.clear();
+            if (!written) {
+                const int failure = errno;
+                // Should this fail too, the write's failure is still the one to report.
+                [[maybe_unused]] const int truncated = ::ftruncate(fd, blockStart);
+                blockStart = -1;
+                unlock();
+                throw Error(ioErrorText(failure));
+            }
+            length = end;
+        } else if (endsBlock && blockStart >= 0) {
+            journal.record(blockStart, length);
+        }
+        if (!endsBlock)
+            return;
+        blockStart = -1;
+        if (std::chrono::steady_clock::now() - lockedAt >= kLockHold)
+            unlock();
+    }
+
+    // Done with the file: its torn tail, if another writer left one, is cut back and the journal goes.
+    void settle()
+    {
+        unlock();
+        if (!journal.inUse())
+            return;
+        const off_t found = lockFileAt(name, fd, kAppendFlags);
+        if (found >= 0)
+            journal.settle(fd, found);
+        unlockFile(fd);
+    }
+
+    void closeFile()
+    {
+        ::close(fd);
+        fd = -1;
+    }
+};
+
+TextAppender::TextAppender(const std::string& path) : impl_(std::make_unique<Impl>(path))
+{
+    impl_->fd = openFile(path, kAppendFlags);
+    impl_->pending.reserve(kTextBlockSize + 1024);
+}
+
+TextAppender::~TextAppender()
+{
+    try {
+        close();
+    } catch (const Error&) {
+        // Nothing can report it here; the file is back to its last whole block.
+    }
+}
+
+void TextAppender::writeLine(std::string_view line)
+{
+    appendLineTo(impl_->pending, line);
+    if (impl_->pending.size() >= kTextBlockSize)
+        impl_->writePending(false);
+}
+
+void TextAppender::flush()
+{
+    impl_->writePending(true);
+}
+
+void TextAppender::close()
+{
+    Impl& out = *impl_;
+    if (out.fd < 0)
+        return;
+    try {
+        out.writePending(true);
+    } catch (const Error&) {
+        out.settle();
+        out.closeFile();
+        throw;
+    }
+    out.unlock();
+    // What was appended (the list page's new blocks) is on the disk once the file is closed.
+    const int syncError = ::fsync(out.fd) == 0 ? 0 : errno;
+    out.settle();
+    const int result = ::close(out.fd);
+    const int closeError = errno;
+    out.fd = -1;
+    if (syncError != 0 && syncError != EINVAL)
+        throw Error(ioErrorText(syncError));
+    if (result != 0 && closeError != EINTR)
+        throw Error(ioErrorText(closeError));
+}
+
+void TextAppender::setWriteCall(WriteCall write) { appendWrite = write; }

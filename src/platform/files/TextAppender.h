@@ -1,0 +1,31 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/files/FileAccess.h"
+
+// Appends to a file that must exist. Output is buffered; the lines between two flushes form a block. Each
+// block is written under the file's lock (see AppendLock.h), after a torn tail left by a writer that died
+// has been cut back, and goes whole into the file now at the path even when it was replaced meanwhile. A
+// write that fails part way takes the file back to its length before that block, however many writes the
+// block took.
+class TextAppender {
+public:
+    explicit TextAppender(const std::string& path);
+    ~TextAppender();
+    TextAppender(const TextAppender&) = delete;
+    TextAppender& operator=(const TextAppender&) = delete;
+
+    void writeLine(std::string_view line);  // the line and CR LF
+    void flush();  // writes the block and starts the next one
+    void close();  // flushes
+
+    // Tests put another call in the place of the system's write, to stop an append part way as a kill or a
+    // full disk would.
+    static void setWriteCall(WriteCall write);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};

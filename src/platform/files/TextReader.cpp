@@ -1,0 +1,146 @@
+#include "platform/files/TextReader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/files/Error.h"
+#include "platform/files/FileAccess.h"
+
+namespace {
+
+// A read buffer whose bytes are not cleared.
+class ReadBlock {
+public:
+    explicit ReadBlock(size_t size) : data_(std::make_unique_for_overwrite<char[]>(size)), size_(size) {}
+    char* data() { return data_.get(); }
+    size_t size() const { return size_; }
+    // Doubles the size, keeping the first used bytes.
+    void grow(size_t used)
+    {
+        auto larger = std::make_unique_for_overwrite<char[]>(size_ * 2);
+        std::memcpy(larger.get(), data_.get(), used);
+        data_ = std::move(larger);
+        size_ *= 2;
+    }
+
+private:
+    std::unique_ptr<char[]> data_;
+    size_t size_;
+};
+
+}  // namespace
+
+struct TextReader::Impl {
+    int fd = -1;
+    // Left uninitialised: a reader is made for every contents frame, and clearing the block would cost
+    // more than reading a small file.
+    ReadBlock block{kTextBlockSize};
+    size_t pos = 0;  // the unread text is block[pos, end)
+    size_t end = 0;
+
+    // Keeps the unread text and reads more behind it, growing the block when the unread text fills it;
+    // false at the end of the file.
+    bool readMore()
+    {
+        if (fd < 0)
+            return false;
+        if (pos > 0) {
+            std::memmove(block.data(), block.data() + pos, end - pos);
+            end -= pos;
+            pos = 0;
+        }
+        if (end == block.size())
+            block.grow(end);
+        ssize_t count = -1;
+        do
+            count = ::read(fd, block.data() + end, block.size() - end);
+        while (count < 0 && errno == EINTR);
+        if (count < 0)
+            throw Error(ioErrorText(errno));
+        end += static_cast<size_t>(count);
+        return count > 0;
+    }
+};
+
+namespace {
+
+// Every CR of a line is dropped: the one before LF ends the line, a lone one is not part of the text.
+void appendWithoutCr(std::string& line, const char* data, size_t size)
+{
+    while (size > 0) {
+        const auto* cr = static_cast<const char*>(std::memchr(data, '\r', size));
+        const size_t piece = cr ? static_cast<size_t>(cr - data) : size;
+        line.append(data, piece);
+        if (!cr)
+            return;
+        data += piece + 1;
+        size -= piece + 1;
+    }
+}
+
+}  // namespace
+
+TextReader::TextReader(const std::string& path) : impl_(std::make_unique<Impl>())
+{
+    impl_->fd = openFile(path, O_RDONLY);
+}
+
+TextReader::~TextReader()
+{
+    close();
+}
+
+bool TextReader::readLine(std::string& line)
+{
+    line.clear();
+    Impl& in = *impl_;
+    while (in.pos < in.end || in.readMore()) {
+        const char* start = in.block.data() + in.pos;
+        const size_t available = in.end - in.pos;
+        const auto* lineFeed = static_cast<const char*>(std::memchr(start, '\n', available));
+        const size_t size = lineFeed ? static_cast<size_t>(lineFeed - start) : available;
+        appendWithoutCr(line, start, size);
+        in.pos += size;
+        if (lineFeed) {
+            ++in.pos;
+            return true;
+        }
+    }
+    // A last line without its line end counts only if something is left once its CRs are dropped.
+    return !line.empty();
+}
+
+bool TextReader::readLineBlock(std::string_view& lines)
+{
+    Impl& in = *impl_;
+    for (;;) {
+        const char* start = in.block.data() + in.pos;
+        const size_t available = in.end - in.pos;
+        if (const void* lastLineFeed = ::memrchr(start, '\n', available)) {
+            const size_t size = static_cast<size_t>(static_cast<const char*>(lastLineFeed) - start) + 1;
+            lines = std::string_view(start, size);
+            in.pos += size;
+            return true;
+        }
+        if (!in.readMore()) {
+            lines = std::string_view(in.block.data() + in.pos, in.end - in.pos);
+            in.pos = in.end;
+            return !lines.empty();
+        }
+    }
+}
+
+bool TextReader::atEnd() const
+{
+    return impl_->pos == impl_->end && !impl_->readMore();
+}
+
+void TextReader::close()
+{
+    if (impl_->fd >= 0)
+        ::close(impl_->fd);
+    impl_->fd = -1;
+    impl_->pos = impl_->end = 0;
+}

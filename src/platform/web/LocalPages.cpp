@@ -1,0 +1,90 @@
+#include "platform/web/LocalPages.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QUrl>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
+
+#include "platform/web/PageCharset.h"
+
+namespace {
+
+const QByteArray kScheme = QByteArrayLiteral("pelora-file");
+
+// The content type a file is served with: text that declares no encoding of its own is in the system
+// code page. The engine takes a charset of the content type over the page's own declaration, so only a
+// page without one gets it.
+QByteArray contentType(QFile& file)
+{
+    QMimeDatabase types;
+    QString type = types.mimeTypeForFile(QFileInfo(file)).name();
+    if (type != QLatin1String("text/html") && type != QLatin1String("text/plain")) return type.toLatin1();
+    QByteArray start = file.peek(kCharsetDeclarationReach);
+    if (declaresCharset({start.constData(), static_cast<size_t>(start.size())})) return type.toLatin1();
+    return type.toLatin1() + "; charset=windows-1251";
+}
+
+// Streams each file to the engine as it reads it, as its own file handling does.
+class LocalPageServer : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+
+    void requestStarted(QWebEngineUrlRequestJob* job) override
+    {
+        QString path = fileUrl(job->requestUrl()).toLocalFile();
+        auto* file = new QFile(path, job);
+        if (!QFileInfo(path).isFile() || !file->open(QIODevice::ReadOnly)) {
+            job->fail(QFileInfo::exists(path) ? QWebEngineUrlRequestJob::RequestDenied
+                                              : QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        job->reply(contentType(*file), file);
+    }
+};
+
+}  // namespace
+
+void registerLocalPageScheme()
+{
+    if (QWebEngineUrlScheme::schemeByName(kScheme).name() == kScheme) return;
+    QWebEngineUrlScheme scheme(kScheme);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    // The same standing as file addresses: local pages that reach other local files and no one else.
+    scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+void serveLocalPages(QWebEngineProfile& profile)
+{
+    if (!profile.urlSchemeHandler(kScheme)) profile.installUrlSchemeHandler(kScheme, new LocalPageServer(&profile));
+}
+
+QUrl servedUrl(const QUrl& url)
+{
+    // A file on another host keeps the engine's own way there, and a missing file the engine's own page
+    // for it.
+    if (!url.isLocalFile() || !url.host().isEmpty() || !QFileInfo::exists(url.toLocalFile())) return url;
+    QUrl served = url;
+    served.setScheme(QString::fromLatin1(kScheme));
+    return served;
+}
+
+bool servesMissingFile(const QUrl& url)
+{
+    return url.scheme().toLatin1() == kScheme && servedUrl(fileUrl(url)).scheme().toLatin1() != kScheme;
+}
+
+QUrl fileUrl(const QUrl& url)
+{
+    if (url.scheme().toLatin1() != kScheme) return url;
+    QUrl path = url;
+    path.setScheme(QStringLiteral("file"));
+    QUrl file = QUrl::fromLocalFile(path.toLocalFile());
+    file.setQuery(url.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    file.setFragment(url.fragment(QUrl::FullyEncoded), QUrl::StrictMode);
+    return file;
+}

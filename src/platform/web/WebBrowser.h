@@ -1,0 +1,97 @@
+#pragma once
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Controls.h"
+
+class QUrl;
+
+// Registers the view control with the window-definition reader; the toolkit itself does not know it.
+void registerViewClasses();
+
+// How the view's page process ended, and the text that reports it.
+enum class ProcessEnd { normal, abnormal, crashed, killed };
+std::string processEndText(ProcessEnd how, int exitCode);
+
+// What the HTML view is behind TWebBrowser: open an address, go back, go forward, three events, and the
+// end of its page process. A failure of the view raises Error.
+class WebEngine {
+public:
+    struct Events {
+        std::function<void()> beforeNavigate, navigateComplete, downloadComplete;
+        std::function<void(ProcessEnd how, int exitCode)> processEnded;
+    };
+    virtual ~WebEngine() = default;
+    virtual QWidget* widget() = 0;
+    // The address is 8-bit text: a file path (relative ones against the current folder) or a URL.
+    virtual void navigate(const std::string& address) = 0;
+    virtual void goBack() = 0;
+    virtual void goForward() = 0;
+    void setEvents(Events events) { events_ = std::move(events); }
+
+protected:
+    Events events_;
+};
+
+// The HTML view on Qt WebEngine.
+std::unique_ptr<WebEngine> createQtWebEngine(QWidget* parent);
+// The address as the view opens it: URLs as they are, paths as local files; an empty address and a folder
+// give a blank page.
+QUrl addressToUrl(const std::string& address);
+
+// A view for tests: records requests and sends the events that a test asks for, in the order asked.
+class ScriptedWebEngine : public WebEngine {
+public:
+    explicit ScriptedWebEngine(QWidget* parent);
+    QWidget* widget() override { return widget_; }
+    void navigate(const std::string& address) override;
+    void goBack() override;
+    void goForward() override;
+
+    // "open <address>", "back", "forward", in order.
+    std::vector<std::string> requests;
+    // The next request fails with this text.
+    std::string failNext;
+
+    void fireBeforeNavigate() { events_.beforeNavigate(); }
+    void fireNavigateComplete() { events_.navigateComplete(); }
+    void fireDownloadComplete() { events_.downloadComplete(); }
+    void fireProcessEnded(ProcessEnd how, int exitCode) { events_.processEnded(how, exitCode); }
+    // One before-navigation, one navigation-complete and one download-complete, as for a page without frames.
+    void firePageLoad();
+
+private:
+    void request(const std::string& what);
+    QWidget* widget_;
+};
+
+// Which view new TWebBrowser controls get; tests install the scripted one.
+using WebEngineFactory = std::function<std::unique_ptr<WebEngine>(QWidget* parent)>;
+void setWebEngineFactory(WebEngineFactory factory);
+
+// The HTML view control with its three events. The end of the view's page process goes to the error box.
+class TWebBrowser : public QWidget, public TControl {
+    Q_OBJECT
+public:
+    explicit TWebBrowser(TComponent* owner);
+    ~TWebBrowser() override;
+    QWidget* widget() override { return this; }
+
+    void Navigate(const std::string& address) { engine_->navigate(address); }
+    void GoBack() { engine_->goBack(); }
+    void GoForward() { engine_->goForward(); }
+    WebEngine& engine() { return *engine_; }
+
+    TNotifyEvent OnBeforeNavigate2, OnNavigateComplete2, OnDownloadComplete;
+
+    const ClassInfo& classInfo() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    std::unique_ptr<WebEngine> engine_;
+};
