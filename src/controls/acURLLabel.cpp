@@ -81,7 +81,8 @@ void TacURLLabel::keyPressEvent(QKeyEvent* event)
     const int key = event->key();
     const bool opens = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
     if (!opens || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return TacLabel::keyPressEvent(event);
-    guarded([this] { Click(); });
+    // A key held down opens the link once.
+    if (!event->isAutoRepeat()) guarded([this] { Click(); });
 }
 
 void TacURLLabel::focusInEvent(QFocusEvent* event)

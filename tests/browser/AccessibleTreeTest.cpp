@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
@@ -123,6 +124,8 @@ TEST_F(AccessibleTree, TheKeyboardReachesTheLinksAndEnterOrSpaceOpensThem)
         QTest::keyClick(web, Qt::Key_Return);
         QTest::keyClick(web, Qt::Key_Enter, Qt::KeypadModifier);
         QTest::keyClick(web, Qt::Key_Return, Qt::ControlModifier);  // no plain Enter
+        QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+        QApplication::sendEvent(web, &held);  // the key held down opens nothing more
         EXPECT_TRUE(Form6->isVisible());
     });
     ASSERT_EQ(shell.requests.size(), 3u);
