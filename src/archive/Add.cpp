@@ -60,3 +60,11 @@ void TForm2::FormClose(TObject*)
     Form5->Close();
     Form1->Show();
 }
+
+void TForm2::Loaded()
+{
+    TForm::Loaded();
+    Label2->setFocusControl(nm1);
+    Label3->setFocusControl(nm2);
+    dl1->setAccessibleName(QStringLiteral("Папки"));
+}

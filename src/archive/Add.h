@@ -30,6 +30,10 @@ public:
     void BitBtn2Click(TObject* Sender);
     void BitBtn3Click(TObject* Sender);
     void FormClose(TObject* Sender);
+
+protected:
+    // The labels name the edits they stand for, and the folder list gets a name, for a screen reader.
+    void Loaded() override;
 };
 
 extern TForm2* Form2;

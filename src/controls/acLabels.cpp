@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "controls/acURLLabel.h"
+#include "controls/acURLLabelAccessible.h"
 #include "platform/Application.h"
 #include "platform/files/Cp1251.h"
 
@@ -12,6 +13,7 @@ void registerLabelClasses()
 {
     RegisterClass<TacLabel>("TacLabel");
     RegisterClass<TacURLLabel>("TacURLLabel");
+    installURLLabelAccessibility();
 }
 
 const EnumInfo& labelOptionInfo()

@@ -9,7 +9,7 @@
 #include "controls/acLabelLook.h"
 #include "platform/ExtCtrls.h"
 
-// Registers the unit's classes with the window-definition reader.
+// Registers the unit's classes with the window-definition reader, and the link's screen-reader interface.
 void registerLabelClasses();
 
 enum TacLabelOption { loPathEllipsis, loEndEllipsis, loEditControl };

@@ -1,7 +1,13 @@
 #include "controls/acURLLabel.h"
 
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+
 #include "controls/acGraphics.h"
 #include "controls/acUtils.h"
+#include "platform/Application.h"
 
 const EnumInfo& urlLabelKindInfo()
 {
@@ -42,6 +48,8 @@ TacURLLabel::TacURLLabel(TComponent* owner) : TacLabel(owner)
     Shadow().setEnabled(false);
     setCursorIndex(crLinkSelect);
     setCursorClick(crLinkSelect);
+    // Reached by the keyboard only: a click leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void TacURLLabel::Click()
@@ -66,6 +74,37 @@ void TacURLLabel::hideEvent(QHideEvent* event)
     TacLabel::hideEvent(event);
     SetPressed(false);
     SetHover(false);
+}
+
+void TacURLLabel::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool opens = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    if (!opens || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return TacLabel::keyPressEvent(event);
+    // A key held down opens the link once.
+    if (!event->isAutoRepeat()) guarded([this] { Click(); });
+}
+
+void TacURLLabel::focusInEvent(QFocusEvent* event)
+{
+    TacLabel::focusInEvent(event);
+    Repaint();
+}
+
+void TacURLLabel::focusOutEvent(QFocusEvent* event)
+{
+    TacLabel::focusOutEvent(event);
+    Repaint();
+}
+
+void TacURLLabel::Paint(QPainter& canvas)
+{
+    TacLabel::Paint(canvas);
+    if (!hasFocus()) return;
+    QStyleOptionFocusRect mark;
+    mark.initFrom(this);
+    mark.rect = rect();
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &mark, &canvas, this);
 }
 
 // Kind is always written, URLInNewWindow only when off.

@@ -29,7 +29,8 @@ private:
     std::string address_, name_, carbonCopy_, blindCarbonCopy_, subject_, message_;
 };
 
-// An effect label that looks like a link and, when clicked, opens its web address or a new mail message.
+// An effect label that looks like a link and, when clicked, opens its web address or a new mail message. It is
+// a Tab stop: Enter and Space open it as a click does, and the focused link shows a focus mark.
 class TacURLLabel : public TacLabel {
     Q_OBJECT
 public:
@@ -55,6 +56,11 @@ public:
 protected:
     // A hidden window gets no leave event: the link drops its hover and pressed looks itself.
     void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    // The label, then the focus mark around it while focused.
+    void Paint(QPainter& canvas) override;
 
 private:
     std::unique_ptr<TacEmailParams> email_;

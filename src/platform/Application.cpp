@@ -14,6 +14,7 @@
 #include "platform/files/Cp1251.h"
 #include "platform/Forms.h"
 #include "platform/Graphics.h"
+#include "platform/LabelAccessible.h"
 #include "platform/StdCtrls.h"
 
 TApplication* Application = nullptr;
@@ -23,6 +24,9 @@ void TApplication::prepareProcess()
     // Chromium refuses to start its sandbox as root; ordinary users keep it.
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The view's pages reach a screen reader; the engine builds their tree only while one is listening.
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
@@ -66,6 +70,7 @@ TApplication::TApplication()
     QApplication::setQuitOnLastWindowClosed(false);
     registerFontSubstitutions();
     registerStandardClasses();
+    installLabelAccessibility();
 }
 
 TApplication::~TApplication()

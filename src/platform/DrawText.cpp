@@ -251,3 +251,8 @@ QSize textExtent(const QFont& font, const QString& text, int width, DrawTextFlag
     for (const TextLine& line : lines) widest = std::max(widest, line.width);
     return QSize(widest, static_cast<int>(lines.size()) * lineMetrics(font).height);
 }
+
+QString shownText(const QString& text, DrawTextFlags flags)
+{
+    return (flags & DT_NOPREFIX) ? text : stripPrefixes(text).text;
+}

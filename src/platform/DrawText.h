@@ -46,3 +46,6 @@ void DrawText(QPainter& painter, const QString& text, const QRect& rect, DrawTex
 // The extent of the text laid out with the flags (ellipses and clipping aside); with a word break the lines
 // break at the given width.
 QSize textExtent(const QFont& font, const QString& text, int width, DrawTextFlags flags);
+
+// The characters the text shows with the flags: without its accelerator prefixes unless DT_NOPREFIX.
+QString shownText(const QString& text, DrawTextFlags flags);

@@ -1,5 +1,6 @@
 #include "platform/ExtCtrls.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,6 +17,7 @@ void TCustomLabel::setCaption(const std::string& v)
     caption_ = v;
     adjustBounds();
     update();
+    announceCaption();
 }
 
 void TCustomLabel::setAlignment(TAlignment v)
@@ -44,6 +46,7 @@ void TCustomLabel::setShowAccelChar(bool v)
     if (showAccelChar_ == v) return;
     showAccelChar_ = v;
     update();
+    announceCaption();
 }
 
 void TCustomLabel::setWordWrap(bool v)
@@ -58,6 +61,22 @@ void TCustomLabel::setColor(TColor v)
 {
     TControl::setColor(v);
     update();
+}
+
+void TCustomLabel::setFocusControl(QWidget* v)
+{
+    if (focusControl_ == v) return;
+    focusControl_ = v;
+    announceCaption();
+}
+
+QString TCustomLabel::shownCaption() const { return shownText(fromAnsi(caption_), textFlags()); }
+
+void TCustomLabel::announceCaption()
+{
+    if (focusControl_) focusControl_->setAccessibleName(shownCaption());
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TCustomLabel::applyFont()

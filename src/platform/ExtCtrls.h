@@ -1,5 +1,6 @@
 #pragma once
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 #include <string>
 
@@ -29,6 +30,11 @@ public:
     bool WordWrap() const { return wordWrap_; }
     void setWordWrap(bool v);
     void setColor(TColor v) override;
+    // The control the label stands for: a screen reader hears the caption as that control's name.
+    QWidget* FocusControl() const { return focusControl_; }
+    void setFocusControl(QWidget* v);
+    // The caption as it shows, without its accelerator prefixes.
+    QString shownCaption() const;
 
     TNotifyEvent OnClick, OnDblClick;
     // Runs OnClick.
@@ -52,7 +58,11 @@ protected:
     void Loaded() override { adjustBounds(); }
 
 private:
+    // Tells a screen reader of a changed caption, on the label and on its focus control.
+    void announceCaption();
+
     bool clickArmed_ = false;
+    QPointer<QWidget> focusControl_;
     std::string caption_;
     TAlignment alignment_ = taLeftJustify;
     bool autoSize_ = true;

@@ -37,3 +37,9 @@ void TForm4::BitBtn1Click(TObject*)
 }
 
 void TForm4::BitBtn2Click(TObject*) { Close(); }
+
+void TForm4::Loaded()
+{
+    TForm::Loaded();
+    Label1->setFocusControl(Edit1);
+}

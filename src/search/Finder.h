@@ -17,6 +17,10 @@ public:
 
     void BitBtn1Click(TObject* Sender);
     void BitBtn2Click(TObject* Sender);
+
+protected:
+    // The instruction names the search field for a screen reader.
+    void Loaded() override;
 };
 
 extern TForm4* Form4;

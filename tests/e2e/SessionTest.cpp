@@ -405,6 +405,16 @@ TEST_F(Session, AReadersDayInRealWindows)
               EXPECT_EQ(opened()[3], "flatpak\trun\t--branch=stable\t--arch=x86_64\t--command=firefox\t--file-forwarding\t"
                                      "org.mozilla.firefox\t@@u\t" + webAddress + "\t@@");
           });
+    // The keyboard alone: from the web link, focused as the window opened, Tab goes round to it through the mail
+    // link, and Enter opens it.
+    scenario.add("plain web browser again", [this] { defaultBrowser({}, "stand-in-browser"); }, [] { return true; });
+    scenario.add("Tab to the mail link", [] { xinput::key("Tab"); }, [] { return Form6->acURLLabel2->hasFocus(); });
+    scenario.add("Tab to the web link", [] { xinput::key("Tab"); }, [] { return Form6->acURLLabel1->hasFocus(); });
+    scenario.add("Enter on the web link", [] { xinput::key("Return"); }, [&] { return opened().size() == 5; },
+                 [&] {
+                     EXPECT_EQ(opened()[4], "browser\t" + webAddress);
+                     EXPECT_TRUE(Form6->isVisible());
+                 });
     scenario.add("close the about window", [] { xinput::key("alt+F4"); }, [] { return !Form6->isVisible(); },
                  [] { EXPECT_TRUE(Form1->isVisible()); });
 

@@ -1,3 +1,4 @@
+#include <QChildEvent>
 #include <QTimer>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
@@ -62,6 +63,29 @@ private:
     std::function<void(bool)> beforeNavigate_;
 };
 
+// A screen reader hears the view, and the widget of the engine inside it that takes the focus, as the page.
+class PageName : public QObject {
+public:
+    explicit PageName(QWidget* view) : QObject(view)
+    {
+        view->setAccessibleName(name());
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // Polished, the engine's widget is whole and not yet shown.
+        if (event->type() == QEvent::ChildPolished)
+            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+                child->setAccessibleName(name());
+        return false;
+    }
+
+private:
+    static QString name() { return QStringLiteral("Страница"); }
+};
+
 ProcessEnd processEnd(QWebEnginePage::RenderProcessTerminationStatus status)
 {
     switch (status) {
@@ -82,6 +106,7 @@ public:
             if (events_.beforeNavigate) events_.beforeNavigate();
         });
         view_->setPage(page);
+        new PageName(view_);
         serveLocalPages(*page->profile());
         // The archive's pages are 8-bit text in the system code page.
         page->settings()->setDefaultTextEncoding(QStringLiteral("windows-1251"));

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineView>
+#include <functional>
+#include <vector>
+
+#include "archive/Add.h"
+#include "archive/Clearb.h"
+#include "browser/About.h"
+#include "browser/IBrowser.h"
+#include "common/BrowserFixture.h"
+#include "common/FakeShell.h"
+#include "common/Wait.h"
+#include "platform/files/Cp1251.h"
+#include "search/Finder.h"
+
+// What a screen reader gets of the windows, read through Qt's accessibility interfaces as its bridge reads them.
+namespace {
+
+using Request = ShellRecorder::Request;
+
+void collect(QAccessibleInterface* node, std::vector<QAccessibleInterface*>& into)
+{
+    into.push_back(node);
+    for (int i = 0; i < node->childCount(); ++i)
+        if (QAccessibleInterface* child = node->child(i)) collect(child, into);
+}
+
+// The nodes of a role under the widget's node, in the tree's order.
+std::vector<QAccessibleInterface*> nodesOf(QWidget* widget, QAccessible::Role role)
+{
+    std::vector<QAccessibleInterface*> all, found;
+    collect(QAccessible::queryAccessibleInterface(widget), all);
+    for (QAccessibleInterface* node : all)
+        if (node->role() == role) found.push_back(node);
+    return found;
+}
+
+QString nameOf(QWidget* widget) { return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name); }
+
+QAccessibleInterface* labelNamed(QWidget* window, const QString& name)
+{
+    for (QAccessibleInterface* node : nodesOf(window, QAccessible::StaticText))
+        if (node->text(QAccessible::Name) == name) return node;
+    return nullptr;
+}
+
+// The widgets that the label's node says it labels.
+std::vector<QObject*> labelled(QAccessibleInterface* label)
+{
+    std::vector<QObject*> objects;
+    for (const auto& [node, relation] : label->relations(QAccessible::Labelled)) objects.push_back(node->object());
+    return objects;
+}
+
+class AccessibleTree : public BrowserFixture {
+protected:
+    void SetUp() override
+    {
+        writeConfiguration();
+        startAndLoad();
+    }
+
+    // Opens the about window from the menu and runs the steps while it is shown modally, then closes it.
+    void whileAboutShown(const std::function<void()>& steps)
+    {
+        QTimer::singleShot(0, [&] {
+            steps();
+            Form6->Close();
+        });
+        Form1->N10->Click();
+    }
+
+    ShellRecorder shell;
+    ScopedClassesRoot classes{MemoryClassesRoot()};  // no browser registered
+};
+
+TEST_F(AccessibleTree, TheAboutWindowsTwoLinksAreFocusableLinksNamedByTheirCaptionsThatOpenOnPress)
+{
+    whileAboutShown([this] {
+        const auto links = nodesOf(Form6, QAccessible::Link);
+        ASSERT_EQ(links.size(), 2u);
+        for (auto [node, link] : {std::pair{links[0], Form6->acURLLabel1}, std::pair{links[1], Form6->acURLLabel2}}) {
+            EXPECT_EQ(node->object(), link);
+            EXPECT_EQ(node->text(QAccessible::Name), fromAnsi(link->Caption()));
+            EXPECT_EQ(node->textInterface()->text(0, node->textInterface()->characterCount()), fromAnsi(link->Caption()));
+            EXPECT_TRUE(node->state().focusable);
+            ASSERT_NE(node->actionInterface(), nullptr);
+            EXPECT_EQ(node->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+            node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        }
+        EXPECT_TRUE(Form6->isVisible());
+        // The texts around them are read too.
+        EXPECT_NE(labelNamed(Form6, QStringLiteral("Наша страничка:")), nullptr);
+        EXPECT_NE(labelNamed(Form6, QStringLiteral("Наш E-Mail")), nullptr);
+    });
+    ASSERT_EQ(shell.requests.size(), 2u);
+    EXPECT_EQ(shell.requests[0].what, "open");
+    EXPECT_EQ(shell.requests[0].target, Form6->acURLLabel1->URL());
+    EXPECT_EQ(shell.requests[1], (Request{"open", "mailto:" + Form6->acURLLabel2->Caption() + "?Subject=&Body=&CC=&BCC=", {}}));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(AccessibleTree, TheKeyboardReachesTheLinksAndEnterOrSpaceOpensThem)
+{
+    TacURLLabel* web = Form6->acURLLabel1;
+    TacURLLabel* mail = Form6->acURLLabel2;
+    whileAboutShown([&] {
+        ASSERT_TRUE(waitFor([&] { return web->hasFocus(); })) << "the first link has the focus when the window opens";
+        web->grab();
+        const QImage focused = web->Buffer();
+        QTest::keyClick(Form6, Qt::Key_Tab);
+        ASSERT_TRUE(mail->hasFocus());
+        web->grab();
+        EXPECT_NE(web->Buffer(), focused) << "the focus mark goes with the focus";
+        QTest::keyClick(mail, Qt::Key_Space);
+        QTest::keyClick(Form6, Qt::Key_Tab);
+        ASSERT_TRUE(web->hasFocus()) << "Tab goes round the two links";
+        QTest::keyClick(web, Qt::Key_Return);
+        QTest::keyClick(web, Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(web, Qt::Key_Return, Qt::ControlModifier);  // no plain Enter
+        QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+        QApplication::sendEvent(web, &held);  // the key held down opens nothing more
+        EXPECT_TRUE(Form6->isVisible());
+    });
+    ASSERT_EQ(shell.requests.size(), 3u);
+    EXPECT_EQ(shell.requests[0].target, "mailto:" + mail->Caption() + "?Subject=&Body=&CC=&BCC=");
+    EXPECT_EQ(shell.requests[1].target, web->URL());
+    EXPECT_EQ(shell.requests[2].target, web->URL());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(AccessibleTree, TheClearWindowReadsItsQuestion)
+{
+    Form3->Show();
+    QAccessibleInterface* question = labelNamed(Form3, QStringLiteral("Вы точно хотите очистить базу?"));
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->object(), Form3->Label1);
+    EXPECT_FALSE(question->state().focusable);
+    Form3->Hide();
+}
+
+TEST_F(AccessibleTree, TheLabelsOfTheNumbersAndOfTheQueryNameTheEditsTheyStandFor)
+{
+    struct Case {
+        QWidget* window;
+        QString caption;
+        QWidget* edit;
+    };
+    for (const Case& c : {Case{Form2, QStringLiteral("С:"), Form2->nm1}, Case{Form2, QStringLiteral("По:"), Form2->nm2},
+                          Case{Form4, QStringLiteral("Введите строку поиска маленькими буквами:"), Form4->Edit1}}) {
+        SCOPED_TRACE(c.caption.toStdString());
+        QAccessibleInterface* label = labelNamed(c.window, c.caption);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(labelled(label), std::vector<QObject*>{c.edit});
+        EXPECT_EQ(nameOf(c.edit), c.caption);
+    }
+    EXPECT_EQ(nameOf(Form2->dl1), QStringLiteral("Папки"));
+}
+
+TEST_F(AccessibleTree, ALabelsNewCaptionIsItsNameAndItsEditsWithoutTheAcceleratorMark)
+{
+    Form4->Label1->setCaption(toAnsi(QStringLiteral("&Строка && слово:")));
+    EXPECT_EQ(nameOf(Form4->Label1), QStringLiteral("Строка & слово:"));
+    EXPECT_EQ(nameOf(Form4->Edit1), QStringLiteral("Строка & слово:"));
+    Form4->Label1->setShowAccelChar(false);
+    EXPECT_EQ(nameOf(Form4->Edit1), QStringLiteral("&Строка && слово:"));
+}
+
+// The program's own view, offscreen, while a screen reader listens.
+class AccessibleTreeRealView : public BrowserFixture {
+protected:
+    AccessibleTreeRealView() : BrowserFixture(true) {}
+    ~AccessibleTreeRealView() override { QAccessible::setActive(false); }
+};
+
+TEST_F(AccessibleTreeRealView, TheListPagesLinksAreReadByNameInTheView)
+{
+    writeConfiguration();
+    // "Новости" and "Письма" in windows-1251, as the list page holds them.
+    writeFile(folder.file("plrlst.htm"), "<html>\r\n<body>\r\n<h3>Pelora 1</h3>\r\n"
+                                         "<a href=\"news.htm\">\xCD\xEE\xE2\xEE\xF1\xF2\xE8</a><br>\r\n"
+                                         "<a href=\"letters.htm\">\xCF\xE8\xF1\xFC\xEC\xE0</a><br>\r\n");
+    QAccessible::setActive(true);
+    Form1->Show();
+    auto* view = Form1->WebBrowser1->findChild<QWebEngineView*>();
+    ASSERT_NE(view, nullptr);
+    auto linkNames = [&] {
+        QStringList names;
+        for (QAccessibleInterface* link : nodesOf(view, QAccessible::Link)) names << link->text(QAccessible::Name);
+        return names;
+    };
+    ASSERT_TRUE(waitFor([&] { return linkNames().size() == 2; })) << linkNames().join(", ").toStdString();
+    EXPECT_EQ(linkNames(), (QStringList{QStringLiteral("Новости"), QStringLiteral("Письма")}));
+    // The widget of the view that takes the focus has a name of its own.
+    ASSERT_NE(view->focusProxy(), nullptr);
+    EXPECT_EQ(nameOf(view->focusProxy()), QStringLiteral("Страница"));
+    EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace
