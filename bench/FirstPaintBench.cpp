@@ -32,7 +32,7 @@ void startQtOnce()
 {
     static std::unique_ptr<QApplication> app = [] {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        TApplication::prepareProcess();
+        prepareViewProcess();
         static int argc = 1;
         static char name[] = "pelora_bench";
         static char* argv[] = {name, nullptr};

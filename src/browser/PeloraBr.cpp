@@ -3,10 +3,11 @@
 
 #include "browser/Startup.h"
 #include "platform/Application.h"
+#include "platform/web/WebBrowser.h"
 
 int main(int argc, char** argv)
 {
-    TApplication::prepareProcess();
+    prepareViewProcess();
     QApplication qt(argc, argv);
     TApplication application;
     try {

@@ -9,7 +9,6 @@
 #include <QSpacerItem>
 #include <QStyle>
 #include <QTranslator>
-#include <unistd.h>
 
 #include "platform/files/Cp1251.h"
 #include "platform/Forms.h"
@@ -18,17 +17,6 @@
 #include "platform/StdCtrls.h"
 
 TApplication* Application = nullptr;
-
-void TApplication::prepareProcess()
-{
-    // Chromium refuses to start its sandbox as root; ordinary users keep it.
-    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // The view's pages reach a screen reader; the engine builds their tree only while one is listening.
-    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
-        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-}
 
 namespace {
 

@@ -11,8 +11,6 @@ class TForm;
 // The application object: its title, its windows created in order, the loop and the standard error box.
 class TApplication {
 public:
-    // Before the QApplication exists: what the HTML view needs of the process.
-    static void prepareProcess();
 
     TApplication();
     ~TApplication();

@@ -1,12 +1,25 @@
 #include "platform/web/WebBrowser.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
+#include <unistd.h>
 
 #include "platform/Application.h"
 #include "platform/files/Cp1251.h"
 #include "platform/files/Error.h"
+
+void prepareViewProcess()
+{
+    // Chromium refuses to start its sandbox as root; ordinary users keep it.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The view's pages reach a screen reader; the engine builds their tree only while one is listening.
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
 
 void registerViewClasses() { RegisterClass<TWebBrowser>("TWebBrowser"); }
 

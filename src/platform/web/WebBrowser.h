@@ -9,6 +9,10 @@
 
 class QUrl;
 
+// Prepares the process for the engine, before the application object exists: its sandbox, its
+// accessibility, its shared graphics contexts.
+void prepareViewProcess();
+
 // Registers the view control with the window-definition reader; the toolkit itself does not know it.
 void registerViewClasses();
 
