@@ -4,9 +4,9 @@
 #include <atomic>
 #include <ctime>
 #include <dirent.h>
-#include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <sys/stat.h>
 #include <vector>
 
@@ -47,41 +47,34 @@ std::optional<std::vector<std::string>> readEntries(const std::string& folderNam
 
 bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
-// Listings of the folders looked in last. A folder whose entries change gets a new modification time, so
-// a listing read while its time was recent is not kept: a change within the same tick of the file
-// system's clock (two seconds on some discs' systems) would not show.
+// Listings of the folders looked in last. A name that a kept listing matches is used while that entry is
+// still there, so that a folder whose other entries change (the list page's helper files beside the issue
+// folders) is not read again for every issue. A name that it does not match is sought in the folder again
+// only when the folder has changed since: a new entry gives it a new modification time. A listing read
+// while that time was recent would not show a change within the same tick of the file system's clock (two
+// seconds on some discs' systems), so such a folder is read again.
 class ListingCache {
 public:
-    std::shared_ptr<const FolderListing> listingOf(const std::string& folder)
+    std::optional<std::string> entryFor(const std::string& folder, std::string_view name)
     {
         const std::string folderName = fileSystemName(folder.empty() ? "." : folder);
-        struct stat info {};
-        if (::stat(folderName.c_str(), &info) != 0)
-            return nullptr;
-        {
-            const std::lock_guard lock(mutex_);
-            for (auto kept = kept_.begin(); kept != kept_.end(); ++kept) {
-                if (kept->folderName != folderName)
-                    continue;
-                if (sameState(kept->state, info)) {
-                    std::rotate(kept, kept + 1, kept_.end());
-                    return kept_.back().listing;
-                }
-                kept_.erase(kept);
-                break;
-            }
+        struct stat state {};
+        if (::stat(folderName.c_str(), &state) != 0)
+            return std::nullopt;
+        const std::lock_guard lock(mutex_);
+        if (const Kept* kept = find(folderName)) {
+            const std::string* entry = kept->listing.match(name);
+            if (entry && exists(folder + *entry))
+                return *entry;
+            if (kept->settled && sameState(kept->state, state))
+                return std::nullopt;
         }
         std::optional<std::vector<std::string>> names = readEntries(folderName);
         if (!names)
-            return nullptr;
-        auto listing = std::make_shared<const FolderListing>(std::move(*names));
-        if (settled(info)) {
-            const std::lock_guard lock(mutex_);
-            if (kept_.size() == kKept)
-                kept_.erase(kept_.begin());
-            kept_.push_back({folderName, info, listing});
-        }
-        return listing;
+            return std::nullopt;
+        const Kept& kept = keep({folderName, state, settled(state), FolderListing(std::move(*names))});
+        const std::string* entry = kept.listing.match(name);
+        return entry ? std::optional<std::string>(*entry) : std::nullopt;
     }
 
 private:
@@ -91,7 +84,8 @@ private:
     struct Kept {
         std::string folderName;
         struct stat state;
-        std::shared_ptr<const FolderListing> listing;
+        bool settled;  // whether the folder's last change was well before it was read
+        FolderListing listing;
     };
 
     static bool sameState(const struct stat& a, const struct stat& b)
@@ -99,11 +93,34 @@ private:
         return sameFile(a, b) && sameTime(a.st_mtim, b.st_mtim) && sameTime(a.st_ctim, b.st_ctim);
     }
 
-    static bool settled(const struct stat& info)
+    static bool settled(const struct stat& state)
     {
         timespec now {};
         ::clock_gettime(CLOCK_REALTIME, &now);
-        return info.st_mtim.tv_sec + kClockTick < now.tv_sec;
+        return state.st_mtim.tv_sec + kClockTick < now.tv_sec;
+    }
+
+    // The kept listing of the folder, now the one used last.
+    Kept* find(const std::string& folderName)
+    {
+        const auto kept = std::find_if(kept_.begin(), kept_.end(),
+                                       [&](const Kept& k) { return k.folderName == folderName; });
+        if (kept == kept_.end())
+            return nullptr;
+        std::rotate(kept, kept + 1, kept_.end());
+        return &kept_.back();
+    }
+
+    const Kept& keep(Kept listing)
+    {
+        if (Kept* old = find(listing.folderName)) {
+            *old = std::move(listing);
+            return *old;
+        }
+        kept_.push_back(std::move(listing));
+        if (kept_.size() > kKept)
+            kept_.erase(kept_.begin());
+        return kept_.back();
     }
 
     std::mutex mutex_;
@@ -129,8 +146,7 @@ std::string pathIgnoringCase(const std::string& path, size_t fixedLength)
         if (component.empty() || component == "." || component == ".." || exists(found + component)) {
             found += component;
         } else {
-            const auto listing = cache().listingOf(found);
-            const std::string* entry = listing ? listing->match(component) : nullptr;
+            const std::optional<std::string> entry = cache().entryFor(found, component);
             if (!entry)
                 return path;
             found += *entry;

@@ -91,12 +91,20 @@ TEST_F(CaselessPathTest, ListingsAreReadOnlyOnAMissAndKeptWhileTheFolderIsUnchan
     EXPECT_EQ(pathIgnoringCase(root() + "pelora7/pub/NEWS1.HTM"), root() + "pelora7/pub/news1.htm");
     EXPECT_EQ(folderListingsRead(), before + 1);
     EXPECT_EQ(pathIgnoringCase(root() + "pelora7/pub/News1.Htm"), root() + "pelora7/pub/news1.htm");
+    EXPECT_EQ(pathIgnoringCase(root() + "pelora7/pub/NEWS2.HTM"), root() + "pelora7/pub/NEWS2.HTM");
     EXPECT_EQ(folderListingsRead(), before + 1);
 
-    // A file added to the folder changes it: the next miss reads it again and finds the file.
+    // A file added to the folder changes it: a name the listing lacks is sought there again.
     writeFile(folder.file("pelora7/pub/news2.htm"), "x");
     EXPECT_EQ(pathIgnoringCase(root() + "pelora7/pub/NEWS2.HTM"), root() + "pelora7/pub/news2.htm");
     EXPECT_EQ(folderListingsRead(), before + 2);
+    // A name the listing holds is used while its entry is there, however the folder's other entries change.
+    writeFile(folder.file("pelora7/pub/news3.htm"), "x");
+    EXPECT_EQ(pathIgnoringCase(root() + "pelora7/pub/NEWS1.HTM"), root() + "pelora7/pub/news1.htm");
+    EXPECT_EQ(folderListingsRead(), before + 2);
+    fs::rename(folder.file("pelora7/pub/news1.htm"), folder.file("pelora7/pub/News1.htm"));
+    EXPECT_EQ(pathIgnoringCase(root() + "pelora7/pub/NEWS1.HTM"), root() + "pelora7/pub/News1.htm");
+    EXPECT_EQ(folderListingsRead(), before + 3);
 }
 
 // A folder gives its entries in no particular order; the match does not depend on it.
