@@ -4,6 +4,8 @@
 #include <string>
 
 #include "archive/ListPage.h"
+#include "platform/files/CaselessPath.h"
+#include "platform/files/Error.h"
 #include "platform/files/Strings.h"
 #include "platform/files/TextFile.h"
 
@@ -159,6 +161,21 @@ bool IssueBlockRules::takeLine(std::string_view line)
 
 namespace {
 
+// The contents frame of issue number, its path under the root in any letter case, as on the discs. The path
+// as written is tried first, so that an archive in the joining rule's own case costs no more than before.
+TextReader openContentsFrame(const std::string& root, int32_t number)
+{
+    const std::string path = contentsFramePath(root, number);
+    try {
+        return TextReader(path);
+    } catch (const Error&) {
+        const std::string onDisk = pathIgnoringCase(path, root.size());
+        if (onDisk == path)
+            throw;
+        return TextReader(onDisk);
+    }
+}
+
 // Stages the block of one issue; issuesRead counts the issue as read once its last line has been handled.
 void stageIssue(const ImportRequest& request, int32_t number, TStrings& staging, int64_t& issuesRead,
                 const ProgressSink& progress)
@@ -167,7 +184,7 @@ void stageIssue(const ImportRequest& request, int32_t number, TStrings& staging,
     const std::string pubFolder = issuePubFolder(request.root, number);
     staging.Clear();
     IssueBlockRules rules(pubFolder, staging);
-    TextReader frame(contentsFramePath(request.root, number));
+    TextReader frame = openContentsFrame(request.root, number);
     staging.Add(issueHeading(number));
     // One line is read ahead, so that the position set after the issue's last line counts the issue.
     std::string line, next;

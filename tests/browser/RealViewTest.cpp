@@ -6,12 +6,14 @@
 #include <csignal>
 #include <filesystem>
 
+#include "archive/IssueImport.h"
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
 #include "common/BrowserFixture.h"
 #include "common/PageLines.h"
 #include "common/Wait.h"
 #include "platform/files/Error.h"
+#include "platform/files/Strings.h"
 #include "platform/web/LocalPages.h"
 #include "platform/web/WebBrowser.h"
 #include "search/Finder.h"
@@ -216,6 +218,40 @@ TEST_P(RealViewArticleLink, OpensInTheViewAndBackReturnsToTheListPage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, RealViewArticleLink, ::testing::Values("main", "_blank"));
+
+// An issue copied from a disc as its author typed the names: the list page's link and the article's picture
+// name the files in another letter case than the disc's copy keeps.
+TEST_F(RealView, AnArticleAndItsPictureOpenWhateverTheCaseOfTheirNames)
+{
+    std::filesystem::create_directories(folder.path() + "/PELORA7/FRAME");
+    std::filesystem::create_directories(folder.path() + "/PELORA7/pub");
+    std::filesystem::create_directories(folder.path() + "/PELORA7/img");
+    writeFile(folder.file("PELORA7/FRAME/LEFT.HTM"),
+              "<a href=\"../pub/A1.HTM\" target=\"main\" style=\"display:block;width:200px;height:100px\">One</a>\r\n");
+    writeFile(folder.file("PELORA7/pub/a1.htm"), "<html><body><p>article one</p><img src=\"../IMG/LOGO.GIF\"></body></html>\r\n");
+    // A picture of one pixel.
+    writeFile(folder.file("PELORA7/img/logo.gif"),
+              std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF\x21\xF9\x04\x01\x00\x00\x00\x00"
+                          "\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3B",
+                          43));
+    writeFile(folder.file("plrlst.htm"), kHtml + "\r\n" + kBody + "\r\n");
+    TStrings staging;
+    importIssues({folder.file("plrlst.htm"), folder.path(), 7, 7}, staging, [](int) {});
+    const std::string article = folder.path() + "/pelora7/pub/A1.HTM";
+    ASSERT_NE(readFile(folder.file("plrlst.htm")).find("<a href=\"" + article + "\""), std::string::npos);
+
+    Form1->Show();
+    waitForPage();
+    clickAt(centreOfFirstLink());
+    waitForPage();
+    EXPECT_EQ(shownUrl(), fileAddress(article));
+    EXPECT_EQ(evaluate("document.querySelector('p').innerText").toString().toStdString(), "article one");
+    EXPECT_TRUE(evaluate("document.images[0].src").toString().endsWith("/pelora7/IMG/LOGO.GIF"));
+    ASSERT_TRUE(waitFor([&] { return evaluate("document.images[0].complete").toBool(); }));
+    EXPECT_EQ(evaluate("document.images[0].naturalWidth").toInt(), 1);
+    expectState(2, 0, true, false);
+    EXPECT_TRUE(errors.empty());
+}
 
 TEST_F(RealView, AFramesetCountsEachFrameAndALinkLoadsIntoItsNamedFrame)
 {

@@ -9,6 +9,8 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 
+#include "platform/files/CaselessPath.h"
+#include "platform/files/Cp1251.h"
 #include "platform/web/PageCharset.h"
 
 namespace {
@@ -28,6 +30,14 @@ QByteArray contentType(QFile& file)
     return type.toLatin1() + "; charset=windows-1251";
 }
 
+// The file that a local path names, in any letter case as on the discs the archives come from. A path the
+// code page cannot hold names no file of an archive, so it is taken as it is.
+QString fileOnDisk(const QString& path)
+{
+    if (!isAnsiRepresentable(path)) return path;
+    return fromAnsi(pathIgnoringCase(toAnsi(path)));
+}
+
 // Streams each file to the engine as it reads it, as its own file handling does.
 class LocalPageServer : public QWebEngineUrlSchemeHandler {
 public:
@@ -35,7 +45,7 @@ public:
 
     void requestStarted(QWebEngineUrlRequestJob* job) override
     {
-        QString path = fileUrl(job->requestUrl()).toLocalFile();
+        QString path = fileOnDisk(fileUrl(job->requestUrl()).toLocalFile());
         auto* file = new QFile(path, job);
         if (!QFileInfo(path).isFile() || !file->open(QIODevice::ReadOnly)) {
             job->fail(QFileInfo::exists(path) ? QWebEngineUrlRequestJob::RequestDenied
@@ -67,7 +77,7 @@ QUrl servedUrl(const QUrl& url)
 {
     // A file on another host keeps the engine's own way there, and a missing file the engine's own page
     // for it.
-    if (!url.isLocalFile() || !url.host().isEmpty() || !QFileInfo::exists(url.toLocalFile())) return url;
+    if (!url.isLocalFile() || !url.host().isEmpty() || !QFileInfo::exists(fileOnDisk(url.toLocalFile()))) return url;
     QUrl served = url;
     served.setScheme(QString::fromLatin1(kScheme));
     return served;

@@ -4,7 +4,9 @@ class QWebEngineProfile;
 
 // The view opens the files of the disk through a scheme of its own, so that a page that declares no
 // encoding is read as windows-1251: for file addresses the engine guesses the encoding from the content.
-// A served address is the file address with the scheme changed; the two map onto each other.
+// A served address is the file address with the scheme changed; the two map onto each other. The file is
+// found under its path in any letter case (pathIgnoringCase), so that links and pictures of the archives'
+// pages open whatever case their authors typed.
 
 // Before the engine starts: makes the scheme known to it.
 void registerLocalPageScheme();

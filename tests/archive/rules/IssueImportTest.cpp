@@ -200,6 +200,33 @@ TEST_F(IssueImportTest, LineRulesGiveTheBodyLines)
     }
 }
 
+// An issue copied from a disc as its author typed the names. The rules make the page of the frame as they
+// read it: "../PUB" in a detected link is rewritten, a link tag in capitals is none; the view finds the files.
+TEST_F(IssueImportTest, AnIssueInCapitalsIsFoundAndGivesThePageTheRulesMake)
+{
+    QDir().mkpath(QString::fromStdString(folder.file("PELORA7/FRAME")));
+    writeFile(folder.file("PELORA7/FRAME/LEFT.HTM"),
+              "<html>\r\n<font color=\"#800000\"><b>News</b></font><br>\r\n"
+              "<a href=\"../pub/A1.HTM\" target=\"main\"><font size=2>One</font></a> "
+              "<a href=\"../PUB/A1.HTM\" target=\"main\">again</a><br>\r\n"
+              "<A HREF=\"../PUB/A2.HTM\">Two</A>\r\n</html>\r\n");
+    EXPECT_EQ(import(7, 7), "");
+    const std::string pub = folder.path() + "/pelora7/pub";
+    EXPECT_EQ(blocks(), pageOf(block(7, {"<br> <font color=\"#800000\"><b>News</b></font><br> <br>",
+                                         "<a href=\"" + pub + "/A1.HTM\" target=\"main\"><font size=+0>One</font></a> "
+                                         "<a href=\"" + pub + "/A1.HTM\" target=\"main\">again</a><br> <br>"})));
+    // A missing issue is the error it always was; the list page is named exactly, and nothing is made.
+    EXPECT_EQ(import(8, 8), "Invalid filename");
+    ImportRequest request{folder.file("PLRLST.HTM"), folder.path(), 7, 7};
+    try {
+        importIssues(request, staging, [](int) {});
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "File not found");
+    }
+    EXPECT_FALSE(fileExists(folder.file("PLRLST.HTM")));
+}
+
 TEST_F(IssueImportTest, ARootHoldingADoubleQuoteIsWrittenEscapedAndReadAsItIs)
 {
     const std::string root = folder.file("disc \"label\"");
