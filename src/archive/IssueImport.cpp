@@ -39,7 +39,8 @@ bool holdsIgnoringCaseAt(std::string_view text, size_t at, std::string_view lowe
 }
 
 // Calls visit with the place of every byte of text that is a or b, from left to right, while visit gives
-// true; sixteen bytes at a time where the processor has the instructions for it.
+// true; sixteen bytes at a time where the processor has the instructions for it, the last sixteen of a
+// longer text overlapping the ones before them.
 template <typename Visit>
 void visitBytes(std::string_view text, char a, char b, Visit visit)
 {
@@ -47,13 +48,23 @@ void visitBytes(std::string_view text, char a, char b, Visit visit)
 #ifdef __SSE2__
     const __m128i wantA = _mm_set1_epi8(a);
     const __m128i wantB = _mm_set1_epi8(b);
-    for (; at + 16 <= text.size(); at += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-        auto found = static_cast<unsigned>(
+    const auto foundAt = [&](size_t start) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + start));
+        return static_cast<unsigned>(
             _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, wantA), _mm_cmpeq_epi8(bytes, wantB))));
-        for (; found != 0; found &= found - 1)
-            if (!visit(at + static_cast<size_t>(__builtin_ctz(found))))
-                return;
+    };
+    if (text.size() >= 16) {
+        for (; at + 16 <= text.size(); at += 16)
+            for (unsigned found = foundAt(at); found != 0; found &= found - 1)
+                if (!visit(at + static_cast<size_t>(__builtin_ctz(found))))
+                    return;
+        if (at < text.size()) {
+            const size_t start = text.size() - 16;
+            for (unsigned found = foundAt(start) & (~0u << (at - start)); found != 0; found &= found - 1)
+                if (!visit(start + static_cast<size_t>(__builtin_ctz(found))))
+                    return;
+        }
+        return;
     }
 #endif
     for (; at < text.size(); ++at)
