@@ -56,8 +56,10 @@ TEST(FileSystemName, ANameIsTakenExactlyWhenQtTakesIt)
         for (int second = 0x80; second < 0xC0; ++second)
             for (int third = 0x7F; third < 0xC1; ++third)
                 names.push_back({static_cast<char>(lead), static_cast<char>(second), static_cast<char>(third)});
-    for (const std::string& name : names)
-        ASSERT_EQ(pathOf("/x/" + name + "/y"), qtPath("/x/" + name + "/y")) << QByteArray::fromStdString(name).toHex().toStdString();
+    for (const std::string& name : names) {
+        const std::string path = "/x/" + name + "/y";
+        ASSERT_EQ(pathOf(path), qtPath(path)) << QByteArray::fromStdString(name).toHex().toStdString();
+    }
 }
 
 }  // namespace
