@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 #include "AloneMode.h"
+#include "GeneratedArchive.h"
 #include "archive/IssueImport.h"
 #include "platform/StdCtrls.h"
 #include "platform/files/SysUtils.h"
@@ -15,6 +18,11 @@ int main(int argc, char** argv)
             TStrings staging;
             importIssues({argv[2], argv[3], StrToInt(argv[4]), StrToInt(argv[5])}, staging, [](int) {});
         });
+    if (argc == 4 && argv[1] == kWriteArchiveOption) {
+        for (const std::string& frame : writeGeneratedArchive(argv[2], StrToInt(argv[3])).frames)
+            std::printf("%s\n", frame.c_str());
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TStrings staging;
     IssueBlockRules rules(kPubFolder, staging);
     TextReader frame(path);
-    for (std::string line; frame.readLine(line);)
+    for (std::string_view line; frame.readLine(line);)
         if (rules.takeLine(line))
             break;
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <string>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "archive/ListPage.h"
 #include "platform/files/CaselessPath.h"
@@ -28,37 +31,103 @@ bool holds(std::string_view line, std::string_view text) { return line.find(text
 
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// The patterns are lower-case ASCII, so ASCII folding is all the letter case there is to ignore. The next
-// place of each case of the first character is kept, so that a long line is scanned once.
-size_t findIgnoringCase(std::string_view text, std::string_view lowerPattern, size_t from)
+// Whether text holds lowerPattern at at, in any letter case; the patterns are lower-case ASCII, so ASCII
+// folding is all the letter case there is to ignore.
+bool holdsIgnoringCaseAt(std::string_view text, size_t at, std::string_view lowerPattern)
 {
-    const char lower = lowerPattern.front();
-    const char upper = lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - 'a' + 'A') : lower;
-    size_t nextLower = text.find(lower, from);
-    size_t nextUpper = upper == lower ? npos : text.find(upper, from);
-    for (;;) {
-        const size_t at = std::min(nextLower, nextUpper);
-        if (at == npos || lowerPattern.size() > text.size() - at)
-            return npos;
-        if (std::equal(lowerPattern.begin() + 1, lowerPattern.end(), text.begin() + static_cast<ptrdiff_t>(at) + 1,
-                       [](char p, char t) { return p == asciiLower(t); }))
-            return at;
-        if (at == nextLower)
-            nextLower = text.find(lower, at + 1);
-        else
-            nextUpper = text.find(upper, at + 1);
-    }
+    return lowerPattern.size() <= text.size() - at &&
+           std::equal(lowerPattern.begin(), lowerPattern.end(), text.begin() + static_cast<ptrdiff_t>(at),
+                      [](char p, char t) { return p == asciiLower(t); });
 }
 
-// Appends text with every occurrence of from, in any letter case, replaced by to.
-void appendReplacing(std::string& out, std::string_view text, std::string_view from, std::string_view to)
+// Calls visit with the place of every byte of text that is a or b, from left to right, while visit gives
+// true; sixteen bytes at a time where the processor has the instructions for it, the last sixteen of a
+// longer text overlapping the ones before them.
+template <typename Visit>
+void visitBytes(std::string_view text, char a, char b, Visit visit)
 {
-    size_t start = 0;
-    for (size_t at; (at = findIgnoringCase(text, from, start)) != npos; start = at + from.size()) {
-        out.append(text.substr(start, at - start));
-        out.append(to);
+    size_t at = 0;
+#ifdef __SSE2__
+    const __m128i wantA = _mm_set1_epi8(a);
+    const __m128i wantB = _mm_set1_epi8(b);
+    const auto foundAt = [&](size_t start) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + start));
+        return static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, wantA), _mm_cmpeq_epi8(bytes, wantB))));
+    };
+    if (text.size() >= 16) {
+        for (; at + 16 <= text.size(); at += 16)
+            for (unsigned found = foundAt(at); found != 0; found &= found - 1)
+                if (!visit(at + static_cast<size_t>(__builtin_ctz(found))))
+                    return;
+        if (at < text.size()) {
+            const size_t start = text.size() - 16;
+            for (unsigned found = foundAt(start) & (~0u << (at - start)); found != 0; found &= found - 1)
+                if (!visit(start + static_cast<size_t>(__builtin_ctz(found))))
+                    return;
+        }
+        return;
     }
-    out.append(text.substr(start));
+#endif
+    for (; at < text.size(); ++at)
+        if ((text[at] == a || text[at] == b) && !visit(at))
+            return;
+}
+
+// The rewriting in one pass. Its two texts have no byte in common in any letter case, so no occurrence of
+// one overlaps one of the other or of itself: the occurrences found from left to right are the same as
+// those of the two searches in turn, and the folder written for "../pub" is never searched. Candidates are
+// the '.' that begins "../pub" and the '=' inside "size=2".
+void appendRewrittenLink(std::string& out, std::string_view line, std::string_view pubFolder)
+{
+    constexpr size_t kEqualsAt = kSmallSize.find('=');
+    size_t copied = 0;
+    visitBytes(line, '.', '=', [&](size_t found) {
+        const bool dot = line[found] == '.';
+        if (!dot && found < kEqualsAt)
+            return true;
+        const size_t at = dot ? found : found - kEqualsAt;
+        const std::string_view from = dot ? kRelativePub : kSmallSize;
+        if (at >= copied && holdsIgnoringCaseAt(line, at, from)) {
+            out.append(line.substr(copied, at - copied)).append(dot ? pubFolder : kNormalSize);
+            copied = at + from.size();
+        }
+        return true;
+    });
+    out.append(line.substr(copied));
+}
+
+// Which of the line rules' texts a line holds, judged in one pass: each of them begins with '<', and the
+// byte after it tells which one it can be.
+struct LineMarks {
+    bool linkEnd = false;
+    bool colouredFont = false;
+    bool articleLink = false;
+    bool pageEnd = false;
+};
+
+LineMarks marksOf(std::string_view line)
+{
+    LineMarks marks;
+    visitBytes(line, '<', '<', [&](size_t at) {
+        const std::string_view rest = line.substr(at);
+        switch (rest.size() > 1 ? rest[1] : '\0') {
+        case '/':
+            marks.linkEnd = marks.linkEnd || rest.starts_with(kLinkEnd);
+            marks.pageEnd = marks.pageEnd || rest.starts_with(kPageEnd);
+            break;
+        case 'f':
+            marks.colouredFont = marks.colouredFont || rest.starts_with(kColouredFont);
+            break;
+        case 'a':
+            marks.articleLink = marks.articleLink || rest.starts_with(kArticleLink);
+            break;
+        default:
+            break;
+        }
+        return true;
+    });
+    return marks;
 }
 
 std::string joinedUnderRoot(std::string_view root, int32_t number, std::string_view rest)
@@ -113,13 +182,7 @@ std::string rewriteArticleLink(std::string_view line, std::string_view pubFolder
 {
     std::string out;
     out.reserve(line.size() + pubFolder.size() + 16);
-    // "size=2" cannot straddle a "../pub", so each piece between them is rewritten on its own.
-    size_t start = 0;
-    for (size_t at; (at = findIgnoringCase(line, kRelativePub, start)) != npos; start = at + kRelativePub.size()) {
-        appendReplacing(out, line.substr(start, at - start), kSmallSize, kNormalSize);
-        out.append(pubFolder);
-    }
-    appendReplacing(out, line.substr(start), kSmallSize, kNormalSize);
+    appendRewrittenLink(out, line, pubFolder);
     return out;
 }
 
@@ -134,29 +197,29 @@ int progressPosition(int64_t issuesRead, int64_t count)
 
 bool IssueBlockRules::takeLine(std::string_view line)
 {
+    const LineMarks marks = marksOf(line);
     if (linkOpen_) {
-        staging_.Add(std::string(line));
-        if (holds(line, kLinkEnd)) {
+        staging_.Add(line);
+        if (marks.linkEnd) {
             linkOpen_ = false;
-            staging_.Add(std::string(kBlockEndLine));
+            staging_.Add(kBlockEndLine);
         }
     }
-    if (holds(line, kColouredFont) && !holds(line, kWhite) && !holds(line, kBlack)) {
-        std::string title;
-        title.reserve(line.size() + kLineBreakBefore.size() + kLineBreakAfter.size());
-        title.append(kLineBreakBefore).append(line).append(kLineBreakAfter);
-        staging_.Add(std::move(title));
+    if (marks.colouredFont && !holds(line, kWhite) && !holds(line, kBlack)) {
+        built_.assign(kLineBreakBefore).append(line).append(kLineBreakAfter);
+        staging_.Add(built_);
     }
-    if (holds(line, kArticleLink)) {
-        std::string link = rewriteArticleLink(line, pubFolder_);
-        if (holds(link, kLinkEnd)) {
-            link.append(kLineBreakAfter);
+    if (marks.articleLink) {
+        built_.clear();
+        appendRewrittenLink(built_, line, pubFolder_);
+        if (folderHoldsMarkup_ ? holds(built_, kLinkEnd) : marks.linkEnd) {
+            built_.append(kLineBreakAfter);
         } else {
             linkOpen_ = true;
         }
-        staging_.Add(std::move(link));
+        staging_.Add(built_);
     }
-    return holds(line, kPageEnd);
+    return marks.pageEnd;
 }
 
 namespace {
@@ -186,21 +249,21 @@ void stageIssue(const ImportRequest& request, int32_t number, TStrings& staging,
     IssueBlockRules rules(pubFolder, staging);
     TextReader frame = openContentsFrame(request.root, number);
     staging.Add(issueHeading(number));
-    // One line is read ahead, so that the position set after the issue's last line counts the issue.
-    std::string line, next;
+    // One line is read ahead, so that the position set after the issue's last line counts the issue; the
+    // position changes only there.
+    const int whileReading = progressPosition(issuesRead, count);
+    const int afterReading = progressPosition(issuesRead + 1, count);
+    std::string_view line, next;
     bool more = frame.readLine(line);
-    const int64_t readAfter = issuesRead + 1;
     while (more) {
         more = !rules.takeLine(line) && frame.readLine(next);
-        if (!more)
-            issuesRead = readAfter;
-        progress(progressPosition(issuesRead, count));
-        line.swap(next);
+        progress(more ? whileReading : afterReading);
+        line = next;
     }
-    issuesRead = readAfter;
+    ++issuesRead;
     frame.close();
-    staging.Add(std::string(kBlockEndLine));
-    staging.Add(std::string(kBlockEndLine));
+    staging.Add(kBlockEndLine);
+    staging.Add(kBlockEndLine);
 }
 
 }  // namespace
@@ -212,8 +275,8 @@ void importIssues(const ImportRequest& request, TStrings& staging, const Progres
     // Counted in 64 bits, so that the loop ends after the highest issue number instead of wrapping.
     for (int64_t number = request.first;; ++number) {
         stageIssue(request, static_cast<int32_t>(number), staging, issuesRead, progress);
-        for (const std::string& line : staging.lines())
-            listPage.writeLine(line);
+        for (size_t i = 0; i < staging.Count(); ++i)
+            listPage.writeLine(staging[i]);
         // Written whole before the next issue is read; a failed write takes the page back to this block's start.
         listPage.flush();
         if (int64_t{request.last} < number + 1)

@@ -33,7 +33,10 @@ int progressPosition(int64_t issuesRead, int64_t count);
 // The line rules of one issue, applied to its source lines in order.
 class IssueBlockRules {
 public:
-    IssueBlockRules(std::string_view pubFolder, TStrings& staging) : pubFolder_(pubFolder), staging_(staging) {}
+    IssueBlockRules(std::string_view pubFolder, TStrings& staging)
+        : pubFolder_(pubFolder), staging_(staging), folderHoldsMarkup_(pubFolder.find_first_of("<>") != pubFolder.npos)
+    {
+    }
 
     // Stages what the line gives: continuation and link end lines while a link is open, a title line, an
     // article link line. True when the line holds "</html>", the issue's last line.
@@ -42,7 +45,11 @@ public:
 private:
     std::string_view pubFolder_;
     TStrings& staging_;
+    // Without '<' or '>' in the folder, a rewritten link line holds "</a>" exactly when its source line does:
+    // the rewriting touches no byte of one and writes none.
+    bool folderHoldsMarkup_;
     bool linkOpen_ = false;
+    std::string built_;  // a title or link line being made, its room kept from one line to the next
 };
 
 struct ImportRequest {

@@ -21,14 +21,15 @@ for program in PeloraBr pelora-setup pelora-reader; do
   done
 done
 [ ! -e "$stage/bin/setup" ] || fail "the setup program is installed under its build name"
-# Each program loads only the libraries of what it uses: the import no window toolkit, the setup program
-# no HTML engine.
+# Each program loads only the libraries of what it uses: the demo tools no window toolkit (the import no Qt
+# at all, which would cost it most of its start), the setup program no HTML engine.
 libraries() { ldd "$1" | awk '{ print $1 }'; }
 tools="$stage/libexec/pelora-reader"
 for program in "$tools/import_issues" "$tools/make_list_page"; do
   ! libraries "$program" | grep -E 'libQt6(Gui|Widgets|OpenGL|WebEngine|Quick|Qml|Network|DBus)' ||
     fail "$(basename "$program") loads a library of windows or of the HTML engine"
 done
+! libraries "$tools/import_issues" | grep -E 'libQt6' || fail "import_issues loads Qt"
 ! libraries "$stage/bin/pelora-setup" | grep -E 'libQt6(WebEngine|Quick|Qml|Positioning|WebChannel)' ||
   fail "pelora-setup loads the HTML engine"
 

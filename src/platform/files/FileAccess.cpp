@@ -1,13 +1,12 @@
 #include "platform/files/FileAccess.h"
 
-#include <QFile>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/files/Cp1251.h"
+#include "platform/files/Cp1251Utf8.h"
 #include "platform/files/Error.h"
 
 namespace {
@@ -50,7 +49,7 @@ std::string ioErrorText(int errnoValue)
     }
 }
 
-// Paths are 8-bit text like all other text; the file system wants its own encoding of the name. The name
+// Paths are 8-bit text like all other text; the file system's names are UTF-8, as Qt has them. The name
 // ends at a NUL byte for the system, so a path holding one would name another file.
 std::string fileSystemName(const std::string& path)
 {
@@ -58,16 +57,16 @@ std::string fileSystemName(const std::string& path)
         throw Error("Invalid filename");
     for (const char c : path)
         if (static_cast<unsigned char>(c) >= 0x80)
-            return QFile::encodeName(fromAnsi(path)).toStdString();
+            return utf8FromAnsi(path);
     return path;
 }
 
 std::string pathFromFileSystemName(const std::string& name)
 {
-    const QString path = QFile::decodeName(QByteArray::fromStdString(name));
-    if (!isAnsiRepresentable(path))
+    std::string path;
+    if (!ansiFromUtf8(name, path))
         throw Error("Invalid filename");
-    return toAnsi(path);
+    return path;
 }
 
 std::string folderPrefixOf(const std::string& name)

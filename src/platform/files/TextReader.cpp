@@ -66,18 +66,19 @@ struct TextReader::Impl {
 
 namespace {
 
-// Every CR of a line is dropped: the one before LF ends the line, a lone one is not part of the text.
-void appendWithoutCr(std::string& line, const char* data, size_t size)
+// Every CR of a line is dropped: the one before LF ends the line, a lone one is not part of the text. The
+// line is shortened in place and its new size given.
+size_t dropCrs(char* line, size_t size)
 {
-    while (size > 0) {
-        const auto* cr = static_cast<const char*>(std::memchr(data, '\r', size));
-        const size_t piece = cr ? static_cast<size_t>(cr - data) : size;
-        line.append(data, piece);
-        if (!cr)
-            return;
-        data += piece + 1;
-        size -= piece + 1;
-    }
+    if (size > 0 && line[size - 1] == '\r')
+        --size;
+    auto* out = static_cast<char*>(std::memchr(line, '\r', size));
+    if (!out)
+        return size;
+    for (const char* in = out; in != line + size; ++in)
+        if (*in != '\r')
+            *out++ = *in;
+    return static_cast<size_t>(out - line);
 }
 
 }  // namespace
@@ -94,22 +95,33 @@ TextReader::~TextReader()
 
 bool TextReader::readLine(std::string& line)
 {
-    line.clear();
+    std::string_view text;
+    const bool read = readLine(text);
+    line.assign(text);
+    return read;
+}
+
+bool TextReader::readLine(std::string_view& line)
+{
     Impl& in = *impl_;
-    while (in.pos < in.end || in.readMore()) {
-        const char* start = in.block.data() + in.pos;
+    const char* lineFeed = nullptr;
+    // The unread text up to searched holds no LF; more is read behind it until one comes or the file ends.
+    for (size_t searched = 0;;) {
         const size_t available = in.end - in.pos;
-        const auto* lineFeed = static_cast<const char*>(std::memchr(start, '\n', available));
-        const size_t size = lineFeed ? static_cast<size_t>(lineFeed - start) : available;
-        appendWithoutCr(line, start, size);
-        in.pos += size;
-        if (lineFeed) {
-            ++in.pos;
-            return true;
-        }
+        lineFeed = static_cast<const char*>(
+            std::memchr(in.block.data() + in.pos + searched, '\n', available - searched));
+        if (lineFeed)
+            break;
+        searched = available;
+        if (!in.readMore())
+            break;
     }
+    char* start = in.block.data() + in.pos;
+    const size_t size = lineFeed ? static_cast<size_t>(lineFeed - start) : in.end - in.pos;
+    in.pos += lineFeed ? size + 1 : size;
+    line = std::string_view(start, dropCrs(start, size));
     // A last line without its line end counts only if something is left once its CRs are dropped.
-    return !line.empty();
+    return lineFeed || !line.empty();
 }
 
 bool TextReader::readLineBlock(std::string_view& lines)

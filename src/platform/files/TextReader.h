@@ -14,6 +14,8 @@ public:
 
     // Fills line with the next line; false (line empty) once the end of the file has been reached.
     bool readLine(std::string& line);
+    // The same without a copy: line shows the reader's own buffer and stays valid until the next read.
+    bool readLine(std::string_view& line);
     // For scanning many lines at once: gives the next run of whole lines as they lie in the file, each
     // with its line end (the file's last line may have none) and lone CRs still in place; false (lines
     // empty) at the end of the file. The text stays valid until the next read. The buffer grows to hold

@@ -325,11 +325,25 @@ TEST(IssueImportRules, RewritingGoesLeftToRightWithoutSearchingReplacedText)
         {"SIZE=2size=22Size=2", "size=+0size=+02size=+0"},
         {"size=2 size=+2 size= 2", "size=+0 size=+2 size= 2"},
         {"../pu/b ../ pub .../pub", "../pu/b ../ pub .P/pub"},
+        {"size=2../pubSIZE=2", "size=+0P/pubsize=+0"},
+        {"=2 ze=2 ize=2 .. ./pub", "=2 ze=2 ize=2 .. ./pub"},
+        // Across the sixteen-byte steps of the search.
+        {"xxxxxxxxxxxxx../pubyyyyyyyyyysiZe=2", "xxxxxxxxxxxxxP/pubyyyyyyyyyysize=+0"},
         {"", ""},
     };
     for (const auto& [line, rewritten] : cases) EXPECT_EQ(rewriteArticleLink(line, "P/pub"), rewritten) << line;
     // The inserted folder is not searched again, whatever it holds.
     EXPECT_EQ(rewriteArticleLink("../pub/a", "/size=2/../pub"), "/size=2/../pub/a");
+}
+
+TEST(IssueImportRules, ALinkIsClosedByTheLinkEndOfItsRewrittenLine)
+{
+    // A folder that holds a link end of its own (the import's folders have '<' and '>' escaped) closes the link.
+    TStrings staging;
+    IssueBlockRules rules("F</a>", staging);
+    EXPECT_FALSE(rules.takeLine("<a href=\"../pub/a.htm\">a"));
+    EXPECT_FALSE(rules.takeLine("no continuation"));
+    EXPECT_EQ(staging.lines(), std::vector<std::string>{"<a href=\"F</a>/a.htm\">a <br>"});
 }
 
 TEST(IssueImportRules, CountAndPositionDoNotOverflow)
