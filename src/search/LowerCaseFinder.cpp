@@ -6,7 +6,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/files/Cp1251.h"
+#include "platform/files/AnsiCase.h"
 
 LowerCaseFinder::LowerCaseFinder(std::string_view query) : query_(query)
 {

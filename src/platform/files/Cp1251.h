@@ -9,7 +9,3 @@ QString fromAnsi(std::string_view text);
 std::string toAnsi(const QString& text);
 // True when toAnsi keeps every character of the text.
 bool isAnsiRepresentable(const QString& text);
-
-// Lower-cases Latin and Cyrillic capitals (Ё included) of windows-1251 text in place; other bytes stay.
-void ansiLowerInPlace(char* text, size_t length);
-std::string ansiLower(std::string_view text);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/files/Cp1251.h"
+#include "platform/files/AnsiCase.h"
 
 FolderListing::FolderListing(std::vector<std::string> names) : names_(std::move(names))
 {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/files/AnsiCase.h"
 #include "platform/files/Cp1251.h"
 
 namespace {

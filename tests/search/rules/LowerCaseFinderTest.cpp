@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/files/Cp1251.h"
+#include "platform/files/AnsiCase.h"
 #include "search/LowerCaseFinder.h"
 
 namespace {

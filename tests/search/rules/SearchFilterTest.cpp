@@ -6,7 +6,7 @@
 
 #include "archive/ListPage.h"
 #include "common/PageLines.h"
-#include "platform/files/Cp1251.h"
+#include "platform/files/AnsiCase.h"
 #include "platform/files/Error.h"
 #include "platform/files/TextFile.h"
 #include "search/SearchFilter.h"

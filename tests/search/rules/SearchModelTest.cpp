@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <random>
 
-#include "platform/files/Cp1251.h"
+#include "platform/files/AnsiCase.h"
 #include "search/SearchFilter.h"
 
 namespace {
