@@ -14,12 +14,13 @@
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
 #include "common/BrowserFixture.h"
+#include "common/LockWaiter.h"
+#include "common/PageLines.h"
 #include "platform/Cp1251.h"
 
 namespace {
 
-const std::string kEmptyListPage =
-    "<html>\r\n<body bgcolor=\"#ECECEC\" link=\"#000000\" vlink=\"#000000\" alink=\"#FF0000\">\r\n";
+const std::string kEmptyListPage = kPageHeader;
 const std::string kFullListPage = kEmptyListPage +
                                   "<center><font size=+3 color=\"#008080\">Pelora 7</font></center>\r\n<br>\r\n<br>\r\n";
 
@@ -81,13 +82,15 @@ TEST_F(ClearTest, YesWaitsForTheBlockBeingAppendedAndReplacesThePageAfterIt)
     ASSERT_GE(oldPage, 0);
     int locked[2];
     ASSERT_EQ(pipe(locked), 0);
-    // A writer in the middle of a block: it holds the page's lock and ends its block a while later.
+    // A writer in the middle of a block: it holds the page's lock and ends its block once the clear waits
+    // for it.
     const pid_t writer = fork();
     if (writer == 0) {
         const int page = ::open(listPage().c_str(), O_WRONLY | O_APPEND);
         const bool held = page >= 0 && ::flock(page, LOCK_EX) == 0;
         [[maybe_unused]] const ssize_t told = ::write(locked[1], held ? "y" : "n", 1);
-        usleep(300'000);
+        if (!waitForAnotherLockWaiter(page))
+            _exit(1);
         [[maybe_unused]] const ssize_t ended = ::write(page, "<br>\r\n", 6);
         _exit(0);
     }
@@ -103,6 +106,7 @@ TEST_F(ClearTest, YesWaitsForTheBlockBeingAppendedAndReplacesThePageAfterIt)
     EXPECT_EQ(readFile(listPage()), kEmptyListPage);
     int status = 0;
     waitpid(writer, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the clear did not wait for the writer";
     ::close(oldPage);
     ::close(locked[0]);
     ::close(locked[1]);
