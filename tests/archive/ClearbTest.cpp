@@ -179,23 +179,34 @@ TEST_F(ClearTest, AFailedReturnIsReportedAfterThePageWasCleared)
     EXPECT_EQ(view().requests.size(), requestsBefore);
 }
 
+// The figures of the window's table, and the client area that sizes itself around the controls.
 TEST_F(ClearTest, WindowHasItsControlsAndSizesItselfAroundThem)
 {
     EXPECT_EQ(Form3->Caption(), toAnsi(QString::fromUtf8("Очмщение базы Pelora Browser")));
-    EXPECT_EQ(Form3->Label1->Caption(), toAnsi(QString::fromUtf8("Вы точно хотите очистить базу?")));
-    EXPECT_EQ(Form3->Label1->Font().Name(), "Courier New");
-    EXPECT_EQ(Form3->Label1->Font().Height(), -16);
-    EXPECT_EQ(Form3->BitBtn1->Caption(), toAnsi(QString::fromUtf8("Да")));
-    EXPECT_EQ(Form3->BitBtn2->Caption(), toAnsi(QString::fromUtf8("Нет")));
-    EXPECT_EQ(Form3->BitBtn1->Font().Height(), -12);
-    EXPECT_EQ(Form3->BitBtn2->Font().Name(), "Courier New");
-    EXPECT_EQ(QRect(Form3->BitBtn2->Left(), Form3->BitBtn2->Top(), Form3->BitBtn2->Width(), Form3->BitBtn2->Height()),
-              QRect(192, 24, 75, 25));
-    EXPECT_EQ(QRect(Form3->Label1->Left(), Form3->Label1->Top(), Form3->Label1->Width(), Form3->Label1->Height()),
-              QRect(8, 0, 300, 18));
+    EXPECT_EQ(Form3->BorderStyle(), bsSizeToolWin);
     EXPECT_EQ(Form3->ClientWidth(), 308);
     EXPECT_EQ(Form3->ClientHeight(), 49);
-    EXPECT_EQ(Form3->BorderStyle(), bsSizeToolWin);
+    const struct {
+        const char* name;
+        TControl* control;
+        std::string caption;
+        const char* text;
+        QRect place;
+        int fontHeight;
+    } table[] = {
+        {"Label1", Form3->Label1, Form3->Label1->Caption(), "Вы точно хотите очистить базу?", {8, 0, 300, 18}, -16},
+        {"BitBtn1", Form3->BitBtn1, Form3->BitBtn1->Caption(), "Да", {40, 24, 75, 25}, -12},
+        {"BitBtn2", Form3->BitBtn2, Form3->BitBtn2->Caption(), "Нет", {192, 24, 75, 25}, -12},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.caption, toAnsi(QString::fromUtf8(row.text)));
+        EXPECT_EQ(QRect(row.control->Left(), row.control->Top(), row.control->Width(), row.control->Height()), row.place);
+        EXPECT_EQ(row.control->Font().Name(), "Courier New");
+        EXPECT_EQ(row.control->Font().Height(), row.fontHeight);
+        EXPECT_EQ(row.control->Font().Charset(), 204);
+    }
+    EXPECT_EQ(Form3->Label1->Font().Color(), clBlack);
 }
 
 }  // namespace
