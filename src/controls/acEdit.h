@@ -80,6 +80,7 @@ public:
     // The client area lies inside the sunken border; the text rectangle is in client coordinates.
     int ClientWidth() const { return width() - 2 * editBorderWidth; }
     int ClientHeight() const { return height() - 2 * editBorderWidth; }
+    // Test hooks: the parts the edit lays out.
     EditRect textRect() const { return textRect_; }
     QWidget* buttonArea() const { return buttonArea_; }
     TacSideButton* sideButton() const { return sideButton_; }

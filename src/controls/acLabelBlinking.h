@@ -27,7 +27,7 @@ public:
     // Restarts the current phase when blinking applies (enabled, both delays positive), otherwise shows the
     // text; then repaints. Raises "Not enough timers available" when the system refuses the timer.
     void UpdateTimer();
-    bool timerActive() const { return timer_->active(); }
+    bool timerActive() const { return timer_->active(); }  // test hook
 
     const ClassInfo& classInfo() const override;
 

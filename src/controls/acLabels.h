@@ -25,7 +25,7 @@ public:
 
     TNotifyEvent OnMouseEnter, OnMouseLeave;
 
-    const QImage& Buffer() const { return buffer_; }
+    const QImage& Buffer() const { return buffer_; }  // test hook: the picture last painted
     void Repaint() { repaint(); }
 
 protected:

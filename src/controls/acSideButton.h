@@ -18,7 +18,7 @@ public:
     // A picture of the program's resources by name; an unknown name raises an error.
     std::string Glyph() const { return glyphName_; }
     void setGlyph(const std::string& resourceName);
-    const QPixmap& glyphPicture() const { return glyph_; }
+    const QPixmap& glyphPicture() const { return glyph_; }  // test hook
     int NumGlyphs() const { return numGlyphs_; }
     void setNumGlyphs(int v);
     TCursor cursorIndex() const { return cursor_; }

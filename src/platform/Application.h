@@ -42,7 +42,7 @@ public:
     // last character has a higher code than the full stop.
     void ShowException(const std::exception& error);
     using ErrorBox = std::function<void(const std::string& caption, const std::string& text)>;
-    void setErrorBox(ErrorBox box) { errorBox_ = std::move(box); }
+    void setErrorBox(ErrorBox box) { errorBox_ = std::move(box); }  // test hook: a recorder in the box's place
 
 private:
     void adopt(TForm* form);

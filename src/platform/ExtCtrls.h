@@ -94,7 +94,7 @@ public:
     void setTransparent(bool v);
     bool Center() const { return center_; }
     void setCenter(bool v);
-    const QPixmap& pixmap() const { return shown_; }
+    const QPixmap& pixmap() const { return shown_; }  // test hook: the picture as shown
 
     const ClassInfo& classInfo() const override;
 

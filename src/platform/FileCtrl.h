@@ -77,7 +77,7 @@ public:
 
     std::string DirList() const { return dirListName_; }
     void setDirList(const std::string& name) { dirListName_ = name; }
-    TDirectoryListBox* dirList() const { return dirList_; }
+    TDirectoryListBox* dirList() const { return dirList_; }  // test hook
     const std::vector<Volume>& volumes() const { return volumes_; }
     // Chooses a volume as the user does.
     void chooseVolume(int index);

@@ -39,7 +39,7 @@ bool StandardIntToIdent(IdentType type, int32_t value, std::string& ident);
 // The screen cursor table: an index without an entry shows the arrow.
 namespace Screen {
 QCursor cursor(TCursor index);
-bool hasCursor(TCursor index);
+bool hasCursor(TCursor index);  // test hook
 // Puts a shape at an index, first removing any entry it had; no shape leaves the index without an entry.
 void setCursor(TCursor index, const std::optional<QCursor>& shape);
 }  // namespace Screen

@@ -41,7 +41,6 @@ class TMainMenu : public QObject, public TComponent {
     Q_OBJECT
 public:
     explicit TMainMenu(TComponent* owner);
-    const std::vector<TMenuItem*>& Items() const { return items_; }
     void add(TMenuItem* item);
     // Shows the items, those to come included, in this bar.
     void attach(QMenuBar* bar);

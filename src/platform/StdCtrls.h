@@ -58,7 +58,6 @@ public:
     void setSelStart(int v);
     int SelLength() const;
     void setSelLength(int v);
-    void SelectAll() { selectAll(); }
     bool ReadOnly() const { return isReadOnly(); }
     void setReadOnly(bool v) { QLineEdit::setReadOnly(v); }
     int MaxLength() const { return maxLength_; }

@@ -26,5 +26,5 @@ protected:
 // A new timer of the system, or of the factory a test has put in its place.
 std::unique_ptr<WindowTimer> createWindowTimer();
 using WindowTimerFactory = std::function<std::unique_ptr<WindowTimer>()>;
-// An empty factory brings back the system's timers.
+// Test hook: tests install timers of their own; an empty factory brings back the system's timers.
 void setWindowTimerFactory(WindowTimerFactory factory);

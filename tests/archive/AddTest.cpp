@@ -262,6 +262,7 @@ TEST_F(AddTest, TheFolderListGivesTheArchiveRoot)
     EXPECT_EQ(currentFolder(), "/");
 }
 
+// The figures of the add window's table, then of the progress window's.
 TEST_F(AddTest, WindowsHaveTheirControlsInPlace)
 {
     EXPECT_EQ(Form2->Caption(), utf8("Добавление новых номеров в базу \"Darnvik Pelora Browser\""));
@@ -271,43 +272,54 @@ TEST_F(AddTest, WindowsHaveTheirControlsInPlace)
     EXPECT_EQ(Form2->ClientHeight(), 315);
     EXPECT_EQ(Form2->Font().Name(), "MS Sans Serif");
 
-    auto place = [](TControl* c) { return QRect(c->Left(), c->Top(), c->Width(), c->Height()); };
-    EXPECT_EQ(place(Form2->DriveComboBox1), QRect(8, 0, 153, 19));
-    EXPECT_EQ(place(Form2->dl1), QRect(8, 24, 385, 289));
-    EXPECT_EQ(place(Form2->Label4), QRect(480, 0, 93, 16));
-    EXPECT_EQ(place(Form2->Label1), QRect(400, 32, 160, 19));
-    EXPECT_EQ(place(Form2->Label2), QRect(400, 56, 20, 19));
-    EXPECT_EQ(place(Form2->nm1), QRect(432, 56, 41, 21));
-    EXPECT_EQ(place(Form2->Label3), QRect(488, 56, 30, 19));
-    EXPECT_EQ(place(Form2->nm2), QRect(536, 56, 41, 21));
-    EXPECT_EQ(place(Form2->BitBtn3), QRect(400, 88, 177, 17));
-    EXPECT_EQ(place(Form2->BitBtn1), QRect(400, 120, 89, 25));
-    EXPECT_EQ(place(Form2->BitBtn2), QRect(496, 120, 89, 25));
-    EXPECT_EQ(place(Form2->Image1), QRect(432, 152, 129, 145));
-    EXPECT_EQ(place(Form2->Label5), QRect(472, 296, 108, 14));
-
-    EXPECT_EQ(Form2->Label4->Caption(), "Darnvik SOFT");
-    EXPECT_EQ(Form2->Label4->Font().Height(), -13);
-    EXPECT_EQ(Form2->Label4->Font().Style(), 1 << fsBold);
-    EXPECT_EQ(Form2->Label4->Font().Color(), clMaroon);
-    for (auto [label, caption] : {std::pair{Form2->Label1, "Добавить номера:"}, std::pair{Form2->Label2, "С:"},
-                                  std::pair{Form2->Label3, "По:"}}) {
-        EXPECT_EQ(label->Caption(), utf8(caption));
-        EXPECT_EQ(label->Font().Name(), "Courier New");
-        EXPECT_EQ(label->Font().Height(), -16);
-        EXPECT_EQ(label->Font().Style(), (1 << fsBold) | (1 << fsItalic));
-        EXPECT_EQ(label->Font().Charset(), 204);
+    // A label's face: name, height, style and colour; none stated for the other controls.
+    struct Face {
+        const char* name = nullptr;
+        int height = 0;
+        TFontStyles style = 0;
+        TColor color = clWindowText;
+    };
+    const Face heading{"Courier New", -16, (1 << fsBold) | (1 << fsItalic), clWindowText};
+    const struct {
+        const char* name;
+        TControl* control;
+        std::string text;
+        const char* expected;  // null where the table gives no text
+        QRect place;
+        Face face;
+    } table[] = {
+        {"DriveComboBox1", Form2->DriveComboBox1, {}, nullptr, {8, 0, 153, 19}, {}},
+        {"dl1", Form2->dl1, {}, nullptr, {8, 24, 385, 289}, {}},
+        {"Label4", Form2->Label4, Form2->Label4->Caption(), "Darnvik SOFT", {480, 0, 93, 16},
+         {"MS Sans Serif", -13, 1 << fsBold, clMaroon}},
+        {"Label1", Form2->Label1, Form2->Label1->Caption(), "Добавить номера:", {400, 32, 160, 19}, heading},
+        {"Label2", Form2->Label2, Form2->Label2->Caption(), "С:", {400, 56, 20, 19}, heading},
+        {"nm1", Form2->nm1, Form2->nm1->Text(), "0", {432, 56, 41, 21}, {}},
+        {"Label3", Form2->Label3, Form2->Label3->Caption(), "По:", {488, 56, 30, 19}, heading},
+        {"nm2", Form2->nm2, Form2->nm2->Text(), "0", {536, 56, 41, 21}, {}},
+        {"BitBtn3", Form2->BitBtn3, Form2->BitBtn3->Caption(), "Добавить один номер", {400, 88, 177, 17}, {}},
+        {"BitBtn1", Form2->BitBtn1, Form2->BitBtn1->Caption(), "Добавить", {400, 120, 89, 25}, {}},
+        {"BitBtn2", Form2->BitBtn2, Form2->BitBtn2->Caption(), "Закрыть", {496, 120, 89, 25}, {}},
+        {"Image1", Form2->Image1, {}, nullptr, {432, 152, 129, 145}, {}},
+        {"Label5", Form2->Label5, {}, nullptr, {472, 296, 108, 14}, {"Arial", -11, 1 << fsItalic, clMaroon}},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        if (row.expected) {
+            EXPECT_EQ(row.text, utf8(row.expected));
+        }
+        EXPECT_EQ(QRect(row.control->Left(), row.control->Top(), row.control->Width(), row.control->Height()), row.place);
+        if (row.face.name) {
+            EXPECT_EQ(row.control->Font().Name(), row.face.name);
+            EXPECT_EQ(row.control->Font().Height(), row.face.height);
+            EXPECT_EQ(row.control->Font().Style(), row.face.style);
+            EXPECT_EQ(row.control->Font().Color(), row.face.color);
+        }
     }
-    EXPECT_EQ(Form2->Label5->Font().Name(), "Arial");
-    EXPECT_EQ(Form2->Label5->Font().Height(), -11);
-    EXPECT_EQ(Form2->Label5->Font().Style(), 1 << fsItalic);
-    EXPECT_TRUE(Form2->Label5->Transparent());
+    for (TLabel* label : {Form2->Label1, Form2->Label2, Form2->Label3}) EXPECT_EQ(label->Font().Charset(), 204);
     EXPECT_FALSE(Form2->Label5->Caption().empty());
-    EXPECT_EQ(Form2->BitBtn1->Caption(), utf8("Добавить"));
-    EXPECT_EQ(Form2->BitBtn2->Caption(), utf8("Закрыть"));
-    EXPECT_EQ(Form2->BitBtn3->Caption(), utf8("Добавить один номер"));
+    EXPECT_TRUE(Form2->Label5->Transparent());
     for (TacNumberEdit* edit : {Form2->nm1, Form2->nm2}) {
-        EXPECT_EQ(edit->Text(), "0");
         EXPECT_EQ(edit->Kind(), neDec);
         EXPECT_EQ(edit->MaxValue(), 0);
         EXPECT_FALSE(edit->Button().Visible());
@@ -328,6 +340,7 @@ TEST_F(AddTest, WindowsHaveTheirControlsInPlace)
         EXPECT_EQ(next, order[i]) << "after tab stop " << i - 1;
     }
 
+    auto place = [](TControl* c) { return QRect(c->Left(), c->Top(), c->Width(), c->Height()); };
     EXPECT_EQ(Form5->Caption(), utf8("Обновление базы"));
     EXPECT_EQ(Form5->BorderStyle(), bsToolWindow);
     EXPECT_EQ(Form5->Position(), poDesktopCenter);

@@ -14,12 +14,13 @@
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
 #include "common/BrowserFixture.h"
+#include "common/LockWaiter.h"
+#include "common/PageLines.h"
 #include "platform/files/Cp1251.h"
 
 namespace {
 
-const std::string kEmptyListPage =
-    "<html>\r\n<body bgcolor=\"#ECECEC\" link=\"#000000\" vlink=\"#000000\" alink=\"#FF0000\">\r\n";
+const std::string kEmptyListPage = kPageHeader;
 const std::string kFullListPage = kEmptyListPage +
                                   "<center><font size=+3 color=\"#008080\">Pelora 7</font></center>\r\n<br>\r\n<br>\r\n";
 
@@ -81,13 +82,15 @@ TEST_F(ClearTest, YesWaitsForTheBlockBeingAppendedAndReplacesThePageAfterIt)
     ASSERT_GE(oldPage, 0);
     int locked[2];
     ASSERT_EQ(pipe(locked), 0);
-    // A writer in the middle of a block: it holds the page's lock and ends its block a while later.
+    // A writer in the middle of a block: it holds the page's lock and ends its block once the clear waits
+    // for it.
     const pid_t writer = fork();
     if (writer == 0) {
         const int page = ::open(listPage().c_str(), O_WRONLY | O_APPEND);
         const bool held = page >= 0 && ::flock(page, LOCK_EX) == 0;
         [[maybe_unused]] const ssize_t told = ::write(locked[1], held ? "y" : "n", 1);
-        usleep(300'000);
+        if (!waitForAnotherLockWaiter(page))
+            _exit(1);
         [[maybe_unused]] const ssize_t ended = ::write(page, "<br>\r\n", 6);
         _exit(0);
     }
@@ -103,6 +106,7 @@ TEST_F(ClearTest, YesWaitsForTheBlockBeingAppendedAndReplacesThePageAfterIt)
     EXPECT_EQ(readFile(listPage()), kEmptyListPage);
     int status = 0;
     waitpid(writer, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the clear did not wait for the writer";
     ::close(oldPage);
     ::close(locked[0]);
     ::close(locked[1]);
@@ -175,23 +179,34 @@ TEST_F(ClearTest, AFailedReturnIsReportedAfterThePageWasCleared)
     EXPECT_EQ(view().requests.size(), requestsBefore);
 }
 
+// The figures of the window's table, and the client area that sizes itself around the controls.
 TEST_F(ClearTest, WindowHasItsControlsAndSizesItselfAroundThem)
 {
     EXPECT_EQ(Form3->Caption(), toAnsi(QString::fromUtf8("Очмщение базы Pelora Browser")));
-    EXPECT_EQ(Form3->Label1->Caption(), toAnsi(QString::fromUtf8("Вы точно хотите очистить базу?")));
-    EXPECT_EQ(Form3->Label1->Font().Name(), "Courier New");
-    EXPECT_EQ(Form3->Label1->Font().Height(), -16);
-    EXPECT_EQ(Form3->BitBtn1->Caption(), toAnsi(QString::fromUtf8("Да")));
-    EXPECT_EQ(Form3->BitBtn2->Caption(), toAnsi(QString::fromUtf8("Нет")));
-    EXPECT_EQ(Form3->BitBtn1->Font().Height(), -12);
-    EXPECT_EQ(Form3->BitBtn2->Font().Name(), "Courier New");
-    EXPECT_EQ(QRect(Form3->BitBtn2->Left(), Form3->BitBtn2->Top(), Form3->BitBtn2->Width(), Form3->BitBtn2->Height()),
-              QRect(192, 24, 75, 25));
-    EXPECT_EQ(QRect(Form3->Label1->Left(), Form3->Label1->Top(), Form3->Label1->Width(), Form3->Label1->Height()),
-              QRect(8, 0, 300, 18));
+    EXPECT_EQ(Form3->BorderStyle(), bsSizeToolWin);
     EXPECT_EQ(Form3->ClientWidth(), 308);
     EXPECT_EQ(Form3->ClientHeight(), 49);
-    EXPECT_EQ(Form3->BorderStyle(), bsSizeToolWin);
+    const struct {
+        const char* name;
+        TControl* control;
+        std::string caption;
+        const char* text;
+        QRect place;
+        int fontHeight;
+    } table[] = {
+        {"Label1", Form3->Label1, Form3->Label1->Caption(), "Вы точно хотите очистить базу?", {8, 0, 300, 18}, -16},
+        {"BitBtn1", Form3->BitBtn1, Form3->BitBtn1->Caption(), "Да", {40, 24, 75, 25}, -12},
+        {"BitBtn2", Form3->BitBtn2, Form3->BitBtn2->Caption(), "Нет", {192, 24, 75, 25}, -12},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.caption, toAnsi(QString::fromUtf8(row.text)));
+        EXPECT_EQ(QRect(row.control->Left(), row.control->Top(), row.control->Width(), row.control->Height()), row.place);
+        EXPECT_EQ(row.control->Font().Name(), "Courier New");
+        EXPECT_EQ(row.control->Font().Height(), row.fontHeight);
+        EXPECT_EQ(row.control->Font().Charset(), 204);
+    }
+    EXPECT_EQ(Form3->Label1->Font().Color(), clBlack);
 }
 
 }  // namespace

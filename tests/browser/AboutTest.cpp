@@ -51,6 +51,8 @@ constexpr TFontStyles kBold = 1 << fsBold, kItalic = 1 << fsItalic, kUnderline =
 
 TEST_F(AboutWindow, ShowsItsTextsInTheirFontsInCreationOrder)
 {
+    EXPECT_EQ(Form6->windowTitle(), "О программе...");
+    EXPECT_EQ(Form6->BorderStyle(), bsSizeable);
     struct Text {
         TCustomLabel* label;
         int left, top;

@@ -235,32 +235,6 @@ TEST_F(MainWindow, ShowingAgainRereadsButKeepsTheCounters)
     EXPECT_TRUE(Form1->BitBtn1->isEnabled());
 }
 
-TEST_F(MainWindow, TheOtherWindowsKeepTheirSettings)
-{
-    struct Settings {
-        TForm* form;
-        QString caption;
-        TFormBorderStyle border;
-        int clientWidth, clientHeight;  // 0: not fixed by the window's settings
-    };
-    const Settings windows[] = {
-        {Form2, "Добавление новых номеров в базу \"Darnvik Pelora Browser\"", bsToolWindow, 585, 315},
-        {Form3, "Очмщение базы Pelora Browser", bsSizeToolWin, 0, 0},
-        {Form4, "Поиск статьи в базе", bsToolWindow, 332, 70},
-        {Form5, "Обновление базы", bsToolWindow, 225, 32},
-        {Form6, "О программе...", bsSizeable, 185, 249},  // the designed 193 x 276 outside
-    };
-    for (const Settings& w : windows) {
-        SCOPED_TRACE(w.caption.toStdString());
-        EXPECT_EQ(w.form->windowTitle(), w.caption);
-        EXPECT_EQ(w.form->BorderStyle(), w.border);
-        if (w.clientWidth) {
-            EXPECT_EQ(w.form->ClientWidth(), w.clientWidth);
-            EXPECT_EQ(w.form->ClientHeight(), w.clientHeight);
-        }
-    }
-}
-
 TEST_F(MainWindow, WhatToDoDoesNothing)
 {
     startAndLoad();

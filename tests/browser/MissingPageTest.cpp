@@ -5,6 +5,7 @@
 
 #include "browser/IBrowser.h"
 #include "common/BrowserFixture.h"
+#include "common/Requirements.h"
 #include "common/Screenshot.h"
 #include "common/Wait.h"
 
@@ -19,6 +20,7 @@ protected:
 // window showing it is saved as missing-page.png.
 TEST_F(MissingPageRealView, TheViewsPageForAMissingFileIsInRussian)
 {
+    if (!russianEnginePagesInstalled()) GTEST_SKIP() << "needs the HTML engine's Russian pages";
     writeConfiguration();  // the list page it names is not there
     Form1->Show();
     auto* view = Form1->WebBrowser1->findChild<QWebEngineView*>();
@@ -38,7 +40,7 @@ TEST_F(MissingPageRealView, TheViewsPageForAMissingFileIsInRussian)
         20000))
         << text.toStdString();
     EXPECT_TRUE(text.startsWith(QString::fromUtf8("Не удалось получить доступ к файлу"))) << text.toStdString();
-    QTest::qWait(300);
+    if (savingForPeople()) QTest::qWait(300);  // the window manager's frame
     ASSERT_NO_FATAL_FAILURE(saveForPeople(shotOf({Form1}).toImage(), "missing-page.png"));
 }
 

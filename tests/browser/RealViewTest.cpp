@@ -5,12 +5,14 @@
 #include <QWebEngineView>
 #include <csignal>
 #include <filesystem>
+#include <unistd.h>
 
 #include "archive/IssueImport.h"
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
 #include "common/BrowserFixture.h"
 #include "common/PageLines.h"
+#include "common/Requirements.h"
 #include "common/Wait.h"
 #include "platform/files/Error.h"
 #include "platform/files/Strings.h"
@@ -42,17 +44,31 @@ protected:
         record(Form1->WebBrowser1->OnDownloadComplete, "download-complete");
     }
 
-    // Waits until the view has finished one more page and its events have settled.
+    // Waits until the view has finished one more page and the page shown answers a script: its process has
+    // then told all it had to tell of that navigation.
     void waitForPage()
     {
         size_t downloads = count("download-complete");
         ASSERT_TRUE(waitFor([&] { return count("download-complete") > downloads; }));
-        QTest::qWait(200);
+        ASSERT_TRUE(evaluate("document.readyState").isValid());
     }
 
     size_t count(const std::string& name) const { return std::count(events.begin(), events.end(), name); }
 
     QWebEngineView* engineView() { return Form1->WebBrowser1->findChild<QWebEngineView*>(); }
+
+    // The text of the page shown.
+    QString plainText()
+    {
+        QString text;
+        bool answered = false;
+        engineView()->page()->toPlainText([&](const QString& shown) {
+            text = shown;
+            answered = true;
+        });
+        EXPECT_TRUE(waitFor([&] { return answered; }));
+        return text;
+    }
 
     // The script's value in the page shown.
     QVariant evaluate(const QString& script)
@@ -114,26 +130,78 @@ TEST_F(RealView, APlainPageReportsItsThreeEventsInOrder)
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(RealView, LinkBackAndForwardGiveTheCountersOfTheTable)
+// Back to a page deleted since goes back in the view's history to the engine's page for a missing file,
+// as to any other page: Forward is still there.
+class RealViewBackAndForward : public RealView, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RealViewBackAndForward, LinkBackAndForwardGiveTheCountersOfTheTable)
 {
+    const bool listPageDeleted = GetParam();
     Form1->Show();
     waitForPage();
-    auto* view = Form1->WebBrowser1->findChild<QWebEngineView*>();
-    ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(waitFor([&] { return view->focusProxy() != nullptr; }));
-    QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(50, 50));
+    std::string listPage = shownUrl();
+    clickAt(QPoint(50, 50));
     waitForPage();
     EXPECT_EQ(shownUrl(), fileAddress(folder.file("page2.htm")));
     expectState(2, 0, true, false);
+    if (listPageDeleted) std::filesystem::remove(folder.file("plrlst.htm"));
 
     QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
     waitForPage();
+    EXPECT_EQ(shownUrl(), listPage);
+    EXPECT_EQ(plainText().contains("ERR_FILE_NOT_FOUND"), listPageDeleted);
     expectState(1, 0, false, true);
 
     QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton);
     waitForPage();
+    EXPECT_EQ(shownUrl(), fileAddress(folder.file("page2.htm")));
     expectState(2, 0, true, false);
     EXPECT_TRUE(errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(ListPage, RealViewBackAndForward, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "DeletedBeforeBack" : "Kept"; });
+
+// A folder, or a file the view may not read, is refused as such, not shown as a missing file.
+class RealViewRefusedPage : public RealView, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RealViewRefusedPage, IsShownAsAccessDenied)
+{
+    const std::string page = folder.file("page2.htm");
+    if (GetParam() == std::string("Folder")) {
+        std::filesystem::remove(page);
+        std::filesystem::create_directory(page);
+    } else {
+        if (::geteuid() == 0) GTEST_SKIP() << "run as root, every file can be read";
+        std::filesystem::permissions(page, std::filesystem::perms::none);
+    }
+    Form1->Show();
+    waitForPage();
+    clickAt(centreOfFirstLink());
+    waitForPage();
+    EXPECT_EQ(shownUrl(), fileAddress(page));
+    const QString text = plainText();
+    EXPECT_TRUE(text.contains("ERR_ACCESS_DENIED")) << text.toStdString();
+    expectState(2, 0, true, false);
+    EXPECT_TRUE(errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, RealViewRefusedPage, ::testing::Values("Folder", "UnreadableFile"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// Plain text that declares nothing is in the system code page too, even in a frame of a page in another.
+TEST_F(RealView, APlainTextFileIsWindows1251)
+{
+    if (!mimeTypeKnown("note.txt", "text/plain"))
+        GTEST_SKIP() << "no MIME database: the type of a .txt file is unknown";
+    writeFile(folder.file("note.txt"), "\xC4\xE0\xEB\xE5\xE5\r\n");
+    writeFile(folder.file("plrlst.htm"), "<html><head><meta charset=\"utf-8\"></head><body>"
+                                         "<iframe src=\"note.txt\" name=\"note\"></iframe></body></html>\r\n");
+    Form1->Show();
+    waitForPage();
+    ASSERT_TRUE(waitFor([&] { return evaluate("frames['note'].document.readyState").toString() == "complete"; }));
+    EXPECT_EQ(evaluate("frames['note'].document.characterSet").toString().toStdString(), "windows-1251");
+    EXPECT_EQ(evaluate("frames['note'].document.body.innerText").toString().trimmed().toStdString(), "Далее");
 }
 
 TEST_F(RealView, GoingBackWithoutHistoryIsAnUnspecifiedError)
@@ -163,13 +231,8 @@ TEST_F(RealView, AMissingPageIsNoErrorAndCountsAsAPage)
     expectState(2, 0, true, false);
     EXPECT_TRUE(errors.empty());
     // The engine's page for a missing file, as people know it, not one for an address it cannot reach.
-    QString text;
-    bool answered = false;
-    engineView()->page()->toPlainText([&](const QString& shown) {
-        text = shown;
-        answered = true;
-    });
-    ASSERT_TRUE(waitFor([&] { return answered; }));
+    if (!russianEnginePagesInstalled()) GTEST_SKIP() << "needs the HTML engine's Russian pages";
+    const QString text = plainText();
     EXPECT_TRUE(text.startsWith(QString::fromUtf8("Не удалось получить доступ к файлу"))) << text.toStdString();
 }
 
@@ -217,7 +280,8 @@ TEST_P(RealViewArticleLink, OpensInTheViewAndBackReturnsToTheListPage)
     EXPECT_TRUE(errors.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, RealViewArticleLink, ::testing::Values("main", "_blank"));
+INSTANTIATE_TEST_SUITE_P(Targets, RealViewArticleLink, ::testing::Values("main", "_blank"),
+                         [](const auto& info) { return std::string(info.param) == "main" ? "Main" : "Blank"; });
 
 // An issue copied from a disc as its author typed the names: the list page's link and the article's picture
 // name the files in another letter case than the disc's copy keeps.
@@ -253,39 +317,51 @@ TEST_F(RealView, AnArticleAndItsPictureOpenWhateverTheCaseOfTheirNames)
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(RealView, AFramesetCountsEachFrameAndALinkLoadsIntoItsNamedFrame)
+// A frame's link to an article, there or missing, loads into the frame it names and leaves the frameset
+// shown; each load of that frame is counted by the frameset itself.
+class RealViewFrameLink : public RealView, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RealViewFrameLink, CountsEachFrameAndLoadsIntoItsNamedFrame)
 {
+    const bool articleMissing = GetParam();
     writeFile(folder.file("plrlst.htm"), "<html><frameset cols=\"150,*\"><frame src=\"left.htm\" name=\"left\">"
-                                         "<frame src=\"right.htm\" name=\"main\"></frameset></html>\r\n");
+                                         "<frame src=\"right.htm\" name=\"main\" "
+                                         "onload=\"window.loads = (window.loads || 0) + 1\"></frameset></html>\r\n");
     writeFile(folder.file("left.htm"), "<html><body style=\"margin:0\"><a href=\"article.htm\" target=\"main\" "
                                        "style=\"display:block;width:100px;height:100px\">News</a></body></html>\r\n");
     writeFile(folder.file("right.htm"), "<html><body>cover</body></html>\r\n");
-    writeFile(folder.file("article.htm"), "<html><body>news</body></html>\r\n");
-    auto mainFrameShows = [this](const char* name) {
-        return waitFor([&] { return evaluate("frames['main'].location.href").toString().endsWith(name); });
-    };
-
+    if (!articleMissing) writeFile(folder.file("article.htm"), "<html><body>news</body></html>\r\n");
     Form1->Show();
     waitForPage();
-    ASSERT_TRUE(mainFrameShows("right.htm"));
-    std::string frameset = shownUrl();
+    const std::string frameset = shownUrl();
+    // Until the main frame has loaded that many times, or the frameset is gone.
+    auto mainFrameLoaded = [&](int times) {
+        return waitFor([&] { return shownUrl() != frameset || evaluate("window.loads").toInt() >= times; });
+    };
+    ASSERT_TRUE(mainFrameLoaded(1));
     EXPECT_EQ(count("before-navigation"), 3u);
     expectState(3, 0, true, false);
 
     clickAt(QPoint(50, 50));
-    EXPECT_TRUE(mainFrameShows("article.htm"));
-    QTest::qWait(200);
+    ASSERT_TRUE(mainFrameLoaded(2));
     EXPECT_EQ(shownUrl(), frameset);
+    if (!articleMissing) {
+        EXPECT_TRUE(evaluate("frames['main'].location.href").toString().endsWith("article.htm"));
+    }
     EXPECT_TRUE(evaluate("frames['left'].location.href").toString().endsWith("left.htm"));
     EXPECT_EQ(count("before-navigation"), 4u);
     expectState(4, -1, true, false);
 
     QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
-    EXPECT_TRUE(mainFrameShows("right.htm"));
-    QTest::qWait(200);
+    ASSERT_TRUE(mainFrameLoaded(3));
+    EXPECT_EQ(shownUrl(), frameset);
+    EXPECT_TRUE(evaluate("frames['main'].location.href").toString().endsWith("right.htm"));
     expectState(3, 0, true, true);
     EXPECT_TRUE(errors.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Article, RealViewFrameLink, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Missing" : "There"; });
 
 // What the engine would list for a folder, or for the current folder when the address is empty, is a
 // blank page instead, reached as a plain page is.
@@ -420,6 +496,8 @@ struct Declaration {
     const char* name;
     const char* start;
 };
+
+void PrintTo(const Declaration& declaration, std::ostream* out) { *out << declaration.name; }
 
 class RealViewDeclaredCharset : public RealViewCyrillicRoot, public ::testing::WithParamInterface<Declaration> {};
 

@@ -19,3 +19,6 @@ inline std::string pageOf(const std::vector<std::string>& lines)
     for (const std::string& line : lines) page += line + "\r\n";
     return page;
 }
+
+// The first two lines of the list page and of the search page: all of an empty list page.
+inline const std::string kPageHeader = pageOf({kHtml, kBody});

@@ -21,10 +21,12 @@ QPixmap shotOf(const std::vector<QWidget*>& windows)
     return shot;
 }
 
+bool savingForPeople() { return !qEnvironmentVariable("PELORA_SCREENSHOT_DIR").isEmpty(); }
+
 void saveForPeople(const QImage& picture, const QString& fileName)
 {
+    if (!savingForPeople()) return;
     const QString folder = qEnvironmentVariable("PELORA_SCREENSHOT_DIR");
-    if (folder.isEmpty()) return;
     const QString path = QDir(folder).filePath(fileName);
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(picture.save(path)) << path.toStdString();

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QDir>
 
+#include "common/Requirements.h"
+#include "common/ScopedEnvironment.h"
 #include "common/StandInProgram.h"
 #include "common/TempFolder.h"
 #include "controls/acUtils.h"
@@ -145,25 +147,26 @@ class PlantedBrowser : public ::testing::Test {
 protected:
     PlantedBrowser()
     {
-        for (const char* name : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_CURRENT_DESKTOP", "PATH"})
-            saved_.emplace_back(name, qgetenv(name));
         QDir(QString::fromStdString(folder.path())).mkpath("data/applications");
         QDir(QString::fromStdString(folder.path())).mkpath("config");
         QDir(QString::fromStdString(folder.path())).mkpath("bin");
-        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(folder.file("data")));
+        environment_.set("XDG_DATA_HOME", QByteArray::fromStdString(folder.file("data")));
         // The system's folder keeps the MIME database that tells ".html" is text/html.
-        qputenv("XDG_DATA_DIRS", "/usr/share");
-        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(folder.file("config")));
-        qputenv("XDG_CONFIG_DIRS", QByteArray::fromStdString(folder.file("none")));
-        qunsetenv("XDG_CURRENT_DESKTOP");
-        qputenv("PATH", QByteArray::fromStdString(folder.file("bin")) + ":" + qgetenv("PATH"));
+        environment_.set("XDG_DATA_DIRS", "/usr/share");
+        environment_.set("XDG_CONFIG_HOME", QByteArray::fromStdString(folder.file("config")));
+        environment_.set("XDG_CONFIG_DIRS", QByteArray::fromStdString(folder.file("none")));
+        environment_.unset("XDG_CURRENT_DESKTOP");
+        environment_.set("PATH", QByteArray::fromStdString(folder.file("bin")) + ":" + qgetenv("PATH"));
         standIn("bin/xdg-open");
         writeFile(folder.file("config/mimeapps.list"), "[Default Applications]\nx-scheme-handler/http=browser.desktop\n");
         setClassesRoot(nullptr);
     }
+    void SetUp() override
+    {
+        if (!mimeTypeKnown("page.html", "text/html")) GTEST_SKIP() << "needs the MIME database (shared-mime-info)";
+    }
     ~PlantedBrowser() override
     {
-        for (const auto& [name, value] : saved_) value.isNull() ? qunsetenv(name) : qputenv(name, value);
         setClassesRoot(nullptr);
     }
 
@@ -179,7 +182,7 @@ protected:
     const std::string address = "http://example.com/a b?x=\"1\";$(touch made-by-address)";
 
 private:
-    std::vector<std::pair<const char*, QByteArray>> saved_;
+    ScopedEnvironment environment_;
 };
 
 TEST_F(PlantedBrowser, ASnapThroughEnvGetsTheAddress)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EditTestWindow.h"
+#include "common/Requirements.h"
 #include "controls/acEdit.h"
 #include "controls/acSideButton.h"
 #include "platform/files/Error.h"
@@ -135,6 +136,10 @@ protected:
         QApplication::setFont(font);
     }
     ~MinimumHeightTest() override { QApplication::setFont(screenFont); }
+    void SetUp() override
+    {
+        if (!fontInstalled("DejaVu Sans")) GTEST_SKIP() << "needs the face DejaVu Sans (fonts-dejavu-core)";
+    }
 
     // An edit whose font has characters of the given pixel size.
     TacCustomEdit* editWithFont(int top, int pixelSize)

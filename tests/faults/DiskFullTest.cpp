@@ -13,6 +13,7 @@
 #include "archive/Clearb.h"
 #include "browser/IBrowser.h"
 #include "common/BrowserFixture.h"
+#include "common/PageLines.h"
 #include "faults/FullDisk.h"
 #include "search/Finder.h"
 
@@ -45,7 +46,7 @@ std::map<std::string, std::string> filesIn(const std::string& folder)
 // A list page of many issues, large enough that its search page takes several blocks to write.
 std::string largeListPage()
 {
-    std::string page = "<html>\r\n<body bgcolor=\"#ECECEC\" link=\"#000000\" vlink=\"#000000\" alink=\"#FF0000\">\r\n";
+    std::string page = kPageHeader;
     for (int issue = 1; issue <= 100; ++issue) {
         const std::string n = std::to_string(issue);
         page += "<center><font size=+3 color=\"#008080\">Pelora " + n + "</font></center>\r\n";

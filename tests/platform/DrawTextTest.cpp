@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <vector>
 
+#include "common/Requirements.h"
 #include "platform/DrawText.h"
 
 namespace {
@@ -18,6 +19,10 @@ QFont testFont()
 
 class DrawTextTest : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+        if (!fontInstalled("DejaVu Sans")) GTEST_SKIP() << "needs the face DejaVu Sans (fonts-dejavu-core)";
+    }
 
     std::vector<TextLine> layout(const QString& text, int width, DrawTextFlags flags, int height = 1000)
     {

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "common/Requirements.h"
 #include "common/Screenshot.h"
 #include "common/TempFolder.h"
 #include "platform/Application.h"
@@ -79,7 +80,7 @@ TEST(ErrorBox, IsWideEnoughForItsCaption)
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
-        QTest::qWait(300);
+        if (savingForPeople()) QTest::qWait(300);  // the window manager's frame
         caption = box->windowTitle();
         width = box->width();
         saveForPeople(shotOf({box}).toImage(), "error-box.png");
@@ -98,6 +99,7 @@ TEST(ErrorBox, IsWideEnoughForItsCaption)
 // The toolkit's standard buttons take their texts from its Russian translations ("OK" stays as it is there).
 TEST(StandardButtons, SpeakRussian)
 {
+    if (!russianTranslationsInstalled()) GTEST_SKIP() << "needs the toolkit's Russian translations (qt6-translations-l10n)";
     TApplication application;
     QMessageBox box;
     box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Close);

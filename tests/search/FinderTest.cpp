@@ -236,18 +236,33 @@ TEST_F(FinderTest, CancelAndTheCloseBoxCloseAndKeepTheQuery)
     }
 }
 
+// The figures of the window's table.
 TEST_F(FinderTest, WindowHasItsControls)
 {
     EXPECT_EQ(Form4->Caption(), ansi("Поиск статьи в базе"));
-    EXPECT_EQ(Form4->Label1->Caption(), ansi("Введите строку поиска маленькими буквами:"));
-    EXPECT_EQ(Form4->BitBtn1->Caption(), ansi("Найти"));
-    EXPECT_EQ(Form4->BitBtn2->Caption(), ansi("Отмена"));
+    EXPECT_EQ(Form4->BorderStyle(), bsToolWindow);
     EXPECT_EQ(Form4->ClientWidth(), 332);
     EXPECT_EQ(Form4->ClientHeight(), 70);
-    EXPECT_EQ(Form4->BorderStyle(), bsToolWindow);
-    EXPECT_EQ(QRect(Form4->Edit1->Left(), Form4->Edit1->Top(), Form4->Edit1->Width(), Form4->Edit1->Height()), QRect(8, 24, 313, 21));
-    EXPECT_EQ(QRect(Form4->BitBtn1->Left(), Form4->BitBtn1->Top(), Form4->BitBtn1->Width(), Form4->BitBtn1->Height()), QRect(160, 48, 75, 17));
-    EXPECT_EQ(QRect(Form4->BitBtn2->Left(), Form4->BitBtn2->Top(), Form4->BitBtn2->Width(), Form4->BitBtn2->Height()), QRect(248, 48, 75, 17));
+    const struct {
+        const char* name;
+        TControl* control;
+        std::string text;
+        const char* expected;
+        QRect place;  // of a label that sizes itself to its text in the faces here, the corner only
+    } table[] = {
+        {"Label1", Form4->Label1, Form4->Label1->Caption(), "Введите строку поиска маленькими буквами:", {16, 8, 234, 13}},
+        {"Edit1", Form4->Edit1, Form4->Edit1->Text(), "", {8, 24, 313, 21}},
+        {"BitBtn1", Form4->BitBtn1, Form4->BitBtn1->Caption(), "Найти", {160, 48, 75, 17}},
+        {"BitBtn2", Form4->BitBtn2, Form4->BitBtn2->Caption(), "Отмена", {248, 48, 75, 17}},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.text, ansi(row.expected));
+        EXPECT_EQ(QPoint(row.control->Left(), row.control->Top()), row.place.topLeft());
+        if (row.control != Form4->Label1) {
+            EXPECT_EQ(QSize(row.control->Width(), row.control->Height()), row.place.size());
+        }
+    }
     // Keyboard order: the query, "Найти", then "Отмена" (the hidden staging list takes no focus).
     EXPECT_EQ(Form4->Edit1->nextInFocusChain(), Form4->BitBtn1);
 }

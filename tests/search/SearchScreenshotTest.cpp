@@ -7,6 +7,7 @@
 
 #include "browser/IBrowser.h"
 #include "common/BrowserFixture.h"
+#include "common/PageLines.h"
 #include "common/Screenshot.h"
 #include "common/Wait.h"
 #include "platform/files/Cp1251.h"
@@ -19,9 +20,7 @@ namespace {
 
 std::string ansi(const char* utf8) { return toAnsi(QString::fromUtf8(utf8)); }
 
-const std::string kListPage = ansi(
-    "<html>\r\n"
-    "<body bgcolor=\"#ECECEC\" link=\"#000000\" vlink=\"#000000\" alink=\"#FF0000\">\r\n"
+const std::string kListPage = kPageHeader + ansi(
     "<center><font size=+3 color=\"#008080\">Pelora 7</font></center>\r\n"
     "<br> <font color=\"#800000\">НОВОСТИ</font> <br>\r\n"
     "<a href=\"pelora7/pub/a.htm\"><font size=+0>Статья о лесе</font></a> <br>\r\n"

@@ -9,6 +9,7 @@
 #include "archive/ClearList.h"
 #include "archive/IssueImport.h"
 #include "common/BrowserFixture.h"
+#include "common/ScopedEnvironment.h"
 #include "common/TempFolder.h"
 #include "platform/files/Cp1251.h"
 #include "platform/StdCtrls.h"
@@ -167,11 +168,10 @@ TEST_F(TerminalStart, TheReaderReadsItsCurrentFoldersConfigurationNotTheNote)
     writeConfiguration(other);
     QDir().mkpath(elsewhere.path() + "/config/pelora-reader");
     writeFile(other + "/config/pelora-reader/archive", other + "\n");
-    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(other + "/config"));
+    ScopedEnvironment environment;
+    environment.set("XDG_CONFIG_HOME", QByteArray::fromStdString(other + "/config"));
     writeConfiguration();
     startAndLoad();
-    qputenv("XDG_CONFIG_HOME", previous);
     EXPECT_EQ(view().requests, std::vector<std::string>{"open " + folder.file("plrlst.htm")});
 }
 

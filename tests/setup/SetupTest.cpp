@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <unistd.h>
 
+#include "common/ScopedEnvironment.h"
 #include "common/TempFolder.h"
 #include "platform/files/Cp1251.h"
 #include "platform/FileCtrl.h"
@@ -42,7 +43,7 @@ protected:
     {
         ASSERT_TRUE(root_.isValid());
         // The program notes its folder in the user's configuration folder: here, one of the test's own.
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(makeFolder("config")));
+        environment_.set("XDG_CONFIG_HOME", QFile::encodeName(makeFolder("config")));
     }
 
     // A new folder under the temporary one, by its real path as the system reports it.
@@ -54,6 +55,7 @@ protected:
 
 private:
     QTemporaryDir root_;
+    ScopedEnvironment environment_;  // after the folder, so that it is put back before the folder goes
 };
 
 TEST_F(SetupTest, WritesTheListPageAndTheFolderTwiceTheSame)

@@ -152,7 +152,8 @@ struct RuleCase {
 std::vector<std::string> withRoot(std::vector<std::string> lines, const std::string& root)
 {
     for (std::string& line : lines)
-        for (size_t at; (at = line.find("R/")) != std::string::npos;) line.replace(at, 1, root);
+        // On past each root put in, which may itself end in R.
+        for (size_t at = 0; (at = line.find("R/", at)) != std::string::npos; at += root.size()) line.replace(at, 1, root);
     return lines;
 }
 

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "archive/ListPage.h"
+#include "common/PageLines.h"
 #include "platform/files/TextFile.h"
 
 namespace {
@@ -11,8 +12,8 @@ namespace {
 TEST(ListPage, HeaderLinesMakeTheClearedPageOf81Bytes)
 {
     const auto header = listPageHeaderLines();
-    EXPECT_EQ(header[0], "<html>");
-    EXPECT_EQ(header[1], "<body bgcolor=\"#ECECEC\" link=\"#000000\" vlink=\"#000000\" alink=\"#FF0000\">");
+    EXPECT_EQ(header[0], kHtml);
+    EXPECT_EQ(header[1], kBody);
     EXPECT_EQ(header[1].size(), 71u);
 
     QTemporaryDir folder;

@@ -5,11 +5,15 @@
 #include <cerrno>
 #include <csignal>
 #include <map>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "archive/IssueImport.h"
+#include "common/LockWaiter.h"
 #include "common/PageLines.h"
 #include "common/TempFolder.h"
 #include "platform/files/AppendLock.h"
@@ -21,34 +25,91 @@ namespace {
 
 const std::string kHeader = pageOf({kHtml, kBody});
 
+constexpr std::string_view kHeadingStart = "<center><font size=+3 color=\"#008080\">Pelora ";
+
+// What a child import ends with besides success (0) and an error (1).
+constexpr int kPlanMissed = 2;    // the write its plan names never came
+constexpr int kNobodyWaited = 3;  // no other writer came to wait for the lock it held
+constexpr int kNotReplaced = 4;   // the page was not replaced while it waited for that
+
 // How the list page's writes go in a child import: each call writes at most chunk bytes, as the system may
-// when a signal comes; call killAt dies half way through, as a kill does; call failAt fails as a full disk
-// does, after a pause in which any other writer that is not kept waiting goes on.
+// when a signal comes; call killAt dies half way through, as a kill does. The block of issue failIn fails
+// at its second write, as a full disk does. The block of issue holdIn, once its first write is done, tells
+// the parent so and keeps the lock until another writer waits for it, so that the overlap of two writers is
+// a fact and not a matter of timing. With awaitReplacement, the import then reads its next issue only once
+// the page has been replaced.
 struct WritePlan {
     size_t chunk = 4096;
     useconds_t pause = 0;  // before every call
     int killAt = 0;
-    int failAt = 0;
+    int failIn = 0;
+    int holdIn = 0;
+    bool awaitReplacement = false;
 };
 
 WritePlan plan;
 int writeCalls = 0;
+int reportFd = -1;
+bool failNext = false;
+
+// The issue whose block begins with these bytes, or 0.
+int blockStartingAt(const void* data, size_t size)
+{
+    const std::string_view bytes(static_cast<const char*>(data), size);
+    if (!bytes.starts_with(kHeadingStart)) return 0;
+    return std::atoi(std::string(bytes.substr(kHeadingStart.size(), 12)).c_str());
+}
+
+void report(char event) { [[maybe_unused]] const ssize_t told = ::write(reportFd, &event, 1); }
+
+void holdUntilAnotherWaits(int fd)
+{
+    if (!waitForAnotherLockWaiter(fd)) _exit(kNobodyWaited);
+}
 
 ssize_t plannedWrite(int fd, const void* data, size_t size)
 {
     ++writeCalls;
     usleep(plan.pause);
     size = std::min(size, plan.chunk);
-    if (writeCalls == plan.failAt) {
-        usleep(200'000);
+    if (failNext) {
+        failNext = false;
+        plan.failIn = -1;
         errno = ENOSPC;
         return -1;
     }
     if (writeCalls == plan.killAt) {
+        report('k');
         [[maybe_unused]] const ssize_t half = ::write(fd, data, size / 2);
         ::raise(SIGKILL);
     }
-    return ::write(fd, data, size);
+    const int block = blockStartingAt(data, size);
+    const ssize_t written = ::write(fd, data, size);
+    if (block != 0 && block == plan.failIn) failNext = true;
+    if (block != 0 && block == plan.holdIn) {
+        plan.holdIn = -1;
+        report('h');
+        holdUntilAnotherWaits(fd);
+    }
+    return written;
+}
+
+// A descriptor that becomes readable when the child ends (the C library's declaration of the call is not
+// usable from C++ here).
+int endOf(pid_t child) { return static_cast<int>(::syscall(SYS_pidfd_open, child, 0)); }
+
+std::string describe(int status)
+{
+    if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+    if (!WIFEXITED(status)) return "status " + std::to_string(status);
+    switch (WEXITSTATUS(status)) {
+    case 0: return "succeeded";
+    case 1: return "failed with an error";
+    case kPlanMissed: return "never came to the write its plan names";
+    case kNobodyWaited: return "held the lock and no other writer waited for it";
+    case kNotReplaced: return "waited for the page to be replaced, in vain";
+    }
+    return "exited " + std::to_string(WEXITSTATUS(status));
 }
 
 class ListPageWritersTest : public ::testing::Test {
@@ -57,12 +118,15 @@ protected:
     {
         writeFile(listPage(), kHeader);
         EXPECT_EQ(pipe(start_), 0);
+        EXPECT_EQ(pipe2(reports_, O_NONBLOCK), 0);
     }
     ~ListPageWritersTest() override
     {
         ::close(start_[0]);
         if (start_[1] >= 0)
             ::close(start_[1]);
+        ::close(reports_[0]);
+        ::close(reports_[1]);
     }
 
     std::string listPage() const { return folder.file("plrlst.htm"); }
@@ -93,14 +157,29 @@ protected:
         char go;
         [[maybe_unused]] const ssize_t ended = ::read(start_[0], &go, 1);
         plan = childPlan;
+        reportFd = reports_[1];
         TextAppender::setWriteCall(plannedWrite);
+        struct stat page {};
+        ::stat(listPage().c_str(), &page);
+        // Between blocks, with no lock held.
+        auto replaced = [&](int) {
+            if (!plan.awaitReplacement || plan.holdIn != -1)
+                return;
+            plan.awaitReplacement = false;
+            struct stat now {};
+            for (int tries = 0; ::stat(listPage().c_str(), &now) != 0 || now.st_ino == page.st_ino; ++tries) {
+                if (tries == 10'000)
+                    _exit(kNotReplaced);
+                usleep(1'000);
+            }
+        };
         try {
             TStrings staging;
-            importIssues({listPage(), folder.path(), first, last}, staging, [](int) {});
+            importIssues({listPage(), folder.path(), first, last}, staging, replaced);
         } catch (const Error&) {
             _exit(1);
         }
-        _exit(0);
+        _exit(plan.failIn > 0 || plan.holdIn > 0 ? kPlanMissed : 0);
     }
 
     void letChildrenGo()
@@ -109,11 +188,55 @@ protected:
         start_[1] = -1;
     }
 
-    static int waitFor(pid_t child)
+    // The child's status once it has ended; one still running after the time allowed is a failure, and is
+    // killed so that the suite goes on.
+    static int waitFor(pid_t child, int milliseconds = 30'000)
     {
+        const int ended = endOf(child);
+        pollfd end{ended, POLLIN, 0};
+        if (ended < 0 || ::poll(&end, 1, milliseconds) != 1) {
+            ADD_FAILURE() << "import " << child << " still running after " << milliseconds << " ms";
+            ::kill(child, SIGKILL);
+        }
+        if (ended >= 0)
+            ::close(ended);
         int status = 0;
         waitpid(child, &status, 0);
         return status;
+    }
+
+    static ::testing::AssertionResult succeeded(int status)
+    {
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the import " << describe(status);
+    }
+
+    // Waits for the child's report of event; fails with what came instead: another report, the child's
+    // end, or nothing in the time allowed.
+    ::testing::AssertionResult reports(pid_t child, char event, int milliseconds = 10'000)
+    {
+        const int ended = endOf(child);
+        pollfd waits[2] = {{reports_[0], POLLIN, 0}, {ended, POLLIN, 0}};
+        const int ready = ::poll(waits, ended >= 0 ? 2 : 1, milliseconds);
+        char got = 0;
+        const bool told = ::read(reports_[0], &got, 1) == 1;
+        if (ended >= 0)
+            ::close(ended);
+        if (told && got == event)
+            return ::testing::AssertionSuccess();
+        if (told)
+            return ::testing::AssertionFailure() << "the import reported '" << got << "', not '" << event << "'";
+        if (ready > 0) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            return ::testing::AssertionFailure() << "the import " << describe(status) << " before reporting '"
+                                                 << event << "'; the page holds " << readFile(listPage()).size()
+                                                 << " bytes";
+        }
+        ::kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        return ::testing::AssertionFailure() << "no report '" << event << "' in " << milliseconds << " ms";
     }
 
     // The numbers of the blocks after the header, each of them whole; a failure names the first byte that
@@ -123,7 +246,6 @@ protected:
         const std::string page = readFile(listPage());
         if (page.compare(0, kHeader.size(), kHeader) != 0)
             return ::testing::AssertionFailure() << "no header: " << page.substr(0, 200);
-        constexpr std::string_view kHeadingStart = "<center><font size=+3 color=\"#008080\">Pelora ";
         numbers.clear();
         for (size_t at = kHeader.size(); at < page.size();) {
             const auto block = page.compare(at, kHeadingStart.size(), kHeadingStart) == 0
@@ -148,6 +270,7 @@ protected:
     TempFolder folder;
     std::map<int, std::string> blocks_;
     int start_[2] = {-1, -1};
+    int reports_[2] = {-1, -1};
 };
 
 TEST_F(ListPageWritersTest, AnImportKilledAtAnyWriteLeavesWholeBlocksForTheNextImport)
@@ -156,18 +279,20 @@ TEST_F(ListPageWritersTest, AnImportKilledAtAnyWriteLeavesWholeBlocksForTheNextI
     writeIssue(2, 12'000);  // a block of several output blocks of the appender, each of several writes
     writeIssue(3, 20);
     writeIssue(4, 5);
+    constexpr int kMostWrites = 200;  // far more than the import takes
     int killedAt = 1;
-    for (;; ++killedAt) {
+    for (; killedAt <= kMostWrites; ++killedAt) {
         SCOPED_TRACE("killed at write " + std::to_string(killedAt));
         writeFile(listPage(), kHeader);
         letChildrenGo();
-        const int status = waitFor(startImport(1, 3, {.chunk = 64 * 1024, .killAt = killedAt}));
+        const pid_t import = startImport(1, 3, {.chunk = 64 * 1024, .killAt = killedAt});
+        const int status = waitFor(import);
         ASSERT_EQ(pipe(start_), 0);
-        if (WIFEXITED(status)) {
-            EXPECT_EQ(WEXITSTATUS(status), 0);
+        if (!WIFSIGNALED(status)) {
+            EXPECT_TRUE(succeeded(status));
             break;
         }
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ASSERT_TRUE(reports(import, 'k', 0)) << "the import was " << describe(status) << " before its planned kill";
         TStrings staging;
         importIssues({listPage(), folder.path(), 4, 4}, staging, [](int) {});
         std::vector<int> numbers;
@@ -178,19 +303,23 @@ TEST_F(ListPageWritersTest, AnImportKilledAtAnyWriteLeavesWholeBlocksForTheNextI
         EXPECT_EQ(numbers, range(1, static_cast<int>(numbers.size())));
     }
     EXPECT_GT(killedAt, 10) << "the import takes many writes";
+    EXPECT_LE(killedAt, kMostWrites) << "the import never ended unkilled";
     EXPECT_EQ(QDir(QString::fromStdString(folder.path())).entryList(QDir::Files | QDir::Hidden).size(), 2)
         << "the list page and the page of the import alone, no journal";
 }
 
+// The second import starts once the first holds the lock in the middle of its first block, which then
+// waits for it: the two overlap whatever the timing.
 TEST_F(ListPageWritersTest, TwoImportsAtOnceWriteEveryBlockWholeAndLoseNone)
 {
     for (int number = 1; number <= 40; ++number)
         writeIssue(number, 300);  // some 20 KB a block, five writes or more
-    const pid_t low = startImport(1, 20, {.pause = 300});
-    const pid_t high = startImport(21, 40, {.pause = 300});
+    const pid_t low = startImport(1, 20, {.pause = 300, .holdIn = 1});
     letChildrenGo();
-    EXPECT_EQ(waitFor(low), 0);
-    EXPECT_EQ(waitFor(high), 0);
+    ASSERT_TRUE(reports(low, 'h'));
+    const pid_t high = startImport(21, 40, {.pause = 300});
+    EXPECT_TRUE(succeeded(waitFor(low)));
+    EXPECT_TRUE(succeeded(waitFor(high)));
     std::vector<int> numbers;
     ASSERT_TRUE(holdsWholeBlocks(numbers));
     std::vector<int> lows, highs;
@@ -200,42 +329,40 @@ TEST_F(ListPageWritersTest, TwoImportsAtOnceWriteEveryBlockWholeAndLoseNone)
     EXPECT_EQ(highs, range(21, 40));
 }
 
+// The failing import's second block fails part way, after its first write, while the other import waits
+// for the lock.
 TEST_F(ListPageWritersTest, AFailingImportCutsBackOnlyItsOwnBlock)
 {
     for (int number = 1; number <= 40; ++number)
         writeIssue(number, 300);
-    // The failing import's second block fails part way, after its writes have begun.
-    const pid_t failing = startImport(1, 20, {.pause = 300, .failAt = 8});
-    const pid_t succeeding = startImport(21, 40, {.pause = 300});
+    const pid_t failing = startImport(1, 20, {.pause = 300, .failIn = 2, .holdIn = 2});
     letChildrenGo();
+    ASSERT_TRUE(reports(failing, 'h'));
+    const pid_t succeeding = startImport(21, 40, {.pause = 300});
     const int failed = waitFor(failing);
-    EXPECT_TRUE(WIFEXITED(failed) && WEXITSTATUS(failed) == 1);
-    EXPECT_EQ(waitFor(succeeding), 0);
+    EXPECT_TRUE(WIFEXITED(failed) && WEXITSTATUS(failed) == 1) << "the import " << describe(failed);
+    EXPECT_TRUE(succeeded(waitFor(succeeding)));
     std::vector<int> numbers;
     ASSERT_TRUE(holdsWholeBlocks(numbers));
-    std::sort(numbers.begin(), numbers.end());
     std::vector<int> expected = range(21, 40);
     expected.insert(expected.begin(), 1);
-    EXPECT_EQ(numbers, expected);
+    EXPECT_EQ(numbers, expected) << "block 1, then the other import's, which waited for the cut";
 }
 
+// The import holds the lock in the middle of its third block until the clear waits for it, and goes on to
+// the fourth once the clear is done.
 TEST_F(ListPageWritersTest, AClearDuringAnImportWaitsForItsBlockAndGetsTheLaterOnes)
 {
     for (int number = 1; number <= 10; ++number)
         writeIssue(number, 300);
-    const pid_t import = startImport(1, 10, {.pause = 5'000});
+    const pid_t import = startImport(1, 10, {.holdIn = 3, .awaitReplacement = true});
     letChildrenGo();
-    const size_t twoBlocks = kHeader.size() + blocks_[1].size() + blocks_[2].size();
-    struct stat page {};
-    while (stat(listPage().c_str(), &page) == 0 && static_cast<size_t>(page.st_size) < twoBlocks)
-        usleep(1'000);
+    ASSERT_TRUE(reports(import, 'h'));
     replaceAppendedFile(listPage(), {kHtml, kBody});
-    EXPECT_EQ(waitFor(import), 0);
+    EXPECT_TRUE(succeeded(waitFor(import)));
     std::vector<int> numbers;
     ASSERT_TRUE(holdsWholeBlocks(numbers));
-    ASSERT_FALSE(numbers.empty()) << "the blocks after the clear are in the new page";
-    EXPECT_GE(numbers.front(), 3);
-    EXPECT_EQ(numbers, range(numbers.front(), 10));
+    EXPECT_EQ(numbers, range(4, 10)) << "the third block went whole into the old page, the later ones into the new";
 }
 
 }  // namespace

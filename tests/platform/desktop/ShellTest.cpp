@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include "common/ScopedEnvironment.h"
 #include "common/StandInProgram.h"
 #include "common/TempFolder.h"
 #include "platform/desktop/Shell.h"
@@ -11,12 +12,11 @@ namespace {
 // A stand-in for the desktop's opener, first on PATH: it writes each argument it gets, ended by a NUL.
 class StandInOpener : public ::testing::Test {
 protected:
-    StandInOpener() : previousPath_(qgetenv("PATH"))
+    StandInOpener()
     {
         writeStandInProgram(folder.file("xdg-open"));
-        qputenv("PATH", QByteArray::fromStdString(folder.path()) + ":" + previousPath_);
+        environment_.set("PATH", QByteArray::fromStdString(folder.path()) + ":" + qgetenv("PATH"));
     }
-    ~StandInOpener() override { qputenv("PATH", previousPath_); }
 
     // The arguments the stand-in received.
     std::vector<std::string> received() { return standInArguments(folder.file("xdg-open")); }
@@ -24,7 +24,7 @@ protected:
     TempFolder folder;
 
 private:
-    QByteArray previousPath_;
+    ScopedEnvironment environment_;
 };
 
 const std::string kHostileAddress = "http://example.com/a b?q=\"x\" 'y';$(touch made-by-address)&z=`touch made-too`|cat";

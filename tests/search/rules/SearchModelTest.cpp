@@ -7,45 +7,13 @@
 #include <QTemporaryDir>
 #include <random>
 
-#include "platform/files/AnsiCase.h"
+#include "common/SearchPageModel.h"
 #include "search/SearchFilter.h"
 
 namespace {
 
-constexpr size_t kNone = std::string::npos;
 constexpr size_t kReadBlock = 256 * 1024;
-const std::string kHeaderLines =
-    "<html>\r\n<body bgcolor=\"#ECECEC\" link=\"#000000\" vlink=\"#000000\" alink=\"#FF0000\">\r\n";
 const std::string kHeadingStart = "<center><font size=+3 color=\"#008080\">Pelora";
-
-void replaceFirst(std::string& text, const std::string& from, const std::string& to)
-{
-    if (const size_t at = text.find(from); at != kNone)
-        text.replace(at, from.size(), to);
-}
-
-// The search page by the rules, one line at a time: lines end at LF, every CR is dropped, the lower-cased
-// line is searched for the query, a heading is reduced.
-std::string modelSearchPage(const std::string& listPage, const std::string& query)
-{
-    std::string page = kHeaderLines;
-    for (size_t start = 0; start < listPage.size();) {
-        const size_t lineFeed = listPage.find('\n', start);
-        const size_t end = lineFeed == kNone ? listPage.size() : lineFeed;
-        std::string line = listPage.substr(start, end - start);
-        start = end + 1;
-        std::erase(line, '\r');
-        if (!query.empty() && ansiLower(line).find(query) != kNone)
-            page += line + "\r\n</a><br>\r\n";
-        if (line.find(kHeadingStart) != kNone) {
-            replaceFirst(line, "size=+3", "size=+1");
-            replaceFirst(line, "<center>", "");
-            replaceFirst(line, "</center>", "");
-            page += line + "\r\n<br>\r\n";
-        }
-    }
-    return page;
-}
 
 const std::vector<std::string> kPieces = {
     "\r", "\n", "\r\n", "\r\n", "\r\n", "\r\r\n", std::string(1, '\0'),
@@ -92,7 +60,7 @@ public:
             return kQueries[below(kQueries.size())];
         // A piece of the page itself, so that it is found at least once.
         const size_t at = below(page.size());
-        return ansiLower(page.substr(at, 1 + below(12)));
+        return modelLower(page.substr(at, 1 + below(12)));
     }
 
 private:
@@ -128,7 +96,7 @@ struct PageCollector {
         page.append(line);
         page.append("\r\n");
     }
-    std::string page = kHeaderLines;
+    std::string page = kPageHeader;
 };
 
 std::vector<MarkInstructions> instructionsHere()
