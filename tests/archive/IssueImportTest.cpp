@@ -282,6 +282,10 @@ TEST(IssueImportRules, PathsUnderTheRoot)
         {"/home/reader/archive", "/home/reader/archive/pelora7/pub", "/home/reader/archive/pelora7/frame/left.htm"},
         {"/media/\"x\"/a", "/media/%22x%22/a/pelora7/pub", "/media/\"x\"/a/pelora7/frame/left.htm"},
         {"/a<b>&'c", "/a%3Cb%3E%26%27c/pelora7/pub", "/a<b>&'c/pelora7/frame/left.htm"},
+        // The view reads a backslash as a separator and a leading "//" as a host.
+        {"/a\\b", "/a%5Cb/pelora7/pub", "/a\\b/pelora7/frame/left.htm"},
+        {"//srv/a", "/srv/a/pelora7/pub", "//srv/a/pelora7/frame/left.htm"},
+        {"///", "/pelora7/pub", "///pelora7/frame/left.htm"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(issuePubFolder(c.root, 7), c.pub) << c.root;
