@@ -67,6 +67,8 @@ struct JournalCase {
     std::function<void(ListPageJournal&)> prepare;
 };
 
+void PrintTo(const JournalCase& journalCase, std::ostream* out) { *out << journalCase.name; }
+
 class ListPageJournal : public ListPageGuardTest, public ::testing::WithParamInterface<JournalCase> {
 public:
     static void restoreByCopy(ListPageJournal& test)
@@ -92,6 +94,15 @@ public:
         std::string record(kJournalRecordSize, '\0');
         encodeJournalRecord(writeRecord(state, kHeader.size(), kHeader.size(), blocks + "x", true), record.data());
         writeFile(test.journal(), record);
+        ASSERT_EQ(chown(test.journal().c_str(), 65534, 65534), 0);
+        ASSERT_EQ(chmod(test.journal().c_str(), 0666), 0);
+    }
+    // The two lengths an earlier journal held, {0, -1}: the whole page torn, for anyone who believes them.
+    static void lengthsPlantedByAnotherUser(ListPageJournal& test)
+    {
+        writeFile(test.listPage(), test.backup(20));
+        const int64_t lengths[2] = {0, -1};
+        writeFile(test.journal(), std::string(reinterpret_cast<const char*>(lengths), sizeof lengths));
         ASSERT_EQ(chown(test.journal().c_str(), 65534, 65534), 0);
         ASSERT_EQ(chmod(test.journal().c_str(), 0666), 0);
     }
@@ -157,6 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(JournalCase{"RestoredBackupCopied", ListPageJournal::restoreByCopy},
                       JournalCase{"RestoredBackupMoved", ListPageJournal::restoreByMove},
                       JournalCase{"PlantedByAnotherUser", ListPageJournal::plantedByAnotherUser},
+                      JournalCase{"LengthsPlantedByAnotherUser", ListPageJournal::lengthsPlantedByAnotherUser},
                       JournalCase{"HardLink", ListPageJournal::hardLink},
                       JournalCase{"SymbolicLink", ListPageJournal::symbolicLink},
                       JournalCase{"Garbage", ListPageJournal::garbage},
