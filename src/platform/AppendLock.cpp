@@ -122,11 +122,11 @@ bool AppendJournal::open(bool create)
     return true;
 }
 
-bool AppendJournal::unlinkIfStillAtName()
+void AppendJournal::unlinkIfStillAtName()
 {
     struct stat held {}, atName {};
-    return ::fstat(fd_, &held) == 0 && ::lstat(name_.c_str(), &atName) == 0 && sameFile(held, atName) &&
-           ::unlink(name_.c_str()) == 0;
+    if (::fstat(fd_, &held) == 0 && ::lstat(name_.c_str(), &atName) == 0 && sameFile(held, atName))
+        ::unlink(name_.c_str());
 }
 
 void AppendJournal::close()

@@ -53,7 +53,7 @@ public:
 
 private:
     bool open(bool create);
-    bool unlinkIfStillAtName();
+    void unlinkIfStillAtName();
     void close();
 
     std::string name_;
