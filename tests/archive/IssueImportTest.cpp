@@ -148,11 +148,11 @@ struct RuleCase {
     std::vector<std::string> body;   // the body lines of its block, R standing for the archive root
 };
 
-// Puts the archive root in place of each R/ of the expected lines.
+// Puts the archive root in place of each R/ of the expected lines; a root that ends with R is not read again.
 std::vector<std::string> withRoot(std::vector<std::string> lines, const std::string& root)
 {
     for (std::string& line : lines)
-        for (size_t at; (at = line.find("R/")) != std::string::npos;) line.replace(at, 1, root);
+        for (size_t at = 0; (at = line.find("R/", at)) != std::string::npos; at += root.size()) line.replace(at, 1, root);
     return lines;
 }
 
