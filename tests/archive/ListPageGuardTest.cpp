@@ -1,12 +1,12 @@
 #include <QRegularExpression>
 #include <fcntl.h>
-#include <set>
 #include <functional>
 #include <linux/fs.h>
+#include <set>
 #include <sys/ioctl.h>
 
-#include "archive/ListPageWriters.h"
 #include "archive/ListPage.h"
+#include "archive/ListPageWriters.h"
 #include "platform/JournalRecord.h"
 #include "search/SearchFilter.h"
 
@@ -297,9 +297,8 @@ TEST_P(WithoutAJournal, AKilledImportsTornLineIsCutByTheNext)
         ASSERT_GE(page.size(), blocks_[4].size());
         const std::string kept = page.substr(0, page.size() - blocks_[4].size());
         EXPECT_EQ(page.substr(kept.size()), blocks_[4]);
-        EXPECT_TRUE(whole.starts_with(kept) && kept.back() == '\n' && torn.starts_with(kept) &&
-                    torn.size() - kept.size() <= torn.size() - torn.rfind('\n'))
-            << "only the torn line is cut: " << kept.substr(kept.size() - std::min<size_t>(kept.size(), 100));
+        EXPECT_TRUE(whole.starts_with(torn));
+        EXPECT_TRUE(kept == torn.substr(0, torn.rfind('\n') + 1)) << "only the torn line is cut";
         EXPECT_TRUE(hiddenFiles().isEmpty()) << hiddenFiles().join(' ').toStdString();
     }
 }
