@@ -145,11 +145,14 @@ std::string joinedUnderRoot(std::string_view root, int32_t number, std::string_v
 // names: a fragment, a query, an escape.
 bool needsPercentEncoding(unsigned char byte)
 {
-    return byte < 0x20 || byte == 0x7F || std::string_view("%#?\"&<>'").find(static_cast<char>(byte)) != npos;
+    return byte < 0x20 || byte == 0x7F || std::string_view("%#?\"&<>'\\").find(static_cast<char>(byte)) != npos;
 }
 
 std::string percentEncodedRoot(std::string_view root)
 {
+    // A link that begins with two slashes names a host; the folder is the same with one.
+    if (root.starts_with("//"))
+        root.remove_prefix(std::min(root.find_first_not_of('/'), root.size()) - 1);
     static constexpr char kHexDigits[] = "0123456789ABCDEF";
     std::string encoded;
     encoded.reserve(root.size());
@@ -270,7 +273,7 @@ void stageIssue(const ImportRequest& request, int32_t number, TStrings& staging,
 
 void importIssues(const ImportRequest& request, TStrings& staging, const ProgressSink& progress)
 {
-    TextAppender listPage(request.listPage);
+    TextAppender listPage(request.listPage, kIssueHeadingStart);
     int64_t issuesRead = 0;
     // Counted in 64 bits, so that the loop ends after the highest issue number instead of wrapping.
     for (int64_t number = request.first;; ++number) {

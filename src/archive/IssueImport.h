@@ -10,9 +10,10 @@ class TStrings;
 // section titles and article links are staged as one issue block, and the block is appended whole.
 
 // Where the links of issue number lead: root + "/pelora" + number + "/pub", the root joined without a
-// second separator and every byte of it with a meaning in a URL or in HTML (%, #, ?, ", &, <, >, ' and the
-// control bytes) written as %XX, so that the view finds the real folder and no name becomes markup; all
-// other bytes, letters of the code page and spaces among them, stay as they are.
+// second separator, its leading slashes taken as one, and every byte of it with a meaning in a URL or in
+// HTML (%, #, ?, ", &, <, >, ', \ and the control bytes) written as %XX, so that the view finds the real
+// folder and no name becomes markup; all other bytes, letters of the code page and spaces among them, stay
+// as they are.
 std::string issuePubFolder(std::string_view root, int32_t number);
 
 // The contents frame of issue number: root + "/pelora" + number + "/frame/left.htm", joined like the list

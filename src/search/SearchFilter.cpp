@@ -112,7 +112,8 @@ bool SearchFilter::judgeLineWithLoneCrs(size_t start, size_t end, TakenLine& tak
 
 void writeSearchPage(const std::string& listPagePath, const std::string& searchPagePath, const std::string& query)
 {
-    TextReader listPage(listPagePath);
+    // Read under the writers' lock: a block being imported is not half in the search page.
+    TextReader listPage(listPagePath, TextReader::Blocks::wholeOnly);
     // The search page is made from the list page alone and can always be made again, so it does not wait
     // for the disk before it takes the old page's name; the rename still keeps a failure from harming it.
     FileReplacer searchPage(searchPagePath, FileReplacer::Sync::unsynced);

@@ -283,6 +283,36 @@ TEST_P(RealViewArticleLink, OpensInTheViewAndBackReturnsToTheListPage)
 INSTANTIATE_TEST_SUITE_P(Targets, RealViewArticleLink, ::testing::Values("main", "_blank"),
                          [](const auto& info) { return std::string(info.param) == "main" ? "Main" : "Blank"; });
 
+// The import's link under a root whose name the view's address parser would misread: a backslash, which it
+// takes for a folder separator, or two leading slashes, which it takes for a host.
+class RealViewImportedRoot : public RealView, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RealViewImportedRoot, TheImportedLinkOpensTheArticle)
+{
+    const bool backslash = GetParam();
+    const std::string onDisk = backslash ? folder.path() + "/a\\b" : folder.path();
+    const std::string root = backslash ? onDisk : "/" + onDisk;
+    const std::string issue = onDisk + "/pelora1";
+    std::filesystem::create_directories(issue + "/frame");
+    std::filesystem::create_directories(issue + "/pub");
+    writeFile(issue + "/frame/left.htm",
+              "<html>\r\n<a href=\"../pub/news1.htm\" target=\"main\"><font size=2>News</font></a>\r\n</html>\r\n");
+    writeFile(issue + "/pub/news1.htm", "<html><body>news</body></html>\r\n");
+    writeFile(folder.file("plrlst.htm"), kHtml + "\r\n<body style=\"margin:0\">\r\n");
+    TStrings staging;
+    importIssues({folder.file("plrlst.htm"), root, 1, 1}, staging, [](int) {});
+    Form1->Show();
+    waitForPage();
+    clickAt(centreOfFirstLink());
+    waitForPage();
+    EXPECT_EQ(shownUrl(), fileAddress(issue + "/pub/news1.htm"));
+    EXPECT_EQ(evaluate("document.body.innerText").toString().toStdString(), "news");
+    EXPECT_TRUE(errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roots, RealViewImportedRoot, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Backslash" : "TwoLeadingSlashes"; });
+
 // An issue copied from a disc as its author typed the names: the list page's link and the article's picture
 // name the files in another letter case than the disc's copy keeps.
 TEST_F(RealView, AnArticleAndItsPictureOpenWhateverTheCaseOfTheirNames)

@@ -1,10 +1,11 @@
 #include "platform/files/AppendLock.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/files/FileAccess.h"
@@ -19,98 +20,165 @@ std::string journalNameOf(const std::string& fileName)
     return folder + "." + fileName.substr(folder.size(), 200) + ".journal";
 }
 
+// What is read back from the file to check a record: the bytes from offset, at most size of them.
+std::string bytesAt(int fd, off_t offset, size_t size)
+{
+    std::string bytes(size, '\0');
+    ssize_t got = -1;
+    do
+        got = ::pread(fd, bytes.data(), size, offset);
+    while (got < 0 && errno == EINTR);
+    bytes.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    return bytes;
+}
+
+constexpr size_t kLineSearchBlock = 64 * 1024;
+
 }  // namespace
 
-off_t lockFileAt(const std::string& name, int& fd, int openFlags)
+bool lockFileAt(const std::string& name, int& fd, int openFlags, int operation, struct stat& held)
 {
     for (;;) {
-        struct stat held {}, atName {};
-        if (!lockExclusive(fd) || ::fstat(fd, &held) != 0)
-            return -1;
-        // A file with one name is still the one at name: a replacement takes its name away. A file taken
-        // away without a successor is still the one to write.
-        if (held.st_nlink == 1 || ::stat(name.c_str(), &atName) != 0 || sameFile(held, atName))
-            return held.st_size;
+        struct stat atName {};
+        if (!lockFile(fd, operation) || ::fstat(fd, &held) != 0)
+            return false;
+        // A file taken away without a successor is still the one to use.
+        if (::stat(name.c_str(), &atName) != 0 || sameFile(held, atName))
+            return true;
         const int successor = openRegularFile(name, openFlags);
         if (successor < 0)
-            return -1;
+            return false;
         ::close(fd);
         fd = successor;
     }
 }
 
-void unlockFile(int fd) { ::flock(fd, LOCK_UN); }
+void unlockFile(int fd) { fileSystemCalls().flock(fd, LOCK_UN); }
 
-// As this machine lays it out: it never leaves the machine.
-struct AppendJournal::Record {
-    off_t blockStart;
-    off_t blockEnd;
-};
+FileState fileStateOf(const struct stat& info)
+{
+    return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino), info.st_size,
+            info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+}
 
-AppendJournal::AppendJournal(const std::string& fileName) : name_(journalNameOf(fileName)) {}
+off_t cutUnendedLine(int fd, off_t length)
+{
+    const std::string last = length > 0 ? bytesAt(fd, length - 1, 1) : std::string();
+    // A file that cannot be read back is left as it is.
+    if (last.empty() || last == "\n")
+        return length;
+    for (off_t end = length; end > 0;) {
+        const size_t size = static_cast<size_t>(std::min<off_t>(end, kLineSearchBlock));
+        const std::string block = bytesAt(fd, end - static_cast<off_t>(size), size);
+        if (block.size() != size)
+            return length;
+        if (const void* lineFeed = ::memrchr(block.data(), '\n', size)) {
+            const off_t cut = end - static_cast<off_t>(size) + (static_cast<const char*>(lineFeed) - block.data()) + 1;
+            return ::ftruncate(fd, cut) == 0 ? cut : -1;
+        }
+        end -= static_cast<off_t>(size);
+    }
+    return length;
+}
+
+AppendJournal::AppendJournal(const std::string& fileName, std::string_view blockMark)
+    : name_(journalNameOf(fileName)), blockMark_(blockMark)
+{
+}
 
 AppendJournal::~AppendJournal() { close(); }
 
 bool AppendJournal::open(bool create)
 {
-    if (record_)
+    if (mapped_)
         return true;
-    const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | (create ? O_CREAT : 0);
-    fd_ = ::open(name_.c_str(), flags, 0666);
+    const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    fd_ = create ? ::open(name_.c_str(), flags | O_CREAT | O_EXCL, 0600) : -1;
+    const bool created = fd_ >= 0;
+    if (!created && (!create || errno == EEXIST))
+        fd_ = ::open(name_.c_str(), flags);
     struct stat info {};
+    // In a shared folder anyone may have put a file of that name there, or a link to another file: only the
+    // user's own file, that no one else may write, is used, and another is left alone.
+    const bool trusted = fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
+                         info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
     // A new record is written rather than left to the mapping, so that a full disk fails the write here
     // instead of the process at its first store.
-    const Record none{};
-    const bool usable = fd_ >= 0 && ::flock(fd_, LOCK_SH) == 0 && ::fstat(fd_, &info) == 0 &&
-                        S_ISREG(info.st_mode) &&
-                        (info.st_size >= static_cast<off_t>(sizeof(Record)) ||
-                         (create && ::pwrite(fd_, &none, sizeof none, 0) == static_cast<ssize_t>(sizeof none)));
-    void* mapped = usable ? ::mmap(nullptr, sizeof(Record), PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0) : MAP_FAILED;
+    char none[kJournalRecordSize];
+    encodeJournalRecord({}, none);
+    const bool usable = trusted && lockFile(fd_, LOCK_SH) &&
+                        (info.st_size >= static_cast<off_t>(kJournalRecordSize) ||
+                         (create && ::pwrite(fd_, none, sizeof none, 0) == static_cast<ssize_t>(sizeof none)));
+    void* mapped = usable ? fileSystemCalls().mmap(nullptr, kJournalRecordSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0)
+                          : MAP_FAILED;
     if (mapped == MAP_FAILED) {
-        // A journal that never got its record is of use to no one.
-        if (create && fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) &&
-            info.st_size < static_cast<off_t>(sizeof(Record)))
-            ::unlink(name_.c_str());
+        // A journal that never got to be used is of use to no one.
+        if (created)
+            unlinkIfStillAtName();
         close();
         return false;
     }
-    record_ = static_cast<Record*>(mapped);
+    mapped_ = static_cast<char*>(mapped);
     return true;
+}
+
+void AppendJournal::unlinkIfStillAtName()
+{
+    struct stat held {}, atName {};
+    if (::fstat(fd_, &held) == 0 && ::lstat(name_.c_str(), &atName) == 0 && sameFile(held, atName))
+        ::unlink(name_.c_str());
 }
 
 void AppendJournal::close()
 {
-    if (record_)
-        ::munmap(record_, sizeof(Record));
-    record_ = nullptr;
+    if (mapped_)
+        ::munmap(mapped_, kJournalRecordSize);
+    mapped_ = nullptr;
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
 }
 
-off_t AppendJournal::mend(int fd, off_t length, bool create)
+off_t AppendJournal::mend(int fd, const struct stat& file, bool create)
 {
     if (!open(create))
-        return length;
-    const Record last = *record_;
-    const bool torn = last.blockStart >= 0 && last.blockStart < length &&
-                      (last.blockEnd == kUnknownEnd || length < last.blockEnd);
-    return torn && ::ftruncate(fd, last.blockStart) == 0 ? last.blockStart : length;
+        return file.st_size;
+    const std::optional<JournalRecord> last = decodeJournalRecord({mapped_, kJournalRecordSize});
+    bool torn = last && recordsTornTail(*last, fileStateOf(file));
+    if (torn) {
+        const off_t beforeBlock = last->blockStart > 0 ? last->blockStart - 1 : 0;
+        torn = tailMatchesRecord(*last, blockMark_, bytesAt(fd, beforeBlock, blockMark_.size() + 1),
+                                 bytesAt(fd, last->writeStart, last->firstSize));
+    }
+    // The record of a torn tail stays until the tail is cut; any other tells nothing of this file.
+    if (torn && ::ftruncate(fd, last->blockStart) != 0)
+        return -1;
+    record({});
+    return torn ? last->blockStart : file.st_size;
 }
 
 // The system keeps the mapped page and the file's writes in the order they were made, which is all that
 // a kill asks for.
-void AppendJournal::record(off_t blockStart, off_t blockEnd)
+void AppendJournal::record(const JournalRecord& record)
 {
-    if (record_)
-        *record_ = {blockStart, blockEnd};
+    current_ = record;
+    if (mapped_)
+        encodeJournalRecord(record, mapped_);
 }
 
-void AppendJournal::settle(int fd, off_t length)
+void AppendJournal::finish()
 {
-    mend(fd, length, false);
-    if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0)
-        ::unlink(name_.c_str());
+    if (!current_.finished) {
+        current_.finished = true;
+        record(current_);
+    }
+}
+
+void AppendJournal::settle(int fd, const struct stat& file)
+{
+    const bool mended = mend(fd, file, false) >= 0;
+    if (mended && fd_ >= 0 && (tryLockFile(fd_, LOCK_EX) || locksUnsupported(errno)))
+        unlinkIfStillAtName();
     close();
 }
 
@@ -119,12 +187,12 @@ void replaceAppendedFile(const std::string& path, const std::vector<std::string>
     const std::string name = fileSystemName(path);
     // Without a file to lock there is no appender to wait for; a file that cannot be opened is the
     // replacement's to report.
-    int fd = openRegularFile(name, O_WRONLY);
+    int fd = openRegularFile(name, O_RDWR);
     if (fd >= 0) {
-        AppendJournal journal(name);
-        const off_t length = lockFileAt(name, fd, O_WRONLY);
-        if (length >= 0)
-            journal.settle(fd, length);
+        AppendJournal journal(name, {});
+        struct stat held {};
+        if (lockFileAt(name, fd, O_RDWR, LOCK_EX, held))
+            journal.settle(fd, held);
     }
     try {
         saveLines(path, lines);

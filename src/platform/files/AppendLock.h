@@ -1,51 +1,66 @@
 #pragma once
 #include <string>
+#include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <vector>
 
-// A file that grows by whole blocks (the list page) has one writer at a time: each block, and the
-// replacement of the whole file, is written under an advisory lock of the file. Readers take no lock.
+#include "platform/files/JournalRecord.h"
 
-// Takes the lock of the file at name through fd, waiting while another writer holds it. When the file was
-// replaced meanwhile, the one now at name is opened with openFlags in fd's place and locked instead, so
-// that nothing goes into a replaced file. Gives the file's length under the lock; -1 with errno set when
-// the lock cannot be had.
-off_t lockFileAt(const std::string& name, int& fd, int openFlags);
+// A file that grows by whole blocks (the list page) has one writer at a time: each block, and the
+// replacement of the whole file, is written under an advisory lock of the file. A reader that must see
+// whole blocks only takes a shared lock.
+
+// Takes the lock (LOCK_EX or LOCK_SH) of the file at name through fd, waiting while another writer holds
+// it. When the file was replaced meanwhile, the one now at name is opened with openFlags in fd's place and
+// locked instead, so that nothing goes into, or is read from, a replaced file. Gives the locked file's look
+// in held; false with errno set when the lock cannot be had.
+bool lockFileAt(const std::string& name, int& fd, int openFlags, int operation, struct stat& held);
 void unlockFile(int fd);
 
+FileState fileStateOf(const struct stat& info);
+
+// A block goes only after a line end: a last line without one was torn by a writer that died where no
+// journal could be kept, and is cut. Gives the file's length after that; -1 with errno set when it cannot be
+// cut. A file without any line end is no torn page and stays as it is.
+off_t cutUnendedLine(int fd, off_t length);
+
 // A hidden file beside the appended one that tells the next writer whether the last block was torn by a
-// kill: the file's length before the block being written and after it. It is mapped into memory, so that
-// keeping it costs a block no system call, and it outlives a killed process in the system's cache. It is
-// read and written under the file's lock only, and it is only ever a help: where it cannot be made, blocks
-// are written without it. Each writer holds it with a shared lock of its own, so that the last one to be
-// done with the file removes it.
+// kill (see JournalRecord). It is mapped into memory, so that keeping it costs a write no system call, and
+// it outlives a killed process in the system's cache. It is read and written under the file's lock only,
+// and it is only ever a help: where it cannot be made, or is not the user's own regular file of one link
+// that no one else may write, blocks are written without it. Each writer holds it with a shared lock of its
+// own, so that the last one to be done with the file removes it.
 class AppendJournal {
 public:
-    // The length after a block of several writes, until its last write is known.
-    static constexpr off_t kUnknownEnd = -1;
-
-    explicit AppendJournal(const std::string& fileName);
+    // blockMark: how every block of the file begins.
+    AppendJournal(const std::string& fileName, std::string_view blockMark);
     ~AppendJournal();
     AppendJournal(const AppendJournal&) = delete;
     AppendJournal& operator=(const AppendJournal&) = delete;
 
-    // A file whose length lies strictly between the recorded block's start and end holds a torn block: it
-    // is cut back to the start. Gives the file's length after that. Opens the journal, creating it when
-    // asked to.
-    off_t mend(int fd, off_t length, bool create);
-    void record(off_t blockStart, off_t blockEnd);
+    // A file that holds the recorded torn block is cut back to the block's start; a record that does not
+    // describe this file's torn tail is dropped. Gives the file's length after that; -1 with errno set when
+    // the torn tail cannot be cut. Opens the journal (fd must be readable), creating it when asked to.
+    off_t mend(int fd, const struct stat& file, bool create);
+    // Before each write of a block.
+    void record(const JournalRecord& record);
+    // Once the block is whole.
+    void finish();
     // Mends the file, then lets go of the journal, removing it when no other writer holds it.
-    void settle(int fd, off_t length);
-    bool inUse() const { return record_ != nullptr; }
+    void settle(int fd, const struct stat& file);
+    bool inUse() const { return mapped_ != nullptr; }
 
 private:
-    struct Record;
     bool open(bool create);
+    void unlinkIfStillAtName();
     void close();
 
     std::string name_;
+    std::string blockMark_;
     int fd_ = -1;
-    Record* record_ = nullptr;
+    char* mapped_ = nullptr;
+    JournalRecord current_;
 };
 
 // Replaces a file that appenders write to with lines, under their lock, once its torn tail is mended and

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,14 +113,27 @@ int openFile(const std::string& path, int flags)
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-bool lockExclusive(int fd)
+FileSystemCalls& fileSystemCalls()
+{
+    static FileSystemCalls calls;
+    return calls;
+}
+
+bool locksUnsupported(int errnoValue)
+{
+    return errnoValue == ENOLCK || errnoValue == EINVAL || errnoValue == EOPNOTSUPP || errnoValue == ENOSYS;
+}
+
+bool lockFile(int fd, int operation)
 {
     int locked = -1;
     do
-        locked = ::flock(fd, LOCK_EX);
+        locked = fileSystemCalls().flock(fd, operation);
     while (locked != 0 && errno == EINTR);
-    return locked == 0;
+    return locked == 0 || locksUnsupported(errno);
 }
+
+bool tryLockFile(int fd, int operation) { return fileSystemCalls().flock(fd, operation | LOCK_NB) == 0; }
 
 // The rename is an entry of the folder: the folder is synced too, so that a crash right after cannot
 // bring the old file back or lose the new one. A folder that cannot be opened to be synced is left as it is.

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -33,9 +35,24 @@ int openFile(const std::string& path, int flags);
 // Whether two looks at files saw the same file.
 bool sameFile(const struct stat& a, const struct stat& b);
 
-// Takes an exclusive advisory lock of the file, waiting while another holds one; false with errno set
-// when it cannot be had.
-bool lockExclusive(int fd);
+// The calls that some file systems refuse (a network mount without its lock service, a mount that maps no
+// file); tests put others in their place.
+struct FileSystemCalls {
+    int (*flock)(int fd, int operation) = ::flock;
+    void* (*mmap)(void* address, size_t size, int protection, int flags, int fd, off_t offset) = ::mmap;
+};
+FileSystemCalls& fileSystemCalls();
+
+// Whether a lock failed because the file system keeps no locks, rather than because another holds one.
+bool locksUnsupported(int errnoValue);
+
+// Takes an advisory lock of the file (LOCK_EX or LOCK_SH), waiting while another holds one. A file system
+// that keeps no locks counts as granting it: the write then goes on as a single writer. False with errno
+// set when it cannot be had.
+bool lockFile(int fd, int operation);
+// Takes the lock only when no one else holds it; false with errno set otherwise, also where the file system
+// keeps no locks.
+bool tryLockFile(int fd, int operation);
 
 // Syncs the folder that holds file; false when the sync failed.
 bool syncFolderOf(const std::string& file);

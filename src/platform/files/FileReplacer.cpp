@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,8 +26,9 @@ bool isTemporaryName(std::string_view name, std::string_view prefix)
 }
 
 // A writer holds its temporary file locked from its creation until it has been renamed or removed, so one
-// that can be locked was left by a writer that died.
-void removeStaleTemporaries(const std::string& folder, const std::string& prefix)
+// that can be locked was left by a writer that died. Only the user's own files are taken for stale: in a
+// shared folder a file of that name may be anyone's. Where the file system keeps no locks none is stale.
+void removeStaleTemporariesIn(const std::string& folder, const std::string& prefix)
 {
     DIR* entries = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!entries)
@@ -41,28 +41,49 @@ void removeStaleTemporaries(const std::string& folder, const std::string& prefix
         if (fd < 0)
             continue;
         struct stat held {}, atName {};
-        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            ::lstat(file.c_str(), &atName) == 0 && sameFile(held, atName))
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+            tryLockFile(fd, LOCK_EX) && ::lstat(file.c_str(), &atName) == 0 && sameFile(held, atName))
             ::unlink(file.c_str());
         ::close(fd);
     }
     ::closedir(entries);
 }
 
+// How often a temporary that another writer took for stale before it was locked is made again.
+constexpr int kTemporaryAttempts = 16;
+
 // Creates and locks a temporary file named prefix and six more characters; one that another writer took
-// for stale before it was locked is made again. -1 with errno set when none can be created.
+// for stale before it was locked is made again, a few times. -1 with errno set when none can be created;
+// nothing is left behind then.
 int createTemporary(const std::string& prefix, std::string& name)
 {
-    for (;;) {
+    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
         name = prefix + std::string(kTemporaryEnd);
         const int fd = ::mkostemp(name.data(), O_CLOEXEC);
         if (fd < 0)
             return -1;
         struct stat info {};
-        if (lockExclusive(fd) && ::fstat(fd, &info) == 0 && info.st_nlink > 0)
+        if (!lockFile(fd, LOCK_EX)) {
+            const int failure = errno;
+            ::unlink(name.c_str());
+            ::close(fd);
+            errno = failure;
+            return -1;
+        }
+        if (::fstat(fd, &info) == 0 && info.st_nlink > 0)
             return fd;
         ::close(fd);
     }
+    errno = EEXIST;
+    return -1;
+}
+
+// The start of the names of the temporary files of target, in its folder, within the file system's limit on
+// a name's length.
+std::string temporaryPrefixOf(const std::string& target)
+{
+    const std::string folder = folderPrefixOf(target);
+    return "." + target.substr(folder.size(), 200) + ".";
 }
 
 }  // namespace
@@ -118,12 +139,8 @@ FileReplacer::FileReplacer(const std::string& path, Sync sync) : impl_(std::make
     if (replacing && (!S_ISREG(info.st_mode) || ::access(out.target.c_str(), W_OK) != 0))
         out.cannotCreate();
 
-    const std::string folder = folderPrefixOf(out.target);
-    // Keep the temporary name within the file system's limit on a name's length.
-    const std::string name = out.target.substr(folder.size(), 200);
-    const std::string prefix = "." + name + ".";
-    removeStaleTemporaries(folder, prefix);
-    out.fd = createTemporary(folder + prefix, out.temporary);
+    removeStaleTemporaries(out.target);
+    out.fd = createTemporary(folderPrefixOf(out.target) + temporaryPrefixOf(out.target), out.temporary);
     if (out.fd < 0) {
         const int error = errno;
         out.temporary.clear();
@@ -178,6 +195,11 @@ void FileReplacer::commit()
         throw Error("Stream write error");
     if (out.synced && !out.temporary.empty() && !syncFolderOf(out.target))
         throw Error("Stream write error");
+}
+
+void removeStaleTemporaries(const std::string& target)
+{
+    removeStaleTemporariesIn(folderPrefixOf(target), temporaryPrefixOf(target));
 }
 
 void saveLines(const std::string& path, const std::vector<std::string>& lines)

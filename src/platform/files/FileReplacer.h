@@ -27,5 +27,9 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// Removes the temporary files that replacements of the file at target (the file system's name) left when
+// their writers died.
+void removeStaleTemporaries(const std::string& target);
+
 // Saves lines, each followed by CR LF, through a FileReplacer.
 void saveLines(const std::string& path, const std::vector<std::string>& lines);

@@ -7,17 +7,19 @@
 
 #include "platform/files/AppendLock.h"
 #include "platform/files/Error.h"
+#include "platform/files/FileReplacer.h"
 
 namespace {
 
-constexpr int kAppendFlags = O_WRONLY | O_APPEND;
+// Readable too, so that a torn tail is checked before it is cut.
+constexpr int kAppendFlags = O_RDWR | O_APPEND;
 
 WriteCall appendWrite = ::write;
 
 }  // namespace
 
 struct TextAppender::Impl {
-    explicit Impl(const std::string& path) : name(fileSystemName(path)), journal(name) {}
+    Impl(const std::string& path, std::string_view blockMark) : name(fileSystemName(path)), journal(name, blockMark) {}
 
     // The lock is kept from one block to the next for a short while, so that a long import pays for it
     // once in a while rather than for every block; another writer waits that long, for the block being
@@ -30,18 +32,27 @@ struct TextAppender::Impl {
     AppendJournal journal;
     bool locked = false;
     std::chrono::steady_clock::time_point lockedAt;
+    struct stat lockedFile {};  // the file as the lock found it
     off_t length = 0;  // the file's length while it is locked
     // Where the block being written began, under the lock; -1 while no block is open.
     off_t blockStart = -1;
 
+    // A torn tail that cannot be cut is reported: nothing goes after it.
     void lock()
     {
-        const off_t found = lockFileAt(name, fd, kAppendFlags);
-        if (found < 0)
+        if (!lockFileAt(name, fd, kAppendFlags, LOCK_EX, lockedFile))
             throw Error(ioErrorText(errno));
         locked = true;
         lockedAt = std::chrono::steady_clock::now();
-        length = journal.mend(fd, found, true);
+        off_t mended = journal.mend(fd, lockedFile, true);
+        if (mended >= 0)
+            mended = cutUnendedLine(fd, mended);
+        if (mended < 0) {
+            const int failure = errno;
+            unlock();
+            throw Error(ioErrorText(failure));
+        }
+        length = mended;
     }
 
     void unlock()
@@ -51,7 +62,7 @@ struct TextAppender::Impl {
         locked = false;
     }
 
-    // The journal learns the block's end with its last write; until then the block counts as unfinished.
+    // The journal learns of each write before it is made, and of the block's end once it is whole.
     void writePending(bool endsBlock)
     {
         if (!pending.empty()) {
@@ -62,26 +73,27 @@ struct TextAppender::Impl {
             if (blockStart < 0)
                 blockStart = length;
             const off_t end = length + static_cast<off_t>(pending.size());
-            if (endsBlock || length == blockStart)
-                journal.record(blockStart, endsBlock ? end : AppendJournal::kUnknownEnd);
+            journal.record(writeRecord(fileStateOf(lockedFile), blockStart, length, pending, endsBlock));
             const bool written = writeAll(fd, pending.data(), pending.size(), appendWrite);
             pending.clear();
             if (!written) {
                 const int failure = errno;
-                // Should this fail too, the write's failure is still the one to report.
-                [[maybe_unused]] const int truncated = ::ftruncate(fd, blockStart);
+                // Should this fail too, the write's failure is still the one to report, and the journal
+                // still tells the next writer of the torn block.
+                if (::ftruncate(fd, blockStart) == 0)
+                    journal.finish();
                 blockStart = -1;
                 unlock();
                 throw Error(ioErrorText(failure));
             }
             length = end;
-        } else if (endsBlock && blockStart >= 0) {
-            journal.record(blockStart, length);
         }
         if (!endsBlock)
             return;
+        if (blockStart >= 0)
+            journal.finish();
         blockStart = -1;
-        if (std::chrono::steady_clock::now() - lockedAt >= kLockHold)
+        if (locked && std::chrono::steady_clock::now() - lockedAt >= kLockHold)
             unlock();
     }
 
@@ -91,8 +103,8 @@ struct TextAppender::Impl {
         unlock();
         if (!journal.inUse())
             return;
-        const off_t found = lockFileAt(name, fd, kAppendFlags);
-        if (found >= 0)
+        struct stat found {};
+        if (lockFileAt(name, fd, kAppendFlags, LOCK_EX, found))
             journal.settle(fd, found);
         unlockFile(fd);
     }
@@ -104,9 +116,12 @@ struct TextAppender::Impl {
     }
 };
 
-TextAppender::TextAppender(const std::string& path) : impl_(std::make_unique<Impl>(path))
+TextAppender::TextAppender(const std::string& path, std::string_view blockMark)
+    : impl_(std::make_unique<Impl>(path, blockMark))
 {
     impl_->fd = openFile(path, kAppendFlags);
+    // A replacement of the file that died left its temporary file; this writer clears it away.
+    removeStaleTemporaries(impl_->name);
     impl_->pending.reserve(kTextBlockSize + 1024);
 }
 

@@ -9,10 +9,11 @@
 // block is written under the file's lock (see AppendLock.h), after a torn tail left by a writer that died
 // has been cut back, and goes whole into the file now at the path even when it was replaced meanwhile. A
 // write that fails part way takes the file back to its length before that block, however many writes the
-// block took.
+// block took. A torn tail is believed only where it begins with blockMark, as every block of the file does,
+// and one that cannot be cut is an error: nothing is appended after it.
 class TextAppender {
 public:
-    explicit TextAppender(const std::string& path);
+    explicit TextAppender(const std::string& path, std::string_view blockMark = {});
     ~TextAppender();
     TextAppender(const TextAppender&) = delete;
     TextAppender& operator=(const TextAppender&) = delete;

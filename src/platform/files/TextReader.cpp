@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/files/AppendLock.h"
 #include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
 
@@ -83,9 +84,15 @@ size_t dropCrs(char* line, size_t size)
 
 }  // namespace
 
-TextReader::TextReader(const std::string& path) : impl_(std::make_unique<Impl>())
+TextReader::TextReader(const std::string& path, Blocks blocks) : impl_(std::make_unique<Impl>())
 {
     impl_->fd = openFile(path, O_RDONLY);
+    struct stat locked {};
+    if (blocks == Blocks::wholeOnly && !lockFileAt(fileSystemName(path), impl_->fd, O_RDONLY, LOCK_SH, locked)) {
+        const int failure = errno;
+        close();
+        throw Error(ioErrorText(failure));
+    }
 }
 
 TextReader::~TextReader()

@@ -148,11 +148,10 @@ struct RuleCase {
     std::vector<std::string> body;   // the body lines of its block, R standing for the archive root
 };
 
-// Puts the archive root in place of each R/ of the expected lines.
+// Puts the archive root in place of each R/ of the expected lines; a root that ends with R is not read again.
 std::vector<std::string> withRoot(std::vector<std::string> lines, const std::string& root)
 {
     for (std::string& line : lines)
-        // On past each root put in, which may itself end in R.
         for (size_t at = 0; (at = line.find("R/", at)) != std::string::npos; at += root.size()) line.replace(at, 1, root);
     return lines;
 }
@@ -310,6 +309,10 @@ TEST(IssueImportRules, PathsUnderTheRoot)
         {"/home/reader/archive", "/home/reader/archive/pelora7/pub", "/home/reader/archive/pelora7/frame/left.htm"},
         {"/media/\"x\"/a", "/media/%22x%22/a/pelora7/pub", "/media/\"x\"/a/pelora7/frame/left.htm"},
         {"/a<b>&'c", "/a%3Cb%3E%26%27c/pelora7/pub", "/a<b>&'c/pelora7/frame/left.htm"},
+        // The view reads a backslash as a separator and a leading "//" as a host.
+        {"/a\\b", "/a%5Cb/pelora7/pub", "/a\\b/pelora7/frame/left.htm"},
+        {"//srv/a", "/srv/a/pelora7/pub", "//srv/a/pelora7/frame/left.htm"},
+        {"///", "/pelora7/pub", "///pelora7/frame/left.htm"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(issuePubFolder(c.root, 7), c.pub) << c.root;

@@ -370,25 +370,45 @@ TEST_F(TextFileTest, ReplacerWithoutCommitLeavesTheOldFileWhole)
     EXPECT_EQ(entries(), QStringList{"page.htm"});
 }
 
-TEST_F(TextFileTest, AReplacementRemovesTheStaleTemporaryFilesOfItsOwnFileOnly)
+// Each writer of a file, a replacement or an append, clears away the temporary files that killed
+// replacements of that file left, and no one else's.
+class StaleTemporaries : public TextFileTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StaleTemporaries, AWriteRemovesTheStaleTemporaryFilesOfItsOwnFileOnly)
 {
+    const bool appending = GetParam();
     writeBytes(path("search.htm"), "old\r\n");
-    const QStringList others = {".other.htm.a1B2c3", ".search.htm.toolong", ".search.htm.a-b_c1", "search.htm.a1B2c3"};
+    QStringList others = {".other.htm.a1B2c3", ".search.htm.toolong", ".search.htm.a-b_c1", "search.htm.a1B2c3"};
     for (const QString& name : others + QStringList{".search.htm.a1B2c3", ".search.htm.Z9y8X7", ".search.htm.Live01"})
         writeBytes(path(name.toStdString()), "left by a search that was killed\r\n");
+    // In a shared folder another user's file of that name is not ours to remove.
+    if (geteuid() == 0) {
+        writeBytes(path(".search.htm.N0body"), "another user's\r\n");
+        ASSERT_EQ(chown(path(".search.htm.N0body").c_str(), 65534, 65534), 0);
+        others << ".search.htm.N0body";
+    }
     // A search still writing its temporary file holds it locked.
     const int live = ::open(path(".search.htm.Live01").c_str(), O_RDONLY);
     ASSERT_GE(live, 0);
     ASSERT_EQ(flock(live, LOCK_EX), 0);
-    saveLines(path("search.htm"), {"new"});
+    if (appending) {
+        TextAppender file(path("search.htm"));
+        file.writeLine("new");
+        file.close();
+    } else {
+        saveLines(path("search.htm"), {"new"});
+    }
     ::close(live);
     QStringList expected = others + QStringList{".search.htm.Live01", "search.htm"};
     QStringList found = entries();
     expected.sort();
     found.sort();
     EXPECT_EQ(found.join(' ').toStdString(), expected.join(' ').toStdString());
-    EXPECT_EQ(readBytes(path("search.htm")), "new\r\n");
+    EXPECT_EQ(readBytes(path("search.htm")), appending ? "old\r\nnew\r\n" : "new\r\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(ReplaceOrAppend, StaleTemporaries, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Append" : "Replace"; });
 
 TEST_F(TextFileTest, UnsyncedReplacerStillReplacesThroughItsTemporaryFile)
 {

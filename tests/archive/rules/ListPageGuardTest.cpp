@@ -1,0 +1,355 @@
+#include <QRegularExpression>
+#include <fcntl.h>
+#include <functional>
+#include <linux/fs.h>
+#include <set>
+#include <sys/ioctl.h>
+
+#include "archive/ListPage.h"
+#include "archive/rules/ListPageWriters.h"
+#include "platform/files/JournalRecord.h"
+#include "search/SearchFilter.h"
+
+namespace {
+
+class ListPageGuardTest : public ListPageWritersTest {
+protected:
+    ~ListPageGuardTest() override { fileSystemCalls() = {}; }
+
+    std::string journal() const { return folder.file(".plrlst.htm.journal"); }
+
+    // The header and count blocks of issue 1, as a user's backup of the page holds them.
+    std::string backup(int count) const
+    {
+        std::string page = kHeader;
+        for (int i = 0; i < count; ++i)
+            page += blocks_.at(1);
+        return page;
+    }
+
+    void importAlone(int number)
+    {
+        TStrings staging;
+        importIssues({listPage(), folder.path(), number, number}, staging, [](int) {});
+    }
+
+    QStringList hiddenFiles() const
+    {
+        return QDir(QString::fromStdString(folder.path())).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\."));
+    }
+
+    // The page's torn block 2 after an import of it killed at the write.
+    void killImportOfTheLargeBlock(int killAt, const std::string& page = {})
+    {
+        writeFile(page.empty() ? listPage() : page, kHeader);
+        const int status = runImport(2, 2, {.chunk = 64 * 1024, .killAt = killAt}, page);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the import was killed";
+    }
+};
+
+// The lines of a text, each without its CR LF.
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find("\r\n", start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+// A journal that does not describe the very page and block it would cut is never believed: the page stays
+// as it was, and the next block goes after it.
+class ListPageJournal;
+struct JournalCase {
+    const char* name;
+    std::function<void(ListPageJournal&)> prepare;
+};
+
+void PrintTo(const JournalCase& journalCase, std::ostream* out) { *out << journalCase.name; }
+
+class ListPageJournal : public ListPageGuardTest, public ::testing::WithParamInterface<JournalCase> {
+public:
+    static void restoreByCopy(ListPageJournal& test)
+    {
+        test.killImportOfTheLargeBlock(1);
+        writeFile(test.listPage(), test.backup(30));
+    }
+    static void restoreByMove(ListPageJournal& test)
+    {
+        test.killImportOfTheLargeBlock(1);
+        writeFile(test.folder.file("backup.htm"), test.backup(30));
+        ASSERT_EQ(rename(test.folder.file("backup.htm").c_str(), test.listPage().c_str()), 0);
+    }
+    // A record that names the page and its bytes, as another user in a shared folder could write it.
+    static void plantedByAnotherUser(ListPageJournal& test)
+    {
+        writeFile(test.listPage(), test.backup(20));
+        struct stat page {};
+        ASSERT_EQ(stat(test.listPage().c_str(), &page), 0);
+        FileState state = fileStateOf(page);
+        state.modifiedSeconds = 0;
+        const std::string blocks = test.backup(20).substr(kHeader.size());
+        std::string record(kJournalRecordSize, '\0');
+        encodeJournalRecord(writeRecord(state, kHeader.size(), kHeader.size(), blocks + "x", true), record.data());
+        writeFile(test.journal(), record);
+        ASSERT_EQ(chown(test.journal().c_str(), 65534, 65534), 0);
+        ASSERT_EQ(chmod(test.journal().c_str(), 0666), 0);
+    }
+    // The two lengths an earlier journal held, {0, -1}: the whole page torn, for anyone who believes them.
+    static void lengthsPlantedByAnotherUser(ListPageJournal& test)
+    {
+        writeFile(test.listPage(), test.backup(20));
+        const int64_t lengths[2] = {0, -1};
+        writeFile(test.journal(), std::string(reinterpret_cast<const char*>(lengths), sizeof lengths));
+        ASSERT_EQ(chown(test.journal().c_str(), 65534, 65534), 0);
+        ASSERT_EQ(chmod(test.journal().c_str(), 0666), 0);
+    }
+    static void hardLink(ListPageJournal& test)
+    {
+        writeFile(test.listPage(), test.backup(5));
+        writeFile(test.folder.file("notes.txt"), std::string(200, 'n'));
+        ASSERT_EQ(link(test.folder.file("notes.txt").c_str(), test.journal().c_str()), 0);
+    }
+    static void symbolicLink(ListPageJournal& test)
+    {
+        writeFile(test.listPage(), test.backup(5));
+        writeFile(test.folder.file("notes.txt"), std::string(200, 'n'));
+        ASSERT_EQ(symlink(test.folder.file("notes.txt").c_str(), test.journal().c_str()), 0);
+    }
+    // Bytes that read as a torn block at the page's start for anyone who does not check them.
+    static void garbage(ListPageJournal& test)
+    {
+        writeFile(test.listPage(), test.backup(5));
+        const int64_t lengths[2] = {static_cast<int64_t>(kHeader.size()), -1};
+        std::string bytes(reinterpret_cast<const char*>(lengths), sizeof lengths);
+        bytes.resize(kJournalRecordSize, 'g');
+        writeFile(test.journal(), bytes);
+        ASSERT_EQ(chmod(test.journal().c_str(), 0600), 0);
+    }
+    static void anotherPagesJournal(ListPageJournal& test)
+    {
+        test.killImportOfTheLargeBlock(1, test.folder.file("other.htm"));
+        writeFile(test.listPage(), test.backup(5));
+        writeFile(test.journal(), readFile(test.folder.file(".other.htm.journal")));
+        ASSERT_EQ(chmod(test.journal().c_str(), 0600), 0);
+    }
+    // The torn page edited by hand in place: a line put in at the top, the torn line taken away.
+    static void cutPointNotAtAHeading(ListPageJournal& test)
+    {
+        test.killImportOfTheLargeBlock(3);
+        std::string page = readFile(test.listPage());
+        page.insert(kHtml.size() + 2, "<title>Archive</title>\r\n");
+        page.resize(page.rfind('\n') + 1);
+        writeFile(test.listPage(), page);
+    }
+};
+
+TEST_P(ListPageJournal, NeverCutsThePageWrongly)
+{
+    writeIssue(1, 20);
+    writeIssue(2, 12'000);  // a block of several writes
+    writeIssue(4, 5);
+    GetParam().prepare(*this);
+    const std::string before = readFile(listPage());
+    const std::string notes = fileExists(folder.file("notes.txt")) ? readFile(folder.file("notes.txt")) : "";
+    importAlone(4);
+    const std::string after = readFile(listPage());
+    EXPECT_EQ(after.size(), before.size() + blocks_[4].size());
+    EXPECT_TRUE(after == before + blocks_[4]) << "the page before the import is kept whole";
+    if (!notes.empty()) {
+        EXPECT_EQ(readFile(folder.file("notes.txt")), notes) << "the file the journal links to is untouched";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListPageJournal,
+    ::testing::Values(JournalCase{"RestoredBackupCopied", ListPageJournal::restoreByCopy},
+                      JournalCase{"RestoredBackupMoved", ListPageJournal::restoreByMove},
+                      JournalCase{"PlantedByAnotherUser", ListPageJournal::plantedByAnotherUser},
+                      JournalCase{"LengthsPlantedByAnotherUser", ListPageJournal::lengthsPlantedByAnotherUser},
+                      JournalCase{"HardLink", ListPageJournal::hardLink},
+                      JournalCase{"SymbolicLink", ListPageJournal::symbolicLink},
+                      JournalCase{"Garbage", ListPageJournal::garbage},
+                      JournalCase{"AnotherPagesJournal", ListPageJournal::anotherPagesJournal},
+                      JournalCase{"CutPointNotAtAHeading", ListPageJournal::cutPointNotAtAHeading}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file system that refuses every lock, with the refusal given: a bounded number of refusals, after which
+// locks are granted, so that a writer that waited for ever would show as the number of its calls.
+constexpr int kRefusals = 1000;
+int lockCalls = 0;
+int refusal = 0;
+
+int refusedLock(int fd, int operation)
+{
+    if (++lockCalls > kRefusals)
+        return ::flock(fd, operation);
+    errno = refusal;
+    return -1;
+}
+
+class WithoutLocks : public ListPageGuardTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WithoutLocks, TheImportTheSearchTheSaveAndTheClearCompleteAndLeaveNothingBehind)
+{
+    for (int number = 1; number <= 3; ++number)
+        writeIssue(number, 20);
+    refusal = GetParam();
+    lockCalls = 0;
+    fileSystemCalls().flock = refusedLock;
+
+    TStrings staging;
+    importIssues({listPage(), folder.path(), 1, 2}, staging, [](int) {});
+    EXPECT_EQ(readFile(listPage()), kHeader + blocks_[1] + blocks_[2]);
+    writeSearchPage(listPage(), folder.file("search.htm"), "article 3");
+    EXPECT_EQ(readFile(folder.file("search.htm")).find(kHeader), 0u);
+    EXPECT_NE(readFile(folder.file("search.htm")).find("Article 3<"), std::string::npos);
+    TStrings configuration;
+    configuration.Add(listPage());
+    configuration.SaveToFile(folder.file("plrbrows.ini"));
+    EXPECT_EQ(readFile(folder.file("plrbrows.ini")), listPage() + "\r\n");
+    replaceAppendedFile(listPage(), {kHtml, kBody});
+    EXPECT_EQ(readFile(listPage()), kHeader);
+    importIssues({listPage(), folder.path(), 3, 3}, staging, [](int) {});
+    EXPECT_EQ(readFile(listPage()), kHeader + blocks_[3]);
+
+    EXPECT_LT(lockCalls, 100) << "every writer asked for its locks a few times only";
+    EXPECT_TRUE(hiddenFiles().isEmpty()) << hiddenFiles().join(' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, WithoutLocks, ::testing::Values(ENOLCK, EINVAL, EOPNOTSUPP, ENOSYS));
+
+// A page that may only grow (chattr +a): a torn tail that cannot be cut is reported, and nothing goes after it.
+class AppendOnlyPage : public ListPageGuardTest, public ::testing::WithParamInterface<bool> {
+protected:
+    ~AppendOnlyPage() override { setAppendOnly(false); }
+
+    bool setAppendOnly(bool on)
+    {
+        const int fd = ::open(listPage().c_str(), O_RDONLY);
+        int flags = 0;
+        const bool set = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                         (flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL, ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+        if (fd >= 0)
+            ::close(fd);
+        return set;
+    }
+};
+
+TEST_P(AppendOnlyPage, ATornTailThatCannotBeCutIsReportedAndNothingIsAppended)
+{
+    writeIssue(1, 20);
+    writeIssue(2, 12'000);
+    writeIssue(4, 5);
+    const bool recorded = GetParam();
+    if (recorded)
+        killImportOfTheLargeBlock(1);
+    else
+        writeFile(listPage(), kHeader + blocks_[1] + "<a href=\"pelora2/pub/a0.htm\">Art");
+    const std::string torn = readFile(listPage());
+    if (!setAppendOnly(true))
+        GTEST_SKIP() << "the file system here keeps no append-only flag";
+    std::string error;
+    try {
+        importAlone(4);
+    } catch (const Error& e) {
+        error = e.what();
+    }
+    EXPECT_EQ(error, "File access denied");
+    EXPECT_TRUE(readFile(listPage()) == torn) << "nothing went after the torn tail";
+}
+
+INSTANTIATE_TEST_SUITE_P(TornTail, AppendOnlyPage, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Recorded" : "UnendedLine"; });
+
+// Where no journal can be kept, a kill's torn line is still cut by the next import: the page then holds
+// what was written up to a line end, and the next block.
+class WithoutAJournal : public ListPageGuardTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WithoutAJournal, AKilledImportsTornLineIsCutByTheNext)
+{
+    const bool readOnlyFolder = GetParam();
+    writeIssue(1, 20);
+    writeIssue(2, 12'000);
+    writeIssue(3, 20);
+    writeIssue(4, 5);
+    const std::string whole = kHeader + blocks_[1] + blocks_[2] + blocks_[3];
+    WritePlan childPlan{.chunk = 64 * 1024};
+    if (readOnlyFolder) {
+        ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+        childPlan.user = 65534;
+    } else {
+        childPlan.refuseMapping = true;
+    }
+    for (const int killAt : {1, 2, 3, 5}) {
+        SCOPED_TRACE("killed at write " + std::to_string(killAt));
+        writeFile(listPage(), kHeader);
+        ASSERT_EQ(chmod(listPage().c_str(), 0666), 0);
+        WritePlan killing = childPlan;
+        killing.killAt = killAt;
+        ASSERT_TRUE(WIFSIGNALED(runImport(1, 3, killing)));
+        const std::string torn = readFile(listPage());
+        ASSERT_NE(torn.back(), '\n') << "the kill tore a line";
+        ASSERT_EQ(runImport(4, 4, childPlan), 0);
+        const std::string page = readFile(listPage());
+        ASSERT_GE(page.size(), blocks_[4].size());
+        const std::string kept = page.substr(0, page.size() - blocks_[4].size());
+        EXPECT_EQ(page.substr(kept.size()), blocks_[4]);
+        EXPECT_TRUE(whole.starts_with(torn));
+        EXPECT_TRUE(kept == torn.substr(0, torn.rfind('\n') + 1)) << "only the torn line is cut";
+        EXPECT_TRUE(hiddenFiles().isEmpty()) << hiddenFiles().join(' ').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Because, WithoutAJournal, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "ReadOnlyFolder" : "MappingRefused"; });
+
+// With a backup that is a hard link of the page, a clear during an import leaves the old page under the
+// backup's name alone: the blocks after the clear go into the new page.
+TEST_F(ListPageGuardTest, AClearDuringAnImportOfAHardLinkedPageGetsTheLaterBlocks)
+{
+    for (int number = 1; number <= 10; ++number)
+        writeIssue(number, 300);
+    ASSERT_EQ(link(listPage().c_str(), folder.file("plrlst.htm.bak").c_str()), 0);
+    const pid_t import = startImport(1, 10, {.pause = 5'000});
+    letChildrenGo();
+    const size_t twoBlocks = kHeader.size() + blocks_[1].size() + blocks_[2].size();
+    struct stat page {};
+    while (stat(listPage().c_str(), &page) == 0 && static_cast<size_t>(page.st_size) < twoBlocks)
+        usleep(1'000);
+    replaceAppendedFile(listPage(), {kHtml, kBody});
+    EXPECT_EQ(waitFor(import), 0);
+    std::vector<int> numbers;
+    ASSERT_TRUE(holdsWholeBlocks(numbers));
+    ASSERT_FALSE(numbers.empty()) << "the blocks after the clear are in the new page";
+    EXPECT_EQ(numbers, range(numbers.front(), 10));
+}
+
+// The search reads the page under the writers' lock: every line it copies is a whole line of a block.
+TEST_F(ListPageGuardTest, ASearchDuringAnImportCopiesWholeLinesOnly)
+{
+    std::set<std::string> lines = {kMatchEnd, kBr};
+    for (int number = 1; number <= 20; ++number) {
+        writeIssue(number, 200);
+        for (const std::string& line : linesOf(blocks_[number]))
+            lines.insert(line);
+        lines.insert(reducedHeading(issueHeading(number)));
+    }
+    const pid_t import = startImport(1, 20, {.chunk = 100, .pause = 100});
+    letChildrenGo();
+    int searches = 0;
+    int status = 0;
+    while (waitpid(import, &status, WNOHANG) == 0) {
+        writeSearchPage(listPage(), folder.file("search.htm"), "article");
+        ++searches;
+        const std::vector<std::string> found = linesOf(readFile(folder.file("search.htm")));
+        for (size_t i = 2; i < found.size(); ++i)
+            ASSERT_TRUE(lines.contains(found[i])) << "search " << searches << " copied a torn line: " << found[i];
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_GT(searches, 1);
+}
+
+}  // namespace
