@@ -291,3 +291,9 @@ protected:
             numbers.push_back(number);
         return numbers;
     }
+
+    TempFolder folder;
+    std::map<int, std::string> blocks_;
+    int start_[2] = {-1, -1};
+    int reports_[2] = {-1, -1};
+};

@@ -2,12 +2,6 @@
 
 namespace {
 
-    TempFolder folder;
-    std::map<int, std::string> blocks_;
-    int start_[2] = {-1, -1};
-    int reports_[2] = {-1, -1};
-};
-
 TEST_F(ListPageWritersTest, AnImportKilledAtAnyWriteLeavesWholeBlocksForTheNextImport)
 {
     writeIssue(1, 20);
