@@ -49,6 +49,19 @@ TForm1::TForm1() : TForm("TForm1", ":/forms/browser/IBrowser.form")
     handler("N12Click", [this](TObject* s) { N12Click(s); });
 }
 
+void TForm1::Loaded()
+{
+    TForm::Loaded();
+    // The view's Back and Forward keys and mouse buttons are the buttons, and nothing while one is disabled.
+    WebBrowser1->OnGoBackRequest = [this](TObject*) { pressIfEnabled(*BitBtn1); };
+    WebBrowser1->OnGoForwardRequest = [this](TObject*) { pressIfEnabled(*BitBtn2); };
+}
+
+void TForm1::pressIfEnabled(TBitBtn& button)
+{
+    if (button.isEnabled()) button.Click();
+}
+
 void TForm1::readConfigurationFile()
 {
     readConfiguration(joinArchivePath(configuration_.archiveFolder, kConfigFileName), configuration_);

@@ -5,6 +5,7 @@
 #include <QWebEngineView>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
@@ -146,6 +147,72 @@ TEST_F(RealView, GoingBackWithoutHistoryIsAnUnspecifiedError)
     }
     expectState(1, 0, false, false);
 }
+
+// The view's history keys and mouse buttons, pressed over the page.
+struct HistoryInput {
+    const char* name;
+    std::function<void(QWidget* page, bool back)> press;
+};
+
+const HistoryInput historyInputs[] = {
+    {"AltArrows",
+     [](QWidget* page, bool back) { QTest::keyClick(page, back ? Qt::Key_Left : Qt::Key_Right, Qt::AltModifier); }},
+    {"MouseButtons",
+     [](QWidget* page, bool back) { QTest::mouseClick(page, back ? Qt::BackButton : Qt::ForwardButton, {}, {5, 150}); }},
+};
+
+void PrintTo(const HistoryInput& input, std::ostream* out) { *out << input.name; }
+
+class RealViewHistoryInput : public RealView, public ::testing::WithParamInterface<HistoryInput> {
+protected:
+    void press(bool back)
+    {
+        ASSERT_TRUE(waitFor([&] { return engineView()->focusProxy() != nullptr; }));
+        GetParam().press(engineView()->focusProxy(), back);
+    }
+};
+
+TEST_P(RealViewHistoryInput, DoesWhatTheButtonsDo)
+{
+    Form1->Show();
+    waitForPage();
+    std::string listPage = shownUrl();
+    clickAt(centreOfFirstLink());
+    waitForPage();
+
+    press(true);
+    waitForPage();
+    EXPECT_EQ(shownUrl(), listPage);
+    expectState(1, 0, false, true);
+
+    press(false);
+    waitForPage();
+    EXPECT_EQ(shownUrl(), fileAddress(folder.file("page2.htm")));
+    expectState(2, 0, true, false);
+    EXPECT_TRUE(errors.empty());
+}
+
+// Where the counters keep Back and Forward disabled, the view does not move, though its own history could.
+TEST_P(RealViewHistoryInput, DoesNothingWhileTheButtonIsDisabled)
+{
+    Form1->Show();
+    waitForPage();
+    clickAt(centreOfFirstLink());
+    waitForPage();
+    setCounters(1, 0);
+    events.clear();
+
+    press(true);
+    press(false);
+    QTest::qWait(500);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(shownUrl(), fileAddress(folder.file("page2.htm")));
+    expectState(1, 0, false, false);
+    EXPECT_TRUE(errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, RealViewHistoryInput, ::testing::ValuesIn(historyInputs),
+                         [](const ::testing::TestParamInfo<HistoryInput>& info) { return std::string(info.param.name); });
 
 // The engine shows a page of its own for a missing file, reached as any other page.
 TEST_F(RealView, AMissingPageIsNoErrorAndCountsAsAPage)

@@ -6,6 +6,7 @@
 
 #include "platform/files/Error.h"
 #include "platform/web/LocalPages.h"
+#include "platform/web/ViewInput.h"
 #include "platform/web/WebBrowser.h"
 
 namespace {
@@ -97,6 +98,7 @@ public:
                              processGone_ = true;
                              if (events_.processEnded) events_.processEnded(processEnd(status), exitCode);
                          });
+        bindViewInput(*view_, {[this] { request(events_.backRequested); }, [this] { request(events_.forwardRequested); }});
     }
 
     QWidget* widget() override { return view_; }
@@ -118,6 +120,11 @@ public:
     }
 
 private:
+    static void request(const std::function<void()>& event)
+    {
+        if (event) event();
+    }
+
     // With its page process gone, the engine reports the next navigation from inside the call that starts
     // it, before the caller has changed its counters; queued, it comes after them, as it always does.
     void start(const std::function<void()>& navigation)

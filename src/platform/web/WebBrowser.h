@@ -23,6 +23,8 @@ public:
     struct Events {
         std::function<void()> beforeNavigate, navigateComplete, downloadComplete;
         std::function<void(ProcessEnd how, int exitCode)> processEnded;
+        // The reader asks for Back or Forward by a key or a mouse button of the view.
+        std::function<void()> backRequested, forwardRequested;
     };
     virtual ~WebEngine() = default;
     virtual QWidget* widget() = 0;
@@ -60,6 +62,8 @@ public:
     void fireNavigateComplete() { events_.navigateComplete(); }
     void fireDownloadComplete() { events_.downloadComplete(); }
     void fireProcessEnded(ProcessEnd how, int exitCode) { events_.processEnded(how, exitCode); }
+    void fireBackRequested() { events_.backRequested(); }
+    void fireForwardRequested() { events_.forwardRequested(); }
     // One before-navigation, one navigation-complete and one download-complete, as for a page without frames.
     void firePageLoad();
 
@@ -86,6 +90,8 @@ public:
     WebEngine& engine() { return *engine_; }
 
     TNotifyEvent OnBeforeNavigate2, OnNavigateComplete2, OnDownloadComplete;
+    // Back and Forward asked for by the view's keys and mouse buttons; the view itself does not move.
+    TNotifyEvent OnGoBackRequest, OnGoForwardRequest;
 
     const ClassInfo& classInfo() const override;
 
