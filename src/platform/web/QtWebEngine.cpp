@@ -1,3 +1,4 @@
+#include <QMenu>
 #include <QTimer>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
@@ -7,6 +8,7 @@
 #include "platform/files/Error.h"
 #include "platform/web/LocalPages.h"
 #include "platform/web/ViewInput.h"
+#include "platform/web/ViewMenu.h"
 #include "platform/web/WebBrowser.h"
 
 namespace {
@@ -99,6 +101,13 @@ public:
                              if (events_.processEnded) events_.processEnded(processEnd(status), exitCode);
                          });
         bindViewInput(*view_, {[this] { request(events_.backRequested); }, [this] { request(events_.forwardRequested); }});
+        // The view's own menu, with nothing in it that would move the view behind the main window's counters.
+        view_->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(view_, &QWidget::customContextMenuRequested, view_, [this](QPoint at) {
+            QMenu* menu = createViewMenu(*view_, {});
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(view_->mapToGlobal(at));
+        });
     }
 
     QWidget* widget() override { return view_; }
