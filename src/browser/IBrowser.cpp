@@ -6,6 +6,7 @@
 #include "archive/Clearb.h"
 #include "browser/About.h"
 #include "browser/Navigation.h"
+#include "browser/ViewZoom.h"
 #include "search/Finder.h"
 
 TForm1* Form1 = nullptr;
@@ -55,6 +56,9 @@ void TForm1::Loaded()
     // The view's Back and Forward keys and mouse buttons are the buttons, and nothing while one is disabled.
     WebBrowser1->OnGoBackRequest = [this](TObject*) { pressIfEnabled(*BitBtn1); };
     WebBrowser1->OnGoForwardRequest = [this](TObject*) { pressIfEnabled(*BitBtn2); };
+    // The reader's zoom holds from one run to the next.
+    WebBrowser1->setZoom(keptZoom());
+    WebBrowser1->OnZoomChange = [this](TObject*) { keepZoom(WebBrowser1->Zoom()); };
 }
 
 void TForm1::pressIfEnabled(TBitBtn& button)

@@ -17,6 +17,17 @@ void RealView::SetUp()
               "<html>\r\n<body style=\"margin:0\">\r\n"
               "<a id=\"next\" href=\"page2.htm\" style=\"display:block;width:200px;height:100px\">\xC4\xE0\xEB\xE5\xE5</a>\r\n");
     writeFile(folder.file("page2.htm"), "<html><body>page two</body></html>\r\n");
+    recordEvents();
+}
+
+void RealView::restartProgram()
+{
+    restart();
+    recordEvents();
+}
+
+void RealView::recordEvents()
+{
     auto record = [this](TNotifyEvent& slot, const char* name) {
         slot = [this, name, original = slot](TObject* sender) {
             events.push_back(name);

@@ -17,6 +17,8 @@ protected:
     RealView() : BrowserFixture(true) {}
 
     void SetUp() override;
+    // The program started again, its events recorded anew.
+    void restartProgram();
 
     // Waits until the view has finished one more page and its events have settled.
     void waitForPage();
@@ -35,4 +37,7 @@ protected:
     void expectState(int32_t depth, int32_t forward, bool back, bool fwd);
 
     std::vector<std::string> events;
+
+private:
+    void recordEvents();
 };

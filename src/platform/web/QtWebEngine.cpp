@@ -9,6 +9,7 @@
 #include "platform/web/LocalPages.h"
 #include "platform/web/ViewInput.h"
 #include "platform/web/ViewMenu.h"
+#include "platform/web/ZoomSteps.h"
 #include "platform/web/WebBrowser.h"
 
 namespace {
@@ -88,8 +89,12 @@ public:
         serveLocalPages(*page->profile());
         // The archive's pages are 8-bit text in the system code page.
         page->settings()->setDefaultTextEncoding(QStringLiteral("windows-1251"));
-        QObject::connect(page, &QWebEnginePage::urlChanged, view_, [this] { navigationComplete(); });
+        QObject::connect(page, &QWebEnginePage::urlChanged, view_, [this] {
+            applyZoom();
+            navigationComplete();
+        });
         QObject::connect(page, &QWebEnginePage::loadFinished, view_, [this](bool ok) {
+            applyZoom();
             // Opening the address already shown changes no address, so nothing else told of its end.
             if (ok && !committed_) navigationComplete();
             if (events_.downloadComplete) events_.downloadComplete();
@@ -100,7 +105,9 @@ public:
                              processGone_ = true;
                              if (events_.processEnded) events_.processEnded(processEnd(status), exitCode);
                          });
-        bindViewInput(*view_, {[this] { request(events_.backRequested); }, [this] { request(events_.forwardRequested); }});
+        bindViewInput(*view_, {[this] { request(events_.backRequested); }, [this] { request(events_.forwardRequested); },
+                               [this] { changeZoom(zoomedIn(zoom_)); }, [this] { changeZoom(zoomedOut(zoom_)); },
+                               [this] { changeZoom(kNormalZoom); }});
         // The view's own menu, with nothing in it that would move the view behind the main window's counters.
         view_->setContextMenuPolicy(Qt::CustomContextMenu);
         QObject::connect(view_, &QWidget::customContextMenuRequested, view_, [this](QPoint at) {
@@ -128,7 +135,28 @@ public:
         start([this] { view_->forward(); });
     }
 
+    int zoom() const override { return zoom_; }
+    void setZoom(int percent) override
+    {
+        zoom_ = boundedZoom(percent);
+        applyZoom();
+    }
+
 private:
+    // The engine keeps a zoom per site and page; the reader's holds for every page the view shows.
+    void applyZoom()
+    {
+        const qreal factor = zoom_ / 100.0;
+        if (!qFuzzyCompare(view_->zoomFactor(), factor)) view_->setZoomFactor(factor);
+    }
+
+    void changeZoom(int percent)
+    {
+        if (percent == zoom_) return;
+        setZoom(percent);
+        request(events_.zoomChanged);
+    }
+
     static void request(const std::function<void()>& event)
     {
         if (event) event();
@@ -156,6 +184,7 @@ private:
     bool committed_ = false;
     // From the end of the page process to the next navigation.
     bool processGone_ = false;
+    int zoom_ = kNormalZoom;
 };
 
 }  // namespace

@@ -6,8 +6,10 @@ class QWebEngineView;
 // What the reader's keys and mouse buttons ask of the view. An empty command leaves its keys unbound.
 struct ViewCommands {
     std::function<void()> back, forward;
+    std::function<void()> zoomIn, zoomOut, zoomReset;
 };
 
-// Binds the view's keys in its window and the mouse's back and forward buttons over the page to the
-// commands. The engine never sees those keys and buttons, so it cannot move in its history by itself.
+// Binds the view's keys in its window, and over the page the mouse's back and forward buttons and the wheel
+// with Ctrl held, to the commands. The engine never sees those keys and buttons, so it cannot move in its
+// history or zoom by itself.
 void bindViewInput(QWebEngineView& view, ViewCommands commands);

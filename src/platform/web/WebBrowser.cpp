@@ -80,7 +80,8 @@ TWebBrowser::TWebBrowser(TComponent* owner) : TControl(owner), engine_(factory()
                         [](ProcessEnd how, int exitCode) {
                             guarded([&] { throw Error(processEndText(how, exitCode)); });
                         },
-                        fire(&TWebBrowser::OnGoBackRequest), fire(&TWebBrowser::OnGoForwardRequest)});
+                        fire(&TWebBrowser::OnGoBackRequest), fire(&TWebBrowser::OnGoForwardRequest),
+                        fire(&TWebBrowser::OnZoomChange)});
     // The view is a tab stop like any control; the focus goes into the page itself.
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(engine_->widget());
