@@ -129,7 +129,7 @@ void BM_FirstPaintInTheView(benchmark::State& state)
     measure(state, [](QWidget* parent) {
         std::unique_ptr<WebEngine> engine = createQtWebEngine(parent);
         WebEngine* opener = engine.get();
-        return Viewer{qobject_cast<QWebEngineView*>(engine->widget()),
+        return Viewer{engine->widget()->findChild<QWebEngineView*>(),
                       [opener](const std::string& page) { opener->navigate(page); },
                       std::move(engine)};
     });

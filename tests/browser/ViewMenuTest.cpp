@@ -10,6 +10,7 @@
 #include "common/RealViewFixture.h"
 #include "common/Screenshot.h"
 #include "common/Wait.h"
+#include "platform/web/FindBar.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_F(RealViewMenu, OnALinkOffersItsAddressAndNothingThatMovesTheView)
     waitForPage();
     QMenu* menu = menuAt(centreOfFirstLink());
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(items(*menu), (std::vector<std::string>{"Выделить всё", "-", "Копировать адрес ссылки"}));
+    EXPECT_EQ(items(*menu), (std::vector<std::string>{"Выделить всё", "-", "Копировать адрес ссылки", "-", "Найти на странице"}));
     QTest::qWait(200);
     ASSERT_NO_FATAL_FAILURE(saveForPeople(shotOf({Form1, menu}).toImage(), "view-menu.png"));
 
@@ -78,11 +79,23 @@ TEST_F(RealViewMenu, WithASelectionCopiesIt)
     evaluate("getSelection().selectAllChildren(document.body)");
     QMenu* menu = menuAt(QPoint(300, 200));
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(items(*menu), (std::vector<std::string>{"Копировать", "Выделить всё"}));
+    EXPECT_EQ(items(*menu), (std::vector<std::string>{"Копировать", "Выделить всё", "-", "Найти на странице"}));
     QGuiApplication::clipboard()->clear();
     choose(*menu, "Копировать");
     EXPECT_TRUE(waitFor([] { return clipboardText().contains(QString::fromUtf8("Далее")); })) << clipboardText().toStdString();
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(RealViewMenu, FindInThePageOpensTheFindBar)
+{
+    Form1->Show();
+    waitForPage();
+    QMenu* menu = menuAt(QPoint(300, 200));
+    ASSERT_NE(menu, nullptr);
+    choose(*menu, "Найти на странице");
+    auto* bar = Form1->WebBrowser1->findChild<FindBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 #include <QMenu>
 #include <QTimer>
+#include <QWebEngineFindTextResult>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include "platform/files/Error.h"
+#include "platform/web/FindBar.h"
 #include "platform/web/LocalPages.h"
 #include "platform/web/ViewInput.h"
+#include "platform/web/ViewFrame.h"
 #include "platform/web/ViewMenu.h"
 #include "platform/web/ZoomSteps.h"
 #include "platform/web/WebBrowser.h"
@@ -79,8 +82,12 @@ ProcessEnd processEnd(QWebEnginePage::RenderProcessTerminationStatus status)
 
 class QtWebEngine : public WebEngine {
 public:
-    explicit QtWebEngine(QWidget* parent) : view_(new QWebEngineView(parent))
+    explicit QtWebEngine(QWidget* parent)
+        : frame_(new ViewFrame(parent)), view_(new QWebEngineView(frame_)),
+          findBar_(new FindBar(frame_, {[this](const QString& text, bool backward) { find(text, backward); },
+                                        [this] { findClosed(); }}))
     {
+        frame_->setParts(view_, findBar_);
         auto* page = new ReportingPage(view_, [this](bool isMainFrame) {
             if (isMainFrame) committed_ = false;
             if (events_.beforeNavigate) events_.beforeNavigate();
@@ -95,6 +102,8 @@ public:
         });
         QObject::connect(page, &QWebEnginePage::loadFinished, view_, [this](bool ok) {
             applyZoom();
+            // A new page is searched for what the open bar holds.
+            if (findBar_->isOpen()) findBar_->findAgain(false);
             // Opening the address already shown changes no address, so nothing else told of its end.
             if (ok && !committed_) navigationComplete();
             if (events_.downloadComplete) events_.downloadComplete();
@@ -107,17 +116,21 @@ public:
                          });
         bindViewInput(*view_, {[this] { request(events_.backRequested); }, [this] { request(events_.forwardRequested); },
                                [this] { changeZoom(zoomedIn(zoom_)); }, [this] { changeZoom(zoomedOut(zoom_)); },
-                               [this] { changeZoom(kNormalZoom); }});
+                               [this] { changeZoom(kNormalZoom); }, [this] { openFindBar(); },
+                               [this] { findAgainOrOpen(false); }, [this] { findAgainOrOpen(true); }});
+        QObject::connect(page, &QWebEnginePage::findTextFinished, findBar_, [this](const QWebEngineFindTextResult& found) {
+            findBar_->showResult(found.activeMatch(), found.numberOfMatches());
+        });
         // The view's own menu, with nothing in it that would move the view behind the main window's counters.
         view_->setContextMenuPolicy(Qt::CustomContextMenu);
         QObject::connect(view_, &QWidget::customContextMenuRequested, view_, [this](QPoint at) {
-            QMenu* menu = createViewMenu(*view_, {});
+            QMenu* menu = createViewMenu(*view_, {[this] { openFindBar(); }, {}});
             menu->setAttribute(Qt::WA_DeleteOnClose);
             menu->popup(view_->mapToGlobal(at));
         });
     }
 
-    QWidget* widget() override { return view_; }
+    QWidget* widget() override { return frame_; }
     void navigate(const std::string& address) override
     {
         start([this, url = servedUrl(addressToUrl(address))] { view_->load(url); });
@@ -157,6 +170,32 @@ private:
         request(events_.zoomChanged);
     }
 
+    void openFindBar()
+    {
+        findBar_->open();
+        frame_->arrange();
+    }
+
+    void findAgainOrOpen(bool backward)
+    {
+        if (findBar_->isOpen()) findBar_->findAgain(backward);
+        else openFindBar();
+    }
+
+    // The engine finds in the page and in its frames, letters in any case, and marks every match.
+    void find(const QString& text, bool backward)
+    {
+        view_->findText(text, backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags());
+    }
+
+    // Finding nothing takes the marks away.
+    void findClosed()
+    {
+        view_->findText(QString());
+        frame_->arrange();
+        view_->setFocus();
+    }
+
     static void request(const std::function<void()>& event)
     {
         if (event) event();
@@ -179,7 +218,9 @@ private:
         if (events_.navigateComplete) events_.navigateComplete();
     }
 
+    ViewFrame* frame_;
     QWebEngineView* view_;
+    FindBar* findBar_;
     // Whether the page's latest navigation has reported its completion.
     bool committed_ = false;
     // From the end of the page process to the next navigation.

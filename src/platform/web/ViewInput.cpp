@@ -97,5 +97,8 @@ void bindViewInput(QWebEngineView& view, ViewCommands commands)
     bindKeys(view, standard(QKeySequence::ZoomIn, {QKeySequence(Qt::CTRL | Qt::Key_Equal)}), commands.zoomIn);
     bindKeys(view, standard(QKeySequence::ZoomOut), commands.zoomOut);
     bindKeys(view, {QKeySequence(Qt::CTRL | Qt::Key_0)}, commands.zoomReset);
+    bindKeys(view, standard(QKeySequence::Find), commands.find);
+    bindKeys(view, standard(QKeySequence::FindNext), commands.findNext);
+    bindKeys(view, standard(QKeySequence::FindPrevious), commands.findPrevious);
     new PageMouse(view, commands);
 }

@@ -7,6 +7,7 @@ class QWebEngineView;
 struct ViewCommands {
     std::function<void()> back, forward;
     std::function<void()> zoomIn, zoomOut, zoomReset;
+    std::function<void()> find, findNext, findPrevious;
 };
 
 // Binds the view's keys in its window, and over the page the mouse's back and forward buttons and the wheel
