@@ -62,7 +62,7 @@ TEST_F(RealViewMenu, OnALinkOffersItsAddressAndNothingThatMovesTheView)
     waitForPage();
     QMenu* menu = menuAt(centreOfFirstLink());
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(items(*menu), (std::vector<std::string>{"Выделить всё", "-", "Копировать адрес ссылки", "-", "Найти на странице"}));
+    EXPECT_EQ(items(*menu), (std::vector<std::string>{"Выделить всё", "-", "Копировать адрес ссылки", "-", "Найти на странице", "Печать…"}));
     QTest::qWait(200);
     ASSERT_NO_FATAL_FAILURE(saveForPeople(shotOf({Form1, menu}).toImage(), "view-menu.png"));
 
@@ -79,7 +79,7 @@ TEST_F(RealViewMenu, WithASelectionCopiesIt)
     evaluate("getSelection().selectAllChildren(document.body)");
     QMenu* menu = menuAt(QPoint(300, 200));
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(items(*menu), (std::vector<std::string>{"Копировать", "Выделить всё", "-", "Найти на странице"}));
+    EXPECT_EQ(items(*menu), (std::vector<std::string>{"Копировать", "Выделить всё", "-", "Найти на странице", "Печать…"}));
     QGuiApplication::clipboard()->clear();
     choose(*menu, "Копировать");
     EXPECT_TRUE(waitFor([] { return clipboardText().contains(QString::fromUtf8("Далее")); })) << clipboardText().toStdString();

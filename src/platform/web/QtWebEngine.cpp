@@ -9,6 +9,7 @@
 #include "platform/files/Error.h"
 #include "platform/web/FindBar.h"
 #include "platform/web/LocalPages.h"
+#include "platform/web/PagePrinting.h"
 #include "platform/web/ViewInput.h"
 #include "platform/web/ViewFrame.h"
 #include "platform/web/ViewMenu.h"
@@ -117,14 +118,15 @@ public:
         bindViewInput(*view_, {[this] { request(events_.backRequested); }, [this] { request(events_.forwardRequested); },
                                [this] { changeZoom(zoomedIn(zoom_)); }, [this] { changeZoom(zoomedOut(zoom_)); },
                                [this] { changeZoom(kNormalZoom); }, [this] { openFindBar(); },
-                               [this] { findAgainOrOpen(false); }, [this] { findAgainOrOpen(true); }});
+                               [this] { findAgainOrOpen(false); }, [this] { findAgainOrOpen(true); },
+                               [this] { printPage(*view_); }, [this] { savePageAsPdf(*view_); }});
         QObject::connect(page, &QWebEnginePage::findTextFinished, findBar_, [this](const QWebEngineFindTextResult& found) {
             findBar_->showResult(found.activeMatch(), found.numberOfMatches());
         });
         // The view's own menu, with nothing in it that would move the view behind the main window's counters.
         view_->setContextMenuPolicy(Qt::CustomContextMenu);
         QObject::connect(view_, &QWidget::customContextMenuRequested, view_, [this](QPoint at) {
-            QMenu* menu = createViewMenu(*view_, {[this] { openFindBar(); }, {}});
+            QMenu* menu = createViewMenu(*view_, {[this] { openFindBar(); }, [this] { printPage(*view_); }});
             menu->setAttribute(Qt::WA_DeleteOnClose);
             menu->popup(view_->mapToGlobal(at));
         });

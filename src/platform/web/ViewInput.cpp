@@ -100,5 +100,7 @@ void bindViewInput(QWebEngineView& view, ViewCommands commands)
     bindKeys(view, standard(QKeySequence::Find), commands.find);
     bindKeys(view, standard(QKeySequence::FindNext), commands.findNext);
     bindKeys(view, standard(QKeySequence::FindPrevious), commands.findPrevious);
+    bindKeys(view, standard(QKeySequence::Print), commands.print);
+    bindKeys(view, standard(QKeySequence::Save), commands.savePdf);
     new PageMouse(view, commands);
 }

@@ -8,6 +8,7 @@ struct ViewCommands {
     std::function<void()> back, forward;
     std::function<void()> zoomIn, zoomOut, zoomReset;
     std::function<void()> find, findNext, findPrevious;
+    std::function<void()> print, savePdf;
 };
 
 // Binds the view's keys in its window, and over the page the mouse's back and forward buttons and the wheel
