@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QWebEngineView>
 #include <memory>
 
@@ -50,11 +51,10 @@ void savePageAsPdf(QWebEngineView& view)
     const QString path = QFileDialog::getSaveFileName(&view, QString::fromUtf8("Сохранить как PDF"), suggestedPdfPath(view),
                                                       QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty()) return;
-    auto* job = new QObject(&view);
-    QObject::connect(view.page(), &QWebEnginePage::pdfPrintingFinished, job, [job, path](const QString& written, bool saved) {
-        if (written != path) return;
-        job->deleteLater();
+    // The file is written whole or not at all, an old one left as it was on a failure.
+    view.printToPdf([path](const QByteArray& pdf) {
+        QSaveFile file(path);
+        const bool saved = !pdf.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size() && file.commit();
         if (!saved) report("Cannot create file " + toAnsi(path));
     });
-    view.printToPdf(path);
 }
