@@ -9,6 +9,7 @@
 
 #include "browser/IBrowser.h"
 #include "browser/ViewZoom.h"
+#include "common/PageLines.h"
 #include "common/RealViewFixture.h"
 #include "common/Screenshot.h"
 #include "common/Wait.h"
@@ -51,6 +52,19 @@ void PrintTo(const ZoomInput& input, std::ostream* out) { *out << input.name; }
 
 class RealViewZoom : public RealView {
 protected:
+    // A list page as the import writes it, its first link to page2.htm.
+    void SetUp() override
+    {
+        RealView::SetUp();
+        auto link = [](const std::string& href, const std::string& title) {
+            return "<a href=\"" + href + "\" target=\"main\"><font size=+0>" + title + "</font></a> <br>";
+        };
+        writeFile(folder.file("plrlst.htm"),
+                  pageOf({kHtml, kBody, kHeading7, "<br> <font color=\"#800000\"><b>\xCD\xEE\xE2\xEE\xF1\xF2\xE8</b></font> <br>",
+                          link("page2.htm", "\xC4\xE0\xEB\xE5\xE5: \xEF\xEE\xE4\xF0\xEE\xE1\xED\xEE\xF1\xF2\xE8"),
+                          link("page3.htm", "\xC0\xF0\xF5\xE8\xE2 \xED\xEE\xEC\xE5\xF0\xE0"), kBr, kBr}));
+    }
+
     // The zoom the page itself is laid out with.
     double pageZoom() { return evaluate("window.devicePixelRatio").toDouble(); }
 
@@ -87,7 +101,8 @@ TEST_F(RealViewZoom, HoldsForTheFollowingPagesAndTheNextRun)
     QTest::keyClick(pageWidget(), Qt::Key_Plus, Qt::ControlModifier);
     expectZoom(125);
 
-    clickAt(centreOfFirstLink());
+    // The page's own coordinates, zoomed.
+    clickAt(centreOfFirstLink() * 1.25);
     waitForPage();
     ASSERT_EQ(shownUrl(), fileAddress(folder.file("page2.htm")));
     expectZoom(125);
