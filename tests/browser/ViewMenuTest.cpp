@@ -86,6 +86,19 @@ TEST_F(RealViewMenu, WithASelectionCopiesIt)
     EXPECT_TRUE(errors.empty());
 }
 
+// In a field of the page the engine's own editing items come in, in its Russian words.
+TEST_F(RealViewMenu, InAFieldOffersItsEditing)
+{
+    writeFile(folder.file("plrlst.htm"), "<html><body style=\"margin:0\"><input id=\"field\" value=\"abc\" "
+                                         "style=\"width:200px;height:40px\"></body></html>\r\n");
+    Form1->Show();
+    waitForPage();
+    QMenu* menu = menuAt(QPoint(100, 20));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(items(*menu), (std::vector<std::string>{"Вырезать", "Копировать", "Вставить", "Выделить всё", "-",
+                                                      "Найти на странице", "Печать…"}));
+}
+
 TEST_F(RealViewMenu, FindInThePageOpensTheFindBar)
 {
     Form1->Show();
