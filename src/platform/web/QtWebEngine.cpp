@@ -1,19 +1,12 @@
-#include <QMenu>
 #include <QTimer>
-#include <QWebEngineFindTextResult>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include "platform/files/Error.h"
-#include "platform/web/FindBar.h"
 #include "platform/web/LocalPages.h"
-#include "platform/web/PagePrinting.h"
-#include "platform/web/ViewInput.h"
-#include "platform/web/ViewFrame.h"
-#include "platform/web/ViewMenu.h"
-#include "platform/web/ZoomSteps.h"
+#include "platform/web/ViewTools.h"
 #include "platform/web/WebBrowser.h"
 
 namespace {
@@ -84,11 +77,10 @@ ProcessEnd processEnd(QWebEnginePage::RenderProcessTerminationStatus status)
 class QtWebEngine : public WebEngine {
 public:
     explicit QtWebEngine(QWidget* parent)
-        : frame_(new ViewFrame(parent)), view_(new QWebEngineView(frame_)),
-          findBar_(new FindBar(frame_, {[this](const QString& text, bool backward) { find(text, backward); },
-                                        [this] { findClosed(); }}))
+        : tools_(parent, {[this] { request(events_.backRequested); }, [this] { request(events_.forwardRequested); },
+                          [this] { request(events_.zoomChanged); }}),
+          view_(&tools_.view())
     {
-        frame_->setParts(view_, findBar_);
         auto* page = new ReportingPage(view_, [this](bool isMainFrame) {
             if (isMainFrame) committed_ = false;
             if (events_.beforeNavigate) events_.beforeNavigate();
@@ -98,13 +90,11 @@ public:
         // The archive's pages are 8-bit text in the system code page.
         page->settings()->setDefaultTextEncoding(QStringLiteral("windows-1251"));
         QObject::connect(page, &QWebEnginePage::urlChanged, view_, [this] {
-            applyZoom();
+            tools_.pageChanged();
             navigationComplete();
         });
         QObject::connect(page, &QWebEnginePage::loadFinished, view_, [this](bool ok) {
-            applyZoom();
-            // A new page is searched for what the open bar holds.
-            if (findBar_->isOpen()) findBar_->findAgain(false);
+            tools_.pageLoaded();
             // Opening the address already shown changes no address, so nothing else told of its end.
             if (ok && !committed_) navigationComplete();
             if (events_.downloadComplete) events_.downloadComplete();
@@ -115,24 +105,9 @@ public:
                              processGone_ = true;
                              if (events_.processEnded) events_.processEnded(processEnd(status), exitCode);
                          });
-        bindViewInput(*view_, {[this] { request(events_.backRequested); }, [this] { request(events_.forwardRequested); },
-                               [this] { changeZoom(zoomedIn(zoom_)); }, [this] { changeZoom(zoomedOut(zoom_)); },
-                               [this] { changeZoom(kNormalZoom); }, [this] { openFindBar(); },
-                               [this] { findAgainOrOpen(false); }, [this] { findAgainOrOpen(true); },
-                               [this] { printPage(*view_); }, [this] { savePageAsPdf(*view_); }});
-        QObject::connect(page, &QWebEnginePage::findTextFinished, findBar_, [this](const QWebEngineFindTextResult& found) {
-            findBar_->showResult(found.activeMatch(), found.numberOfMatches());
-        });
-        // The view's own menu, with nothing in it that would move the view behind the main window's counters.
-        view_->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(view_, &QWidget::customContextMenuRequested, view_, [this](QPoint at) {
-            QMenu* menu = createViewMenu(*view_, {[this] { openFindBar(); }, [this] { printPage(*view_); }});
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            menu->popup(view_->mapToGlobal(at));
-        });
     }
 
-    QWidget* widget() override { return frame_; }
+    QWidget* widget() override { return tools_.widget(); }
     void navigate(const std::string& address) override
     {
         start([this, url = servedUrl(addressToUrl(address))] { view_->load(url); });
@@ -150,54 +125,10 @@ public:
         start([this] { view_->forward(); });
     }
 
-    int zoom() const override { return zoom_; }
-    void setZoom(int percent) override
-    {
-        zoom_ = boundedZoom(percent);
-        applyZoom();
-    }
+    int zoom() const override { return tools_.zoom(); }
+    void setZoom(int percent) override { tools_.setZoom(percent); }
 
 private:
-    // The engine keeps a zoom per site and page; the reader's holds for every page the view shows.
-    void applyZoom()
-    {
-        const qreal factor = zoom_ / 100.0;
-        if (!qFuzzyCompare(view_->zoomFactor(), factor)) view_->setZoomFactor(factor);
-    }
-
-    void changeZoom(int percent)
-    {
-        if (percent == zoom_) return;
-        setZoom(percent);
-        request(events_.zoomChanged);
-    }
-
-    void openFindBar()
-    {
-        findBar_->open();
-        frame_->arrange();
-    }
-
-    void findAgainOrOpen(bool backward)
-    {
-        if (findBar_->isOpen()) findBar_->findAgain(backward);
-        else openFindBar();
-    }
-
-    // The engine finds in the page and in its frames, letters in any case, and marks every match.
-    void find(const QString& text, bool backward)
-    {
-        view_->findText(text, backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags());
-    }
-
-    // Finding nothing takes the marks away.
-    void findClosed()
-    {
-        view_->findText(QString());
-        frame_->arrange();
-        view_->setFocus();
-    }
-
     static void request(const std::function<void()>& event)
     {
         if (event) event();
@@ -220,14 +151,12 @@ private:
         if (events_.navigateComplete) events_.navigateComplete();
     }
 
-    ViewFrame* frame_;
+    ViewTools tools_;
     QWebEngineView* view_;
-    FindBar* findBar_;
     // Whether the page's latest navigation has reported its completion.
     bool committed_ = false;
     // From the end of the page process to the next navigation.
     bool processGone_ = false;
-    int zoom_ = kNormalZoom;
 };
 
 }  // namespace
