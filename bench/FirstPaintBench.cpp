@@ -80,6 +80,8 @@ const std::string& listPage(int issues)
 
 // What one way of showing a page gives the measurement: the engine view, and opening the page in it.
 struct Viewer {
+    // The widget that shows the page (the view, or the view control around it) and the engine view in it.
+    QWidget* shown;
     QWebEngineView* view;
     std::function<void(const std::string& page)> open;
     std::unique_ptr<WebEngine> engine;
@@ -154,8 +156,8 @@ void measure(benchmark::State& state, const std::function<Viewer(QWidget* parent
         window.resize(800, 600);
         window.show();
         Viewer viewer = makeViewer(&window);
-        viewer.view->resize(window.size());
-        viewer.view->show();
+        viewer.shown->resize(window.size());
+        viewer.shown->show();
         const double ms = measurement(viewer, page, static_cast<int>(state.range(0)));
         if (ms < 0) return state.SkipWithError("the page did not show whole in time");
         state.SetIterationTime(ms / 1000.0);
@@ -167,14 +169,14 @@ Viewer programView(QWidget* parent)
 {
     std::unique_ptr<WebEngine> engine = createQtWebEngine(parent);
     WebEngine* opener = engine.get();
-    return Viewer{engine->widget()->findChild<QWebEngineView*>(),
+    return Viewer{engine->widget(), engine->widget()->findChild<QWebEngineView*>(),
                   [opener](const std::string& page) { opener->navigate(page); }, std::move(engine)};
 }
 
 Viewer bareView(QWidget* parent)
 {
     auto* view = new QWebEngineView(parent);
-    return Viewer{view, [view](const std::string& page) { view->load(QUrl::fromLocalFile(QString::fromStdString(page))); },
+    return Viewer{view, view, [view](const std::string& page) { view->load(QUrl::fromLocalFile(QString::fromStdString(page))); },
                   nullptr};
 }
 
