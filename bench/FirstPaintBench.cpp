@@ -1,7 +1,7 @@
-// The first paint of a large list page in the program's HTML view, which serves the disk's pages itself,
-// beside a bare engine view that reads the same file through its own file handling. The first paint is the
-// page's first contentful paint, counted from the call that opens the page; the engine goes on loading the
-// rest of the page long after it (minutes for 10,000 issues), which is not waited for.
+// The first paint and the full load of a large list page in the program's HTML view, which serves the
+// disk's pages itself, beside a bare engine view that reads the same file through its own file handling.
+// The first paint is the page's first contentful paint, counted from the call that opens the page; the full
+// load ends when the engine reports the page loaded (minutes for 10,000 issues).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QUrl>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <filesystem>
 #include <functional>
@@ -79,6 +80,8 @@ const std::string& listPage(int issues)
 
 // What one way of showing a page gives the measurement: the engine view, and opening the page in it.
 struct Viewer {
+    // The widget that shows the page (the view, or the view control around it) and the engine view in it.
+    QWidget* shown;
     QWebEngineView* view;
     std::function<void(const std::string& page)> open;
     std::unique_ptr<WebEngine> engine;
@@ -104,7 +107,47 @@ double firstPaintEpochMs(QWebEngineView& view)
     return at;
 }
 
-void measure(benchmark::State& state, const std::function<Viewer(QWidget* parent)>& makeViewer)
+// Whether the page shown holds all its issues, the last one included, and has loaded.
+bool holdsEveryIssue(QWebEngineView& view, int issues)
+{
+    bool answered = false, complete = false;
+    view.page()->runJavaScript("document.readyState == 'complete' && document.querySelectorAll('center').length",
+                               [&](const QVariant& value) {
+                                   complete = value.toInt() == issues;
+                                   answered = true;
+                               });
+    runUntil([&] { return answered; });
+    return complete;
+}
+
+// Milliseconds from the call that opens the page to the engine's end of loading it, with every issue in
+// the page.
+double fullLoadMs(Viewer& viewer, const std::string& page, int issues)
+{
+    bool loaded = false;
+    QObject::connect(viewer.view->page(), &QWebEnginePage::loadFinished, viewer.view, [&](bool) {
+        loaded = viewer.view->url().path().endsWith(".htm");
+    });
+    QElapsedTimer timer;
+    timer.start();
+    viewer.open(page);
+    if (!runUntil([&] { return loaded; })) return -1;
+    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    return holdsEveryIssue(*viewer.view, issues) ? ms : -1;
+}
+
+using Measurement = std::function<double(Viewer& viewer, const std::string& page, int issues)>;
+
+double firstPaintMs(Viewer& viewer, const std::string& page, int)
+{
+    const double openedAt = static_cast<double>(QDateTime::currentMSecsSinceEpoch());
+    viewer.open(page);
+    const double paintedAt = firstPaintEpochMs(*viewer.view);
+    return paintedAt < 0 ? -1 : paintedAt - openedAt;
+}
+
+void measure(benchmark::State& state, const std::function<Viewer(QWidget* parent)>& makeViewer,
+             const Measurement& measurement)
 {
     startQtOnce();
     const std::string& page = listPage(static_cast<int>(state.range(0)));
@@ -113,44 +156,49 @@ void measure(benchmark::State& state, const std::function<Viewer(QWidget* parent
         window.resize(800, 600);
         window.show();
         Viewer viewer = makeViewer(&window);
-        viewer.view->resize(window.size());
-        viewer.view->show();
-        const double openedAt = static_cast<double>(QDateTime::currentMSecsSinceEpoch());
-        viewer.open(page);
-        const double paintedAt = firstPaintEpochMs(*viewer.view);
-        if (paintedAt < 0) return state.SkipWithError("no first paint recorded");
-        state.SetIterationTime((paintedAt - openedAt) / 1000.0);
+        viewer.shown->resize(window.size());
+        viewer.shown->show();
+        const double ms = measurement(viewer, page, static_cast<int>(state.range(0)));
+        if (ms < 0) return state.SkipWithError("the page did not show whole in time");
+        state.SetIterationTime(ms / 1000.0);
     }
     state.counters["page_MiB"] = static_cast<double>(std::filesystem::file_size(page)) / (1024.0 * 1024.0);
 }
 
-void BM_FirstPaintInTheView(benchmark::State& state)
+Viewer programView(QWidget* parent)
 {
-    measure(state, [](QWidget* parent) {
-        std::unique_ptr<WebEngine> engine = createQtWebEngine(parent);
-        WebEngine* opener = engine.get();
-        return Viewer{qobject_cast<QWebEngineView*>(engine->widget()),
-                      [opener](const std::string& page) { opener->navigate(page); },
-                      std::move(engine)};
-    });
+    std::unique_ptr<WebEngine> engine = createQtWebEngine(parent);
+    WebEngine* opener = engine.get();
+    return Viewer{engine->widget(), engine->widget()->findChild<QWebEngineView*>(),
+                  [opener](const std::string& page) { opener->navigate(page); }, std::move(engine)};
 }
 
-void BM_FirstPaintEngineFileReference(benchmark::State& state)
+Viewer bareView(QWidget* parent)
 {
-    measure(state, [](QWidget* parent) {
-        auto* view = new QWebEngineView(parent);
-        return Viewer{view,
-                      [view](const std::string& page) { view->load(QUrl::fromLocalFile(QString::fromStdString(page))); },
-                      nullptr};
-    });
+    auto* view = new QWebEngineView(parent);
+    return Viewer{view, view, [view](const std::string& page) { view->load(QUrl::fromLocalFile(QString::fromStdString(page))); },
+                  nullptr};
 }
+
+void BM_FirstPaintInTheView(benchmark::State& state) { measure(state, programView, firstPaintMs); }
+void BM_FirstPaintEngineFileReference(benchmark::State& state) { measure(state, bareView, firstPaintMs); }
+void BM_FullLoadInTheView(benchmark::State& state) { measure(state, programView, fullLoadMs); }
+void BM_FullLoadEngineFileReference(benchmark::State& state) { measure(state, bareView, fullLoadMs); }
 
 void paintArguments(benchmark::internal::Benchmark* bench)
 {
     bench->ArgName("issues")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 }
 
+// A full load of 10,000 issues takes minutes in the program's view: one load a size.
+void loadArguments(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgName("issues")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+}
+
 }  // namespace
 
 BENCHMARK(BM_FirstPaintEngineFileReference)->Apply(paintArguments);
 BENCHMARK(BM_FirstPaintInTheView)->Apply(paintArguments);
+BENCHMARK(BM_FullLoadEngineFileReference)->Apply(loadArguments);
+BENCHMARK(BM_FullLoadInTheView)->Apply(loadArguments);

@@ -6,6 +6,7 @@
 #include "archive/Clearb.h"
 #include "browser/About.h"
 #include "browser/Navigation.h"
+#include "browser/ViewZoom.h"
 #include "search/Finder.h"
 
 TForm1* Form1 = nullptr;
@@ -47,6 +48,22 @@ TForm1::TForm1() : TForm("TForm1", ":/forms/browser/IBrowser.form")
     handler("WebBrowser1DownloadComplete", [this](TObject* s) { WebBrowser1DownloadComplete(s); });
     handler("N10Click", [this](TObject* s) { N10Click(s); });
     handler("N12Click", [this](TObject* s) { N12Click(s); });
+}
+
+void TForm1::Loaded()
+{
+    TForm::Loaded();
+    // The view's Back and Forward keys and mouse buttons are the buttons, and nothing while one is disabled.
+    WebBrowser1->OnGoBackRequest = [this](TObject*) { pressIfEnabled(*BitBtn1); };
+    WebBrowser1->OnGoForwardRequest = [this](TObject*) { pressIfEnabled(*BitBtn2); };
+    // The reader's zoom holds from one run to the next.
+    WebBrowser1->setZoom(keptZoom());
+    WebBrowser1->OnZoomChange = [this](TObject*) { keepZoom(WebBrowser1->Zoom()); };
+}
+
+void TForm1::pressIfEnabled(TBitBtn& button)
+{
+    if (button.isEnabled()) button.Click();
 }
 
 void TForm1::readConfigurationFile()

@@ -55,10 +55,15 @@ public:
     // The module values of the last configuration read.
     const Configuration& configuration() const { return configuration_; }
 
+protected:
+    // The view's own keys and buttons, beside what the definition binds.
+    void Loaded() override;
+
 private:
     // Reads the configuration file from the archive folder of the previous read; Edit1 gets the new folder.
     void readConfigurationFile();
     void openStartPage();
+    static void pressIfEnabled(TBitBtn& button);
 
     Configuration configuration_;
 };

@@ -21,16 +21,19 @@ TApplication* Application = nullptr;
 namespace {
 
 // The user interface is Russian throughout: the toolkit's own texts (an edit's context menu, the standard
-// buttons) come from its translations, and the HTML view takes its own pages' language from the default
-// locale as its engine starts.
-std::unique_ptr<QTranslator> useRussian()
+// buttons) and the HTML view's (the page's editing actions) come from their translations, and the view
+// takes its own pages' language from the default locale as its engine starts.
+std::vector<std::unique_ptr<QTranslator>> useRussian()
 {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        return nullptr;
-    QCoreApplication::installTranslator(translator.get());
-    return translator;
+    std::vector<std::unique_ptr<QTranslator>> translators;
+    for (const char* texts : {"qtbase_ru", "qtwebengine_ru"}) {
+        auto translator = std::make_unique<QTranslator>();
+        if (!translator->load(QString::fromLatin1(texts), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) continue;
+        QCoreApplication::installTranslator(translator.get());
+        translators.push_back(std::move(translator));
+    }
+    return translators;
 }
 
 // Widens a message box so that its caption fits in the window manager's title bar: the bar sets the

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QTranslator;
 class TForm;
@@ -52,7 +53,7 @@ private:
     std::vector<TForm*> forms_;
     bool mainClosed_ = false;
     ErrorBox errorBox_;
-    std::unique_ptr<QTranslator> toolkitTexts_;
+    std::vector<std::unique_ptr<QTranslator>> toolkitTexts_;
 };
 
 extern TApplication* Application;

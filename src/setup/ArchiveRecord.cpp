@@ -7,19 +7,13 @@
 
 #include "platform/files/Cp1251.h"
 #include "platform/files/Error.h"
+#include "platform/files/UserFolders.h"
 
 namespace setup {
 
 namespace {
 
-QString configurationFolder()
-{
-    const QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (QDir::isAbsolutePath(configured)) return configured;
-    return QDir::homePath() + QStringLiteral("/.config");
-}
-
-QString recordPath() { return configurationFolder() + QStringLiteral("/pelora-reader/archive"); }
+QString recordPath() { return programConfigurationFolder() + QStringLiteral("/archive"); }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 #include "archive/Add.h"
 #include "archive/Clearb.h"
@@ -143,6 +144,24 @@ TEST_F(MainWindow, ShownItIsActiveWithTheFocusInTheView)
     startAndLoad();
     ASSERT_TRUE(waitFor([] { return QApplication::activeWindow() == Form1; }));
     EXPECT_EQ(QApplication::focusWidget(), Form1->WebBrowser1->engine().widget());
+}
+
+// The view's keys and mouse buttons for Back and Forward press the buttons, and only enabled ones.
+TEST_F(MainWindow, TheViewsHistoryRequestsPressOnlyEnabledButtons)
+{
+    startAndLoad();
+    view().firePageLoad();
+    view().fireBackRequested();
+    view().fireBackRequested();
+    EXPECT_EQ(view().requests.back(), "back");
+    EXPECT_EQ(std::count(view().requests.begin(), view().requests.end(), "back"), 1);
+    EXPECT_EQ(Navigation.historyDepth, 0);
+    view().fireForwardRequested();
+    view().fireForwardRequested();
+    EXPECT_EQ(std::count(view().requests.begin(), view().requests.end(), "forward"), 1);
+    EXPECT_EQ(Navigation.forwardAllowance, 0);
+    EXPECT_FALSE(Form1->BitBtn2->isEnabled());
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(MainWindow, ButtonsAskTheViewFirst)

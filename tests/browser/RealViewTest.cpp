@@ -5,13 +5,14 @@
 #include <QWebEngineView>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 #include "archive/IssueImport.h"
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
-#include "common/BrowserFixture.h"
 #include "common/PageLines.h"
+#include "common/RealViewFixture.h"
 #include "common/Requirements.h"
 #include "common/Wait.h"
 #include "platform/files/Error.h"
@@ -21,105 +22,6 @@
 #include "search/Finder.h"
 
 namespace {
-
-class RealView : public BrowserFixture {
-protected:
-    RealView() : BrowserFixture(true) {}
-
-    void SetUp() override
-    {
-        writeConfiguration();
-        writeFile(folder.file("plrlst.htm"),
-                  "<html>\r\n<body style=\"margin:0\">\r\n"
-                  "<a id=\"next\" href=\"page2.htm\" style=\"display:block;width:200px;height:100px\">\xC4\xE0\xEB\xE5\xE5</a>\r\n");
-        writeFile(folder.file("page2.htm"), "<html><body>page two</body></html>\r\n");
-        auto record = [this](TNotifyEvent& slot, const char* name) {
-            slot = [this, name, original = slot](TObject* sender) {
-                events.push_back(name);
-                original(sender);
-            };
-        };
-        record(Form1->WebBrowser1->OnBeforeNavigate2, "before-navigation");
-        record(Form1->WebBrowser1->OnNavigateComplete2, "navigation-complete");
-        record(Form1->WebBrowser1->OnDownloadComplete, "download-complete");
-    }
-
-    // Waits until the view has finished one more page and the page shown answers a script: its process has
-    // then told all it had to tell of that navigation.
-    void waitForPage()
-    {
-        size_t downloads = count("download-complete");
-        ASSERT_TRUE(waitFor([&] { return count("download-complete") > downloads; }));
-        ASSERT_TRUE(evaluate("document.readyState").isValid());
-    }
-
-    size_t count(const std::string& name) const { return std::count(events.begin(), events.end(), name); }
-
-    QWebEngineView* engineView() { return Form1->WebBrowser1->findChild<QWebEngineView*>(); }
-
-    // The text of the page shown.
-    QString plainText()
-    {
-        QString text;
-        bool answered = false;
-        engineView()->page()->toPlainText([&](const QString& shown) {
-            text = shown;
-            answered = true;
-        });
-        EXPECT_TRUE(waitFor([&] { return answered; }));
-        return text;
-    }
-
-    // The script's value in the page shown.
-    QVariant evaluate(const QString& script)
-    {
-        QVariant result;
-        bool done = false;
-        engineView()->page()->runJavaScript(script, [&](const QVariant& value) {
-            result = value;
-            done = true;
-        });
-        EXPECT_TRUE(waitFor([&] { return done; })) << script.toStdString();
-        return result;
-    }
-
-    // A press and release of the left button where the user would click, not a click from a script.
-    void clickAt(QPoint point)
-    {
-        ASSERT_TRUE(waitFor([&] { return engineView()->focusProxy() != nullptr; }));
-        QTest::mouseClick(engineView()->focusProxy(), Qt::LeftButton, {}, point);
-    }
-
-    QPoint centreOfFirstLink()
-    {
-        QVariantList box = evaluate("var r = document.links[0].getBoundingClientRect();"
-                                    "[r.left + r.width / 2, r.top + r.height / 2]")
-                               .toList();
-        if (box.size() != 2) {
-            ADD_FAILURE() << "no link on the page";
-            return {};
-        }
-        return {box[0].toInt(), box[1].toInt()};
-    }
-
-    std::string fileAddress(const std::string& path)
-    {
-        return QUrl::fromLocalFile(QString::fromStdString(path)).toString().toStdString();
-    }
-
-    // The file address of the page shown.
-    std::string shownUrl() { return fileUrl(engineView()->url()).toString().toStdString(); }
-
-    void expectState(int32_t depth, int32_t forward, bool back, bool fwd)
-    {
-        EXPECT_EQ(Navigation.historyDepth, depth);
-        EXPECT_EQ(Navigation.forwardAllowance, forward);
-        EXPECT_EQ(Form1->BitBtn1->isEnabled(), back);
-        EXPECT_EQ(Form1->BitBtn2->isEnabled(), fwd);
-    }
-
-    std::vector<std::string> events;
-};
 
 TEST_F(RealView, APlainPageReportsItsThreeEventsInOrder)
 {
@@ -216,6 +118,68 @@ TEST_F(RealView, GoingBackWithoutHistoryIsAnUnspecifiedError)
     }
     expectState(1, 0, false, false);
 }
+
+// The view's history keys and mouse buttons, pressed over the page.
+struct HistoryInput {
+    const char* name;
+    std::function<void(QWidget* page, bool back)> press;
+};
+
+const HistoryInput historyInputs[] = {
+    {"AltArrows",
+     [](QWidget* page, bool back) { QTest::keyClick(page, back ? Qt::Key_Left : Qt::Key_Right, Qt::AltModifier); }},
+    {"MouseButtons",
+     [](QWidget* page, bool back) { QTest::mouseClick(page, back ? Qt::BackButton : Qt::ForwardButton, {}, {5, 150}); }},
+};
+
+void PrintTo(const HistoryInput& input, std::ostream* out) { *out << input.name; }
+
+class RealViewHistoryInput : public RealView, public ::testing::WithParamInterface<HistoryInput> {
+protected:
+    void press(bool back) { GetParam().press(pageWidget(), back); }
+};
+
+TEST_P(RealViewHistoryInput, DoesWhatTheButtonsDo)
+{
+    Form1->Show();
+    waitForPage();
+    std::string listPage = shownUrl();
+    clickAt(centreOfFirstLink());
+    waitForPage();
+
+    press(true);
+    waitForPage();
+    EXPECT_EQ(shownUrl(), listPage);
+    expectState(1, 0, false, true);
+
+    press(false);
+    waitForPage();
+    EXPECT_EQ(shownUrl(), fileAddress(folder.file("page2.htm")));
+    expectState(2, 0, true, false);
+    EXPECT_TRUE(errors.empty());
+}
+
+// Where the counters keep Back and Forward disabled, the view does not move, though its own history could.
+TEST_P(RealViewHistoryInput, DoesNothingWhileTheButtonIsDisabled)
+{
+    Form1->Show();
+    waitForPage();
+    clickAt(centreOfFirstLink());
+    waitForPage();
+    setCounters(1, 0);
+    events.clear();
+
+    press(true);
+    press(false);
+    QTest::qWait(500);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(shownUrl(), fileAddress(folder.file("page2.htm")));
+    expectState(1, 0, false, false);
+    EXPECT_TRUE(errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, RealViewHistoryInput, ::testing::ValuesIn(historyInputs),
+                         [](const ::testing::TestParamInfo<HistoryInput>& info) { return std::string(info.param.name); });
 
 // The engine shows a page of its own for a missing file, reached as any other page.
 TEST_F(RealView, AMissingPageIsNoErrorAndCountsAsAPage)

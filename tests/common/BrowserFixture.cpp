@@ -4,18 +4,33 @@
 #include "browser/Navigation.h"
 #include "browser/Startup.h"
 
-BrowserFixture::BrowserFixture(bool realView)
+BrowserFixture::BrowserFixture(bool realView) : savedConfigurationHome_(qgetenv("XDG_CONFIG_HOME"))
 {
+    // What the program keeps in the user's configuration folder stays in the test's folder.
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(folder.file("config")));
     if (!realView) setWebEngineFactory([](QWidget* parent) { return std::make_unique<ScriptedWebEngine>(parent); });
-    application = std::make_unique<TApplication>();
-    application->setErrorBox([this](const std::string& caption, const std::string& text) { errors.push_back({caption, text}); });
-    startBrowser(*application);
+    start();
 }
 
 BrowserFixture::~BrowserFixture()
 {
     application.reset();
     setWebEngineFactory(nullptr);
+    if (savedConfigurationHome_.isNull()) qunsetenv("XDG_CONFIG_HOME");
+    else qputenv("XDG_CONFIG_HOME", savedConfigurationHome_);
+}
+
+void BrowserFixture::start()
+{
+    application = std::make_unique<TApplication>();
+    application->setErrorBox([this](const std::string& caption, const std::string& text) { errors.push_back({caption, text}); });
+    startBrowser(*application);
+}
+
+void BrowserFixture::restart()
+{
+    application.reset();
+    start();
 }
 
 void BrowserFixture::writeConfiguration(const std::string& folder)

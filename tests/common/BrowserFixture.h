@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +24,8 @@ protected:
     explicit BrowserFixture(bool realView = false);
     ~BrowserFixture() override;
 
+    // Ends the program and starts it again, as at start-up.
+    void restart();
     // Writes plrbrows.ini as the setup program does for folder (the temporary folder by default).
     void writeConfiguration(const std::string& folder = {});
     // Shows the main window and delivers one page load of the start page.
@@ -43,4 +47,8 @@ protected:
     TempFolder folder;
     std::unique_ptr<TApplication> application;
     std::vector<Report> errors;
+
+private:
+    void start();
+    QByteArray savedConfigurationHome_;
 };

@@ -61,7 +61,7 @@ bool shownOnScreen(const QWidget& window)
     return window.isVisible() && window.windowHandle() && window.windowHandle()->isExposed();
 }
 
-QWebEngineView& webView() { return *qobject_cast<QWebEngineView*>(Form1->WebBrowser1->engine().widget()); }
+QWebEngineView& webView() { return *Form1->WebBrowser1->findChild<QWebEngineView*>(); }
 
 QString pageFile() { return fileUrl(webView().url()).toLocalFile(); }
 

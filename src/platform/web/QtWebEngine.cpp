@@ -7,6 +7,7 @@
 
 #include "platform/files/Error.h"
 #include "platform/web/LocalPages.h"
+#include "platform/web/ViewTools.h"
 #include "platform/web/WebBrowser.h"
 
 namespace {
@@ -99,7 +100,10 @@ ProcessEnd processEnd(QWebEnginePage::RenderProcessTerminationStatus status)
 
 class QtWebEngine : public WebEngine {
 public:
-    explicit QtWebEngine(QWidget* parent) : view_(new QWebEngineView(parent))
+    explicit QtWebEngine(QWidget* parent)
+        : tools_(parent, {[this] { request(events_.backRequested); }, [this] { request(events_.forwardRequested); },
+                          [this] { request(events_.zoomChanged); }}),
+          view_(&tools_.view())
     {
         auto* page = new ReportingPage(view_, [this](bool isMainFrame) {
             if (isMainFrame) committed_ = false;
@@ -110,8 +114,12 @@ public:
         serveLocalPages(*page->profile());
         // The archive's pages are 8-bit text in the system code page.
         page->settings()->setDefaultTextEncoding(QStringLiteral("windows-1251"));
-        QObject::connect(page, &QWebEnginePage::urlChanged, view_, [this] { navigationComplete(); });
+        QObject::connect(page, &QWebEnginePage::urlChanged, view_, [this] {
+            tools_.pageChanged();
+            navigationComplete();
+        });
         QObject::connect(page, &QWebEnginePage::loadFinished, view_, [this](bool ok) {
+            tools_.pageLoaded();
             // Opening the address already shown changes no address, so nothing else told of its end.
             if (ok && !committed_) navigationComplete();
             if (events_.downloadComplete) events_.downloadComplete();
@@ -124,7 +132,7 @@ public:
                          });
     }
 
-    QWidget* widget() override { return view_; }
+    QWidget* widget() override { return tools_.widget(); }
     void navigate(const std::string& address) override
     {
         start([this, url = servedUrl(addressToUrl(address))] { view_->load(url); });
@@ -142,7 +150,15 @@ public:
         start([this] { view_->forward(); });
     }
 
+    int zoom() const override { return tools_.zoom(); }
+    void setZoom(int percent) override { tools_.setZoom(percent); }
+
 private:
+    static void request(const std::function<void()>& event)
+    {
+        if (event) event();
+    }
+
     // With its page process gone, the engine reports the next navigation from inside the call that starts
     // it, before the caller has changed its counters; queued, it comes after them, as it always does.
     void start(const std::function<void()>& navigation)
@@ -160,6 +176,7 @@ private:
         if (events_.navigateComplete) events_.navigateComplete();
     }
 
+    ViewTools tools_;
     QWebEngineView* view_;
     // Whether the page's latest navigation has reported its completion.
     bool committed_ = false;

@@ -89,9 +89,12 @@ TWebBrowser::TWebBrowser(TComponent* owner) : TControl(owner), engine_(factory()
         };
     };
     engine_->setEvents({fire(&TWebBrowser::OnBeforeNavigate2), fire(&TWebBrowser::OnNavigateComplete2),
-                        fire(&TWebBrowser::OnDownloadComplete), [](ProcessEnd how, int exitCode) {
+                        fire(&TWebBrowser::OnDownloadComplete),
+                        [](ProcessEnd how, int exitCode) {
                             guarded([&] { throw Error(processEndText(how, exitCode)); });
-                        }});
+                        },
+                        fire(&TWebBrowser::OnGoBackRequest), fire(&TWebBrowser::OnGoForwardRequest),
+                        fire(&TWebBrowser::OnZoomChange)});
     // The view is a tab stop like any control; the focus goes into the page itself.
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(engine_->widget());

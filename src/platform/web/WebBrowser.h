@@ -27,6 +27,10 @@ public:
     struct Events {
         std::function<void()> beforeNavigate, navigateComplete, downloadComplete;
         std::function<void(ProcessEnd how, int exitCode)> processEnded;
+        // The reader asks for Back or Forward by a key or a mouse button of the view.
+        std::function<void()> backRequested, forwardRequested;
+        // The reader changed the zoom.
+        std::function<void()> zoomChanged;
     };
     virtual ~WebEngine() = default;
     virtual QWidget* widget() = 0;
@@ -34,6 +38,9 @@ public:
     virtual void navigate(const std::string& address) = 0;
     virtual void goBack() = 0;
     virtual void goForward() = 0;
+    // The zoom in percent, for every page that follows.
+    virtual int zoom() const = 0;
+    virtual void setZoom(int percent) = 0;
     void setEvents(Events events) { events_ = std::move(events); }
 
 protected:
@@ -54,6 +61,8 @@ public:
     void navigate(const std::string& address) override;
     void goBack() override;
     void goForward() override;
+    int zoom() const override { return zoom_; }
+    void setZoom(int percent) override { zoom_ = percent; }
 
     // "open <address>", "back", "forward", in order.
     std::vector<std::string> requests;
@@ -64,12 +73,20 @@ public:
     void fireNavigateComplete() { events_.navigateComplete(); }
     void fireDownloadComplete() { events_.downloadComplete(); }
     void fireProcessEnded(ProcessEnd how, int exitCode) { events_.processEnded(how, exitCode); }
+    void fireBackRequested() { events_.backRequested(); }
+    void fireForwardRequested() { events_.forwardRequested(); }
+    void fireZoomChanged(int percent)
+    {
+        zoom_ = percent;
+        events_.zoomChanged();
+    }
     // One before-navigation, one navigation-complete and one download-complete, as for a page without frames.
     void firePageLoad();
 
 private:
     void request(const std::string& what);
     QWidget* widget_;
+    int zoom_ = 100;
 };
 
 // Which view new TWebBrowser controls get; tests install the scripted one.
@@ -87,9 +104,15 @@ public:
     void Navigate(const std::string& address) { engine_->navigate(address); }
     void GoBack() { engine_->goBack(); }
     void GoForward() { engine_->goForward(); }
+    int Zoom() const { return engine_->zoom(); }
+    void setZoom(int percent) { engine_->setZoom(percent); }
     WebEngine& engine() { return *engine_; }
 
     TNotifyEvent OnBeforeNavigate2, OnNavigateComplete2, OnDownloadComplete;
+    // Back and Forward asked for by the view's keys and mouse buttons; the view itself does not move.
+    TNotifyEvent OnGoBackRequest, OnGoForwardRequest;
+    // The reader changed the zoom by a key or the wheel.
+    TNotifyEvent OnZoomChange;
 
     const ClassInfo& classInfo() const override;
 

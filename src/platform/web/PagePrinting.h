@@ -1,0 +1,11 @@
+#pragma once
+
+class QWebEngineView;
+
+// Prints the shown page, with its frames as they show, through the system's print dialog. A failure goes
+// to the error box.
+void printPage(QWebEngineView& view);
+
+// Saves the shown page as PDF, the engine printing it to the file chosen in a file dialog. A file that
+// cannot be written goes to the error box as "Cannot create file <path>".
+void savePageAsPdf(QWebEngineView& view);

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "browser/IBrowser.h"
+#include "common/RealViewFixture.h"
+#include "common/Wait.h"
+
+namespace {
+
+// A frameset of two frames, each with words of its own in windows-1251.
+class RealViewPrinting : public RealView {
+protected:
+    void SetUp() override
+    {
+        RealView::SetUp();
+        writeFile(folder.file("plrlst.htm"), "<html><frameset cols=\"150,*\"><frame src=\"left.htm\" name=\"left\">"
+                                             "<frame src=\"right.htm\" name=\"main\"></frameset></html>\r\n");
+        writeFile(folder.file("left.htm"), "<html><body>\xCD\xEE\xE2\xEE\xF1\xF2\xE8</body></html>\r\n");  // "Новости"
+        writeFile(folder.file("right.htm"), "<html><body>Cover of the week</body></html>\r\n");
+        Form1->Show();
+        waitForPage();
+        ASSERT_TRUE(waitFor([&] { return evaluate("frames['main'].document.readyState").toString() == "complete"; }));
+    }
+
+    // Answers the next modal dialog of the class once it shows; true when one did.
+    template <class Dialog>
+    void answerNextDialog(std::function<void(Dialog&)> answer)
+    {
+        auto* poll = new QTimer(Form1);
+        poll->setInterval(20);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, this] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            poll->deleteLater();
+            answered = true;
+            answer(*dialog);
+        });
+        poll->start();
+    }
+
+    void saveAsPdf(const std::string& path)
+    {
+        answerNextDialog<QFileDialog>([path](QFileDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle().toStdString(), "Сохранить как PDF");
+            // As the reader types the whole path over the name offered.
+            auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            name->setText(QString::fromStdString(path));
+            QMetaObject::invokeMethod(&dialog, "accept");
+        });
+        QTest::keyClick(pageWidget(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(answered);
+    }
+
+    static QString textOfPdf(const std::string& path)
+    {
+        QProcess pdftotext;
+        pdftotext.start("pdftotext", {QString::fromStdString(path), "-"});
+        if (!pdftotext.waitForFinished(10000) || pdftotext.exitCode() != 0) return {};
+        return QString::fromUtf8(pdftotext.readAllStandardOutput());
+    }
+
+    bool answered = false;
+};
+
+TEST_F(RealViewPrinting, CtrlSSavesThePageWithItsFramesAsPdf)
+{
+    const std::string pdf = folder.file("saved.pdf");
+    saveAsPdf(pdf);
+    QString text;
+    EXPECT_TRUE(waitFor([&] { return (text = textOfPdf(pdf)).contains("Cover of the week"); }, 20000));
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Новости"))) << text.toStdString();
+    expectState(3, 0, true, false);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(RealViewPrinting, APdfThatCannotBeWrittenIsReported)
+{
+    saveAsPdf("/proc/pelora.pdf");
+    ASSERT_TRUE(waitFor([&] { return !errors.empty(); }, 20000));
+    EXPECT_EQ(errors[0].text, "Cannot create file /proc/pelora.pdf.");
+}
+
+TEST_F(RealViewPrinting, CtrlPOpensThePrintDialogAndCancelPrintsNothing)
+{
+    answerNextDialog<QPrintDialog>([](QPrintDialog& dialog) { dialog.reject(); });
+    QTest::keyClick(pageWidget(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(answered);
+    QTest::qWait(200);
+    EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace
