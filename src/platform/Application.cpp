@@ -11,6 +11,7 @@
 #include <QTranslator>
 #include <unistd.h>
 
+#include "platform/BusyInput.h"
 #include "platform/Cp1251.h"
 #include "platform/Forms.h"
 #include "platform/Graphics.h"
@@ -66,6 +67,7 @@ TApplication::TApplication()
     QApplication::setQuitOnLastWindowClosed(false);
     registerFontSubstitutions();
     registerStandardClasses();
+    watchUserInput();
 }
 
 TApplication::~TApplication()

@@ -15,6 +15,7 @@
 #include "browser/Navigation.h"
 #include "common/BrowserFixture.h"
 #include "common/PageLines.h"
+#include "common/QueuedInput.h"
 #include "common/Wait.h"
 #include "platform/Cp1251.h"
 #include "platform/Docking.h"
@@ -214,6 +215,22 @@ TEST_F(FinderTest, AFailedSearchChangesNothingAndTheWindowStaysOpen)
         }
         Form4->BitBtn2->click();
     }
+}
+
+TEST_F(FinderTest, InputGivenDuringASearchIsDropped)
+{
+    Form1->N7->Click();
+    Form4->Edit1->setText("pelora");
+    const size_t requests = view().requests.size();
+    queueClick(Form4->BitBtn1);
+    queueClick(Form1->BitBtn3);
+    queueKey(Form4->Edit1, Qt::Key_X, "x");
+    QTest::mouseClick(Form4->BitBtn1, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view().requests.size(), requests + 1) << "one search, no return to the list page";
+    EXPECT_EQ(view().requests.back(), "open " + searchPage());
+    EXPECT_EQ(Form4->Edit1->Text(), "pelora");
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(FinderTest, CancelAndTheCloseBoxCloseAndKeepTheQuery)
