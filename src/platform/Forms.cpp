@@ -4,6 +4,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QWindow>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -267,17 +269,59 @@ void TForm::ShowModal()
 
 bool TForm::DialogKey(int key)
 {
+    const auto acts = [this](TComponent* c) {
+        auto* button = dynamic_cast<TBitBtn*>(c);
+        return button && button->isVisibleTo(this) && button->isEnabled() ? button : nullptr;
+    };
     for (TComponent* c : Components())
-        if (auto* button = dynamic_cast<TBitBtn*>(c); button && button->isVisibleTo(this) && button->isEnabled() &&
-                                                      (key == Qt::Key_Return ? button->Default() : button->Cancel())) {
+        if (TBitBtn* button = acts(c); button && (key == Qt::Key_Return ? button->Default() : button->Cancel())) {
             button->Click();
             return true;
         }
+    if (TBitBtn* button = acts(FindComponent(key == Qt::Key_Return ? enterButton_ : escapeButton_))) {
+        button->Click();
+        return true;
+    }
+    if (key == Qt::Key_Escape && closesOnEscape_) {
+        Close();
+        return true;
+    }
     return false;
+}
+
+void TForm::setKeyButtons(std::string enterButton, std::string escapeButton)
+{
+    enterButton_ = std::move(enterButton);
+    escapeButton_ = std::move(escapeButton);
+}
+
+// Enter and Esc that no control took, as a line edit leaves them, go to the window's buttons.
+void TForm::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const int key = event->key() == Qt::Key_Enter ? Qt::Key_Return : event->key();
+    if (plain && (key == Qt::Key_Return || key == Qt::Key_Escape)) {
+        bool acted = false;
+        guarded([&] { acted = DialogKey(key); });
+        if (acted) return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void TForm::tieToOwner()
+{
+    TForm* owner = owner_ ? owner_() : nullptr;
+    if (!owner || !isWindow()) return;
+    QWidget* ownerWindow = owner->window();
+    if (ownerWindow == this) return;
+    ownerWindow->winId();
+    windowHandle()->setTransientParent(ownerWindow->windowHandle());
 }
 
 void TForm::showEvent(QShowEvent* event)
 {
+    // Before the window is mapped, so the window manager learns whose it is.
+    if (!event->spontaneous()) tieToOwner();
     QMainWindow::showEvent(event);
     if (!event->spontaneous() && !reparenting_ && OnShow) guarded([this] { OnShow(this); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QMainWindow>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -64,8 +65,14 @@ public:
     void Close();
     // Shows the window and runs a nested loop until it is hidden.
     void ShowModal();
-    // Enter and Esc handed on by a control: the default or cancel button acts. False when none does.
+    // Enter and Esc handed on by a control: the default or cancel button acts, else the button named for
+    // the key, else Esc closes a window that asks for it. False when none does.
     bool DialogKey(int key);
+    void setKeyButtons(std::string enterButton, std::string escapeButton);
+    void setClosesOnEscape(bool v) { closesOnEscape_ = v; }
+
+    // The window this one belongs to: the window manager keeps this one above it and minimises them together.
+    void setBelongsTo(std::function<TForm*()> owner) { owner_ = std::move(owner); }
 
     // While docking gives the window another parent, Qt's hiding and showing of it run no handler.
     bool reparenting() const { return reparenting_; }
@@ -103,8 +110,10 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void tieToOwner();
     int border() const;
     bool fixedSize() const;
     int captionHeight() const;
@@ -131,4 +140,7 @@ private:
     bool placed_ = false;
     bool reparenting_ = false;
     class QEventLoop* modalLoop_ = nullptr;
+    std::string enterButton_, escapeButton_;
+    bool closesOnEscape_ = false;
+    std::function<TForm*()> owner_;
 };
