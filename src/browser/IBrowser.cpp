@@ -49,6 +49,13 @@ TForm1::TForm1() : TForm("TForm1", ":/forms/browser/IBrowser.form")
     handler("N12Click", [this](TObject* s) { N12Click(s); });
 }
 
+// Windows docked here take their room from the view, never from the buttons below it.
+void TForm1::Loaded()
+{
+    TForm::Loaded();
+    setDockRoom(WebBrowser1);
+}
+
 void TForm1::readConfigurationFile()
 {
     readConfiguration(joinArchivePath(configuration_.archiveFolder, kConfigFileName), configuration_);

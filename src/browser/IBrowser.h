@@ -55,6 +55,9 @@ public:
     // The module values of the last configuration read.
     const Configuration& configuration() const { return configuration_; }
 
+protected:
+    void Loaded() override;
+
 private:
     // Reads the configuration file from the archive folder of the previous read; Edit1 gets the new folder.
     void readConfigurationFile();

@@ -189,6 +189,12 @@ void TForm::setColor(TColor v)
     centralWidget()->setPalette(palette);
 }
 
+QRect TForm::dockRoom() const
+{
+    QWidget* room = dockRoomControl();
+    return room == clientArea() ? clientArea()->rect() : room->geometry();
+}
+
 void TForm::setMainMenu(TMainMenu* menu)
 {
     // The outer size stays; the client area gives up the menu bar's height. The real bar keeps one fixed
@@ -226,11 +232,17 @@ void TForm::placeOnFirstShow()
     move(std::max(0, left), std::max(0, top));
 }
 
+void raiseWindow(QWidget& window)
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) window.raise();
+}
+
 void TForm::Show()
 {
     placeOnFirstShow();
     show();
-    raise();
+    raiseWindow(*this);
     // As the platform's show: the window becomes the active one, with its first control focused. A show
     // handler may have closed it again.
     if (!isVisible()) return;

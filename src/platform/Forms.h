@@ -1,5 +1,6 @@
 #pragma once
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <map>
 #include <string>
@@ -15,6 +16,9 @@ enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bs
 enum TPosition { poDesigned, poDefault, poScreenCenter, poDesktopCenter, poMainFormCenter, poOwnerFormCenter };
 enum TDragKind { dkDrag, dkDock };
 enum TDragMode { dmManual, dmAutomatic };
+
+// Raises a window where the platform stacks windows; a platform without a screen has none to raise it in.
+void raiseWindow(QWidget& window);
 
 // A window built from its definition. Width and Height are the nominal outer size of a classic desktop with
 // fixed frames (border, caption bar and menu bar of fixed heights) whatever the real window manager draws;
@@ -77,6 +81,11 @@ public:
     // While docking gives the window another parent, Qt's hiding and showing of it run no handler.
     bool reparenting() const { return reparenting_; }
     void setReparenting(bool v) { reparenting_ = v; }
+
+    // The part of the client area that windows docked here take: the given control's, else the whole.
+    void setDockRoom(QWidget* control) { dockRoom_ = control; }
+    QWidget* dockRoomControl() const { return dockRoom_ ? dockRoom_.data() : clientArea(); }
+    QRect dockRoom() const;
 
     void setMainMenu(TMainMenu* menu);
     bool HasMainMenu() const { return menu_ != nullptr; }
@@ -143,4 +152,5 @@ private:
     std::string enterButton_, escapeButton_;
     bool closesOnEscape_ = false;
     std::function<TForm*()> owner_;
+    QPointer<QWidget> dockRoom_;
 };

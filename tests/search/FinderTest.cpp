@@ -17,6 +17,7 @@
 #include "common/PageLines.h"
 #include "common/QueuedInput.h"
 #include "common/Wait.h"
+#include "common/WindowDrag.h"
 #include "platform/Cp1251.h"
 #include "platform/Docking.h"
 #include "search/Finder.h"
@@ -280,20 +281,14 @@ protected:
 
     static void mouse(QEvent::Type type, QPoint global, Qt::MouseButtons buttons, TForm* form = Form4)
     {
-        QWidget* client = form->clientArea();
-        QMouseEvent event(type, client->mapFromGlobal(QPointF(global)), QPointF(global), Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(client, &event);
+        clientAreaMouse(*form, type, global, buttons);
     }
 
     // Presses the background of the window's client area (by default at its top-left corner) and lets go at
     // the global point.
     static void dragTo(QPoint global, TForm* form = Form4, QPoint from = QPoint(2, 2))
     {
-        const QPoint start = form->clientArea()->mapToGlobal(from);
-        mouse(QEvent::MouseButtonPress, start, Qt::LeftButton, form);
-        mouse(QEvent::MouseMove, (start + global) / 2, Qt::LeftButton, form);
-        mouse(QEvent::MouseMove, global, Qt::LeftButton, form);
-        mouse(QEvent::MouseButtonRelease, global, Qt::NoButton, form);
+        dragClientArea(*form, from, global);
     }
 
     static QPoint inMainClient(QPoint at) { return Form1->clientArea()->mapToGlobal(at); }
@@ -334,6 +329,21 @@ TEST_F(DockingTest, DroppedOnTheMainWindowItDocksThereAndWorksAsBefore)
     EXPECT_EQ(view().requests.back(), "open " + searchPage());
     EXPECT_FALSE(frame->isVisible());
     EXPECT_TRUE(errors.empty());
+}
+
+// Dropped over the buttons, it takes its room from the view: the buttons stay in sight, also when the main
+// window is made smaller.
+TEST_F(DockingTest, DockedItLeavesTheMainWindowsButtonsVisible)
+{
+    dragTo(inMainClient(QPoint(20, Form1->BitBtn1->Top() + 4)));
+    QDockWidget* frame = dockFrameOf(*Form4);
+    ASSERT_NE(frame, nullptr);
+    for (const QSize size : {Form1->size(), QSize(300, 200)}) {
+        Form1->resize(size);
+        EXPECT_LE(frame->geometry().bottom(), Form1->WebBrowser1->geometry().bottom()) << size.width() << "x" << size.height();
+        for (TBitBtn* button : {Form1->BitBtn1, Form1->BitBtn2, Form1->BitBtn3})
+            EXPECT_FALSE(frame->geometry().intersects(button->geometry())) << button->Caption();
+    }
 }
 
 TEST_F(DockingTest, TheFloatButtonMakesItAFloatingToolWindowAgain)
