@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDockWidget>
 #include <QPixmap>
 #include <QTest>
 #include <cstdlib>
