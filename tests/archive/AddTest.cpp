@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -155,6 +156,24 @@ TEST_F(AddTest, InputGivenDuringAnImportIsDroppedAndADoubleClickImportsOnce)
     // A click of its own imports again.
     QTest::mouseClick(Form2->windowHandle(), Qt::LeftButton, {}, button);
     EXPECT_EQ(readFile(listPage()), once + blockOf(3) + blockOf(4));
+    EXPECT_TRUE(errors.empty());
+}
+
+// The window manager's close of the add-issues window, given while the import runs, still closes it once
+// the import has ended, the page whole.
+TEST_F(AddTest, TheWindowManagersCloseDuringAnImportClosesTheWindowAfterIt)
+{
+    writeFrame(3);
+    writeFrame(4);
+    Form1->N2->Click();
+    setRange("3", "4");
+    QCoreApplication::postEvent(Form2->windowHandle(), new QCloseEvent);
+    QTest::mouseClick(Form2->BitBtn1, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(readFile(listPage()), kHeader + blockOf(3) + blockOf(4));
+    EXPECT_FALSE(Form2->isVisible());
+    EXPECT_FALSE(Form5->isVisible());
+    EXPECT_TRUE(Form1->isVisible());
     EXPECT_TRUE(errors.empty());
 }
 
