@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
-#include <QInputEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QStyleHints>
 
@@ -84,17 +84,18 @@ protected:
     {
         if (!isActingInput(event->type())) return false;
         if (depth_ > 0) return true;
-        const auto timestamp = static_cast<QInputEvent*>(event)->timestamp();
         if (!isMouseButton(event->type())) {
             // A handler that a key starts was no click's.
             if (event->type() == QEvent::KeyPress) lastPress_ = 0;
             return false;
         }
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const quint64 timestamp = mouse->timestamp();
         if (isPress(event->type())) {
             // A press soon after the handler, at the place and within the double-click time of the click
             // that started it, ends that double click; any other press is a click of its own.
             const auto interval = static_cast<quint64>(doubleClickInterval());
-            const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            const QPoint at = mouse->globalPosition().toPoint();
             if (restOfDoubleClick_ && sinceEnd_.elapsed() < doubleClickInterval() && timestamp >= lastPress_ &&
                 timestamp - lastPress_ < interval &&
                 (at - lastPressAt_).manhattanLength() <= QGuiApplication::styleHints()->startDragDistance()) {
