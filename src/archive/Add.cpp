@@ -4,6 +4,7 @@
 #include "archive/Progre.h"
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
+#include "platform/BusyInput.h"
 #include "platform/ComCtrls.h"
 #include "platform/files/SysUtils.h"
 
@@ -35,6 +36,7 @@ TForm2::TForm2() : TForm("TForm2", ":/forms/archive/Add.form")
 // until the user closes the progress window, while every block written before the error stays whole.
 void TForm2::BitBtn1Click(TObject*)
 {
+    const BusyInput busy;
     ImportRequest request;
     request.last = StrToInt(nm2->Text());
     request.first = StrToInt(nm1->Text());

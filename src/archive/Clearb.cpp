@@ -3,6 +3,7 @@
 #include "archive/ClearList.h"
 #include "browser/IBrowser.h"
 #include "platform/files/AppendLock.h"
+#include "platform/BusyInput.h"
 
 TForm3* Form3 = nullptr;
 
@@ -14,11 +15,14 @@ TForm3::TForm3() : TForm("TForm3", ":/forms/archive/Clearb.form")
     field("Memo1", Memo1);
     handler("BitBtn1Click", [this](TObject* s) { BitBtn1Click(s); });
     handler("BitBtn2Click", [this](TObject* s) { BitBtn2Click(s); });
+    setKeyButtons("", "BitBtn2");
+    setBelongsTo([] { return Form1; });
 }
 
 // A failure to write the page or to return to it leaves the window open, so the user can still answer "Нет".
 void TForm3::BitBtn1Click(TObject*)
 {
+    const BusyInput busy;
     stageEmptyListPage(Memo1->Lines);
     // Under the list page's lock, so that an import's block never goes into the replaced page.
     replaceAppendedFile(joinArchivePath(Form1->Edit1->Text(), kListPageFileName), Memo1->Lines.lines());

@@ -8,6 +8,7 @@ TForm5::TForm5() : TForm("TForm5", ":/forms/archive/Progre.form")
 {
     field("ProgressBar1", ProgressBar1);
     handler("FormClose", [this](TObject* s) { FormClose(s); });
+    setBelongsTo([] { return Form2; });
 }
 
 // However it closes, the add-issues window can be closed again.

@@ -1,5 +1,7 @@
 #include "browser/About.h"
 
+#include "browser/IBrowser.h"
+
 TForm6* Form6 = nullptr;
 
 TForm6::TForm6() : TForm("TForm6", ":/forms/browser/About.form")
@@ -15,4 +17,6 @@ TForm6::TForm6() : TForm("TForm6", ":/forms/browser/About.form")
     field("acURLLabel2", acURLLabel2);
     field("Label6", Label6);
     field("Label7", Label7);
+    setClosesOnEscape(true);
+    setBelongsTo([] { return Form1; });
 }

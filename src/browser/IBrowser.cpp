@@ -53,6 +53,8 @@ TForm1::TForm1() : TForm("TForm1", ":/forms/browser/IBrowser.form")
 void TForm1::Loaded()
 {
     TForm::Loaded();
+    // Windows docked here take their room from the view, never from the buttons below it.
+    setDockRoom(WebBrowser1);
     // The view's Back and Forward keys and mouse buttons are the buttons, and nothing while one is disabled.
     WebBrowser1->OnGoBackRequest = [this](TObject*) { pressIfEnabled(*BitBtn1); };
     WebBrowser1->OnGoForwardRequest = [this](TObject*) { pressIfEnabled(*BitBtn2); };

@@ -56,7 +56,7 @@ public:
     const Configuration& configuration() const { return configuration_; }
 
 protected:
-    // The view's own keys and buttons, beside what the definition binds.
+    // The view's own keys and buttons, and the room of docked windows, beside what the definition binds.
     void Loaded() override;
 
 private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/files/Cp1251.h"
 #include "platform/desktop/DesktopEntryExec.h"
 
 namespace {
@@ -228,14 +229,14 @@ std::string valueOf(const ClassesRoot& root, const std::string& path)
     return key ? key->value : std::string();
 }
 
-// The registered browser started with the address by the desktop-entry rules of its command; false when
-// there is none or it does not start.
+// The registered browser started with the address by the desktop-entry rules of its command, all in UTF-8
+// but the address, which is 8-bit text; false when there is none or it does not start.
 bool startBrowser(const std::string& address)
 {
     const ClassesRoot& root = classesRoot();
     const std::optional<OpenCommand> open = shellOpenCommand(".html", root);
     if (!open) return false;
-    const ExecFields fields{address, valueOf(root, open->classPath + "\\DefaultIcon"), valueOf(root, open->classPath),
+    const ExecFields fields{fromAnsi(address).toStdString(), valueOf(root, open->classPath + "\\DefaultIcon"), valueOf(root, open->classPath),
                             valueOf(root, open->classPath + "\\Location")};
     const std::vector<std::string> command = execArguments(open->command, fields);
     return !command.empty() && Shell().startProgram(command.front(), {command.begin() + 1, command.end()});

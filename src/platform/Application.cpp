@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QTranslator>
 
+#include "platform/BusyInput.h"
 #include "platform/files/Cp1251.h"
 #include "platform/Forms.h"
 #include "platform/Graphics.h"
@@ -62,6 +63,7 @@ TApplication::TApplication()
     registerFontSubstitutions();
     registerStandardClasses();
     installLabelAccessibility();
+    watchUserInput();
 }
 
 TApplication::~TApplication()

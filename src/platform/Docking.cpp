@@ -42,6 +42,8 @@ protected:
     {
         if (watched == form_.clientArea()) return dragEvent(event);
         if (watched == &form_ && frame_ && !form_.reparenting()) followForm(event);
+        if (watched == room_ && frame_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+            fitIntoRoom(frame_->pos());
         if (watched == site_ && event->type() == QEvent::Hide && frame_ && !site_->isVisible()) {
             // The main window does not vanish with a window it is docked in: it floats again.
             undock(form_.mapToGlobal(QPoint(0, 0)));
@@ -133,14 +135,31 @@ private:
             form_.show();
             // The window keeps its own size in the frame, as far as the site has room for it.
             const QSize formHint = form_.sizeHint().expandedTo(form_.minimumSize()).boundedTo(form_.maximumSize());
-            const QSize titleAndBorder = frame_->sizeHint() - formHint;
-            frame_->resize((ownSize_ + titleAndBorder).boundedTo(site.clientArea()->size()));
+            frameSize_ = ownSize_ + frame_->sizeHint() - formHint;
+            room_ = site.dockRoomControl();
+            room_->installEventFilter(this);
         }
-        const QSize room = site.clientArea()->size() - frame_->size();
-        frame_->move(std::clamp(clientTopLeft.x(), 0, std::max(0, room.width())),
-                     std::clamp(clientTopLeft.y(), 0, std::max(0, room.height())));
+        fitIntoRoom(clientTopLeft);
         frame_->show();
         frame_->raise();
+    }
+
+    // The frame lies within the site's room for docked windows, as near the given place as it can: it takes
+    // its room from there (the main window's view), never from the controls beside it.
+    void fitIntoRoom(QPoint clientTopLeft)
+    {
+        const QRect room = siteRoom();
+        frame_->resize(frameSize_.boundedTo(room.size()));
+        const QSize slack = room.size() - frame_->size();
+        frame_->move(room.x() + std::clamp(clientTopLeft.x() - room.x(), 0, std::max(0, slack.width())),
+                     room.y() + std::clamp(clientTopLeft.y() - room.y(), 0, std::max(0, slack.height())));
+    }
+
+    QRect siteRoom() const
+    {
+        // The frame lies in the site's client area, whose parent is the site.
+        auto* site = dynamic_cast<TForm*>(frame_->parentWidget()->parentWidget());
+        return site ? site->dockRoom() : frame_->parentWidget()->rect();
     }
 
     // The window floats again with its client area at the given place of the screen.
@@ -150,7 +169,7 @@ private:
         takeOutOfFrame();
         form_.move(clientTopLeft);
         form_.show();
-        form_.raise();
+        raiseWindow(form_);
     }
 
     void takeOutOfFrame()
@@ -158,6 +177,8 @@ private:
         const Reparenting reparenting(*this);
         if (site_) site_->removeEventFilter(this);
         site_ = nullptr;
+        if (room_) room_->removeEventFilter(this);
+        room_ = nullptr;
         QDockWidget* frame = frame_;
         frame_ = nullptr;
         frame->setWidget(nullptr);
@@ -199,6 +220,8 @@ private:
     QPointer<QDockWidget> frame_;
     QPointer<TForm> site_;  // watched while the main window is docked in it
     QSize ownSize_;         // the window's size when it was docked
+    QSize frameSize_;       // the frame's size around that
+    QPointer<QWidget> room_;  // the site's room for docked windows, watched while docked
     std::optional<QPoint> pressedAt_;
     QPoint grabOffset_;
     std::unique_ptr<QRubberBand> outline_;

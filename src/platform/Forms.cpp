@@ -4,6 +4,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QWindow>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -187,6 +189,12 @@ void TForm::setColor(TColor v)
     centralWidget()->setPalette(palette);
 }
 
+QRect TForm::dockRoom() const
+{
+    QWidget* room = dockRoomControl();
+    return room == clientArea() ? clientArea()->rect() : room->geometry();
+}
+
 void TForm::setMainMenu(TMainMenu* menu)
 {
     // The outer size stays; the client area gives up the menu bar's height. The real bar keeps one fixed
@@ -224,11 +232,17 @@ void TForm::placeOnFirstShow()
     move(std::max(0, left), std::max(0, top));
 }
 
+void raiseWindow(QWidget& window)
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) window.raise();
+}
+
 void TForm::Show()
 {
     placeOnFirstShow();
     show();
-    raise();
+    raiseWindow(*this);
     // As the platform's show: the window becomes the active one, with its first control focused. A show
     // handler may have closed it again.
     if (!isVisible()) return;
@@ -267,17 +281,59 @@ void TForm::ShowModal()
 
 bool TForm::DialogKey(int key)
 {
+    const auto acts = [this](TComponent* c) {
+        auto* button = dynamic_cast<TBitBtn*>(c);
+        return button && button->isVisibleTo(this) && button->isEnabled() ? button : nullptr;
+    };
     for (TComponent* c : Components())
-        if (auto* button = dynamic_cast<TBitBtn*>(c); button && button->isVisibleTo(this) && button->isEnabled() &&
-                                                      (key == Qt::Key_Return ? button->Default() : button->Cancel())) {
+        if (TBitBtn* button = acts(c); button && (key == Qt::Key_Return ? button->Default() : button->Cancel())) {
             button->Click();
             return true;
         }
+    if (TBitBtn* button = acts(FindComponent(key == Qt::Key_Return ? enterButton_ : escapeButton_))) {
+        button->Click();
+        return true;
+    }
+    if (key == Qt::Key_Escape && closesOnEscape_) {
+        Close();
+        return true;
+    }
     return false;
+}
+
+void TForm::setKeyButtons(std::string enterButton, std::string escapeButton)
+{
+    enterButton_ = std::move(enterButton);
+    escapeButton_ = std::move(escapeButton);
+}
+
+// Enter and Esc that no control took, as a line edit leaves them, go to the window's buttons.
+void TForm::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const int key = event->key() == Qt::Key_Enter ? Qt::Key_Return : event->key();
+    if (plain && (key == Qt::Key_Return || key == Qt::Key_Escape)) {
+        bool acted = false;
+        guarded([&] { acted = DialogKey(key); });
+        if (acted) return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void TForm::tieToOwner()
+{
+    TForm* owner = owner_ ? owner_() : nullptr;
+    if (!owner || !isWindow()) return;
+    QWidget* ownerWindow = owner->window();
+    if (ownerWindow == this) return;
+    ownerWindow->winId();
+    windowHandle()->setTransientParent(ownerWindow->windowHandle());
 }
 
 void TForm::showEvent(QShowEvent* event)
 {
+    // Before the window is mapped, so the window manager learns whose it is.
+    if (!event->spontaneous()) tieToOwner();
     QMainWindow::showEvent(event);
     if (!event->spontaneous() && !reparenting_ && OnShow) guarded([this] { OnShow(this); });
 }

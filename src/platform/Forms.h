@@ -1,5 +1,7 @@
 #pragma once
 #include <QMainWindow>
+#include <QPointer>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -14,6 +16,9 @@ enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bs
 enum TPosition { poDesigned, poDefault, poScreenCenter, poDesktopCenter, poMainFormCenter, poOwnerFormCenter };
 enum TDragKind { dkDrag, dkDock };
 enum TDragMode { dmManual, dmAutomatic };
+
+// Raises a window where the platform stacks windows; a platform without a screen has none to raise it in.
+void raiseWindow(QWidget& window);
 
 // A window built from its definition. Width and Height are the nominal outer size of a classic desktop with
 // fixed frames (border, caption bar and menu bar of fixed heights) whatever the real window manager draws;
@@ -64,12 +69,23 @@ public:
     void Close();
     // Shows the window and runs a nested loop until it is hidden.
     void ShowModal();
-    // Enter and Esc handed on by a control: the default or cancel button acts. False when none does.
+    // Enter and Esc handed on by a control: the default or cancel button acts, else the button named for
+    // the key, else Esc closes a window that asks for it. False when none does.
     bool DialogKey(int key);
+    void setKeyButtons(std::string enterButton, std::string escapeButton);
+    void setClosesOnEscape(bool v) { closesOnEscape_ = v; }
+
+    // The window this one belongs to: the window manager keeps this one above it and minimises them together.
+    void setBelongsTo(std::function<TForm*()> owner) { owner_ = std::move(owner); }
 
     // While docking gives the window another parent, Qt's hiding and showing of it run no handler.
     bool reparenting() const { return reparenting_; }
     void setReparenting(bool v) { reparenting_ = v; }
+
+    // The part of the client area that windows docked here take: the given control's, else the whole.
+    void setDockRoom(QWidget* control) { dockRoom_ = control; }
+    QWidget* dockRoomControl() const { return dockRoom_ ? dockRoom_.data() : clientArea(); }
+    QRect dockRoom() const;
 
     void setMainMenu(TMainMenu* menu);
     bool HasMainMenu() const { return menu_ != nullptr; }
@@ -103,8 +119,10 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void tieToOwner();
     int border() const;
     bool fixedSize() const;
     int captionHeight() const;
@@ -131,4 +149,8 @@ private:
     bool placed_ = false;
     bool reparenting_ = false;
     class QEventLoop* modalLoop_ = nullptr;
+    std::string enterButton_, escapeButton_;
+    bool closesOnEscape_ = false;
+    std::function<TForm*()> owner_;
+    QPointer<QWidget> dockRoom_;
 };

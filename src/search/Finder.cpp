@@ -2,6 +2,7 @@
 
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
+#include "platform/BusyInput.h"
 #include "platform/files/Cp1251.h"
 #include "search/SearchFilter.h"
 
@@ -16,12 +17,15 @@ TForm4::TForm4() : TForm("TForm4", ":/forms/search/Finder.form")
     field("Memo1", Memo1);
     handler("BitBtn1Click", [this](TObject* s) { BitBtn1Click(s); });
     handler("BitBtn2Click", [this](TObject* s) { BitBtn2Click(s); });
+    setKeyButtons("BitBtn1", "BitBtn2");
+    setBelongsTo([] { return Form1; });
 }
 
 // The page is streamed to its file rather than staged whole, so a large list page costs little memory.
 // Any failure ends the handler before the view is asked: counters, buttons and this window stay as they were.
 void TForm4::BitBtn1Click(TObject*)
 {
+    const BusyInput busy;
     const std::string folder = Form1->Edit1->Text();
     const std::string searchPage = joinArchivePath(folder, kSearchPageFileName);
     // A character the code page cannot hold would be matched as "?": such a query, like an empty one,

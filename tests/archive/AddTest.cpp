@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -12,6 +13,7 @@
 #include "browser/Navigation.h"
 #include "common/BrowserFixture.h"
 #include "common/PageLines.h"
+#include "common/QueuedInput.h"
 #include "platform/files/Cp1251.h"
 
 namespace {
@@ -42,11 +44,15 @@ public:
     }
 
     std::vector<int> painted, shown;
+    std::vector<bool> busy;  // the busy pointer at each paint
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == Form5->ProgressBar1 && event->type() == QEvent::Paint) painted.push_back(Form5->ProgressBar1->Position());
+        if (watched == Form5->ProgressBar1 && event->type() == QEvent::Paint) {
+            painted.push_back(Form5->ProgressBar1->Position());
+            busy.push_back(busyPointerShown());
+        }
         if (watched == Form5 && event->type() == QEvent::Show) shown.push_back(Form5->ProgressBar1->Position());
         return false;
     }
@@ -121,6 +127,53 @@ TEST_F(AddTest, ARangeTypedIntoTheWindowIsImportedAndTheMainWindowListsIt)
     EXPECT_EQ(view().requests.back(), "open " + listPage());
     EXPECT_FALSE(Form1->BitBtn1->isEnabled());
     EXPECT_FALSE(Form1->BitBtn2->isEnabled());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(AddTest, InputGivenDuringAnImportIsDroppedAndADoubleClickImportsOnce)
+{
+    writeFrame(3);
+    writeFrame(4);
+    Form1->N2->Click();
+    setRange("3", "4");
+    const std::string once = kHeader + blockOf(3) + blockOf(4);
+    ProgressRecorder progress;
+    queueClick(Form2->BitBtn1);
+    queueKey(Form2->nm2, Qt::Key_9, "9");
+    QTest::mouseClick(Form2->BitBtn1, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(readFile(listPage()), once);
+    EXPECT_EQ(Form2->nm2->Text(), "4");
+    EXPECT_EQ(progress.busy, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(busyPointerShown());
+
+    // The second click of a double click comes after the import has ended.
+    writeFile(listPage(), kHeader);
+    const QPoint button = Form2->BitBtn1->mapTo(Form2, Form2->BitBtn1->rect().center());
+    QTest::mouseDClick(Form2->windowHandle(), Qt::LeftButton, {}, button);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(readFile(listPage()), once);
+    // A click of its own imports again.
+    QTest::mouseClick(Form2->windowHandle(), Qt::LeftButton, {}, button);
+    EXPECT_EQ(readFile(listPage()), once + blockOf(3) + blockOf(4));
+    EXPECT_TRUE(errors.empty());
+}
+
+// The window manager's close of the add-issues window, given while the import runs, still closes it once
+// the import has ended, the page whole.
+TEST_F(AddTest, TheWindowManagersCloseDuringAnImportClosesTheWindowAfterIt)
+{
+    writeFrame(3);
+    writeFrame(4);
+    Form1->N2->Click();
+    setRange("3", "4");
+    QCoreApplication::postEvent(Form2->windowHandle(), new QCloseEvent);
+    QTest::mouseClick(Form2->BitBtn1, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(readFile(listPage()), kHeader + blockOf(3) + blockOf(4));
+    EXPECT_FALSE(Form2->isVisible());
+    EXPECT_FALSE(Form5->isVisible());
+    EXPECT_TRUE(Form1->isVisible());
     EXPECT_TRUE(errors.empty());
 }
 

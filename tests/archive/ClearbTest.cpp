@@ -16,6 +16,7 @@
 #include "common/BrowserFixture.h"
 #include "common/LockWaiter.h"
 #include "common/PageLines.h"
+#include "common/QueuedInput.h"
 #include "platform/files/Cp1251.h"
 
 namespace {
@@ -51,6 +52,22 @@ TEST_F(ClearTest, YesFromTheMenuEmptiesTheListPageAndReturnsToIt)
     EXPECT_EQ(Navigation.forwardAllowance, 0);
     EXPECT_FALSE(Form1->BitBtn1->isEnabled());
     EXPECT_FALSE(Form1->BitBtn2->isEnabled());
+}
+
+TEST_F(ClearTest, InputGivenWhileThePageIsClearedIsDropped)
+{
+    writeFile(listPage(), kFullListPage);
+    const size_t requests = view().requests.size();
+    QTimer::singleShot(0, [] {
+        queueClick(Form3->BitBtn1);
+        queueClick(Form1->BitBtn3);
+        Form3->BitBtn1->click();
+    });
+    Form1->N4->Click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(readFile(listPage()), kEmptyListPage);
+    EXPECT_EQ(view().requests.size(), requests + 1) << "one return to the list page";
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(ClearTest, YesTwiceGivesTheSameBytesAndCreatesAMissingPage)

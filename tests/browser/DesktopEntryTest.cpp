@@ -13,7 +13,7 @@ class DesktopNames : public BrowserFixture {};
 // as the shipped entry has them.
 TEST_F(DesktopNames, TheWindowClassAndTheDesktopFileNameAreTheShippedEntrys)
 {
-    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("pelora-reader"));
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("com.example.pelora.reader"));
     EXPECT_EQ(QCoreApplication::applicationName(), shippedDesktopEntryValue("StartupWMClass"));
     EXPECT_FALSE(QCoreApplication::applicationName().isEmpty());
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 #include "archive/Add.h"
@@ -274,6 +275,60 @@ TEST_F(MainWindow, MenuShowsTheOtherWindows)
     Form2->Close();
     EXPECT_TRUE(Form1->isVisible());
     EXPECT_EQ(view().requests.size(), 2u);  // shown again: the start page once more
+}
+
+// Kept above the window it belongs to and minimised with it by the window manager.
+TEST_F(MainWindow, EachWindowIsTransientForTheWindowItBelongsTo)
+{
+    startAndLoad();
+    Form1->N2->Click();
+    const struct {
+        TForm* window;
+        TForm* owner;
+    } cases[] = {{Form6, Form1}, {Form3, Form1}, {Form4, Form1}, {Form5, Form2}};
+    for (const auto& c : cases) {
+        c.window->Show();
+        ASSERT_NE(c.window->windowHandle(), nullptr) << c.window->formClassName();
+        EXPECT_EQ(c.window->windowHandle()->transientParent(), c.owner->windowHandle()) << c.window->formClassName();
+        c.window->Hide();
+    }
+}
+
+// Escape closes the about, search and clear windows, the last two as their "Отмена" and "Нет"; Enter in the
+// query runs "Найти", and Enter on a focused button still presses that button.
+TEST_F(MainWindow, EnterAndEscapeInTheSmallWindows)
+{
+    startAndLoad();
+    writeFile(folder.file("plrlst.htm"), "<html>\r\n");
+    for (TForm* window : std::initializer_list<TForm*>{Form6, Form3}) {
+        bool closed = false;
+        QTimer::singleShot(0, [window, &closed] {
+            QTest::keyClick(window, Qt::Key_Escape);
+            closed = !window->isVisible();
+            window->Hide();  // ends the modal loop whatever the key did
+        });
+        window == Form6 ? Form1->N10->Click() : Form1->N4->Click();
+        EXPECT_TRUE(closed) << window->formClassName();
+    }
+    EXPECT_EQ(readFile(folder.file("plrlst.htm")), "<html>\r\n") << "the clear window answered \"Нет\"";
+
+    Form1->N7->Click();
+    QTest::keyClick(Form4->Edit1, Qt::Key_Escape);
+    EXPECT_FALSE(Form4->isVisible());
+
+    const size_t requests = view().requests.size();
+    Form1->N7->Click();
+    Form4->BitBtn2->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Form4->BitBtn2, Qt::Key_Return);
+    EXPECT_FALSE(Form4->isVisible());
+    EXPECT_EQ(view().requests.size(), requests) << "Enter on \"Отмена\" searches nothing";
+
+    Form1->N7->Click();
+    Form4->Edit1->setText("html");
+    QTest::keyClick(Form4->Edit1, Qt::Key_Return);
+    EXPECT_FALSE(Form4->isVisible());
+    EXPECT_EQ(view().requests.back(), "open " + folder.file("search.htm"));
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(MainWindow, MenuCaptions)

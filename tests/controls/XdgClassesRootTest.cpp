@@ -3,11 +3,13 @@
 #include <QByteArray>
 #include <QDir>
 
+#include "common/FakeShell.h"
 #include "common/Requirements.h"
 #include "common/ScopedEnvironment.h"
 #include "common/StandInProgram.h"
 #include "common/TempFolder.h"
 #include "controls/acUtils.h"
+#include "platform/files/Cp1251.h"
 #include "platform/desktop/XdgClassesRoot.h"
 
 namespace {
@@ -125,6 +127,21 @@ TEST_F(XdgData, TheWebBrowserIsTheHandlerOfHttpBeforeTheProgramForHtmlFiles)
     // Other file types keep their own default.
     writeFile(folder.file("user-mimeapps.list"), "[Default Applications]\ntext/plain=editor.desktop\nx-scheme-handler/http=browser.desktop\n");
     EXPECT_EQ(root().openKey(".txt")->value, "editor.desktop");
+}
+
+// Desktop entries are UTF-8 and so are the names of the file system: the command keeps every letter, and
+// only the address, the label's 8-bit text, is converted.
+TEST_F(XdgData, AnExecOutsideTheCodePageStartsAsWritten)
+{
+    entry("browser.desktop", "[Desktop Entry]\nName=B\nExec=/opt/Bücher/browser --profile=/home/jürgen/浏 %u\n");
+    writeFile(folder.file("user-mimeapps.list"), "[Default Applications]\nx-scheme-handler/http=browser.desktop\n");
+    ShellRecorder shell;
+    setClassesRoot(std::make_unique<XdgClassesRoot>(root()));
+    OpenWebAddress(toAnsi(QString::fromUtf8("http://пример.рф/")), true);
+    setClassesRoot(nullptr);
+    EXPECT_EQ(shell.requests, (std::vector<ShellRecorder::Request>{
+                                  {"start", "/opt/Bücher/browser",
+                                   {"--profile=/home/jürgen/浏", "http://пример.рф/"}}}));
 }
 
 TEST_F(XdgData, TheClassHasTheEntrysIconAndFile)

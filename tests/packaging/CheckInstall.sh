@@ -33,14 +33,17 @@ done
 ! libraries "$stage/bin/pelora-setup" | grep -E 'libQt6(WebEngine|Quick|Qml|Positioning|WebChannel)' ||
   fail "pelora-setup loads the HTML engine"
 
-entry="$stage/share/applications/pelora-reader.desktop"
+# The AppStream component's id names the metainfo file, the desktop entry and the icon.
+id=com.example.pelora.reader
+entry="$stage/share/applications/$id.desktop"
 [ -f "$entry" ] || fail "no desktop entry"
 desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry"
 exec_program="$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")"
 [ -x "$stage/bin/$exec_program" ] || fail "the entry starts '$exec_program', which is not installed"
 icon="$(sed -n 's/^Icon=//p' "$entry")"
+[ "$icon" = "$id" ] || fail "the entry's icon is '$icon', not $id"
 grep -q '^Keywords=.' "$entry" || fail "the entry has no keywords"
-metainfo="$stage/share/metainfo/pelora-reader.metainfo.xml"
+metainfo="$stage/share/metainfo/$id.metainfo.xml"
 appstreamcli validate --no-net "$metainfo" >/dev/null || fail "appstreamcli rejects the metainfo: $(appstreamcli validate --no-net "$metainfo")"
 for path in share/doc/pelora-reader/copyright share/doc/pelora-reader/changelog.gz; do
   [ -f "$stage/$path" ] || fail "no $path"
@@ -76,9 +79,9 @@ changelog_version="$(gzip -dc "$stage/share/doc/pelora-reader/changelog.gz" | dp
 [ "$changelog_version" = "$version" ] || fail "the package is $version, its changelog $changelog_version"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
 contents="$(dpkg-deb -c "$deb" | awk '{print $NF}')"
-for path in ./usr/bin/PeloraBr ./usr/bin/pelora-setup ./usr/share/applications/pelora-reader.desktop \
+for path in ./usr/bin/PeloraBr ./usr/bin/pelora-setup "./usr/share/applications/$id.desktop" \
   "./usr/share/icons/hicolor/48x48/apps/$icon.png" "./usr/share/icons/hicolor/scalable/apps/$icon.svg" \
-  ./usr/share/metainfo/pelora-reader.metainfo.xml ./usr/share/doc/pelora-reader/copyright \
+  "./usr/share/metainfo/$id.metainfo.xml" ./usr/share/doc/pelora-reader/copyright \
   ./usr/share/doc/pelora-reader/changelog.gz ./usr/share/man/man1/PeloraBr.1.gz \
   ./usr/share/man/man1/pelora-setup.1.gz ./usr/share/man/ru/man1/PeloraBr.1.gz \
   ./usr/share/man/ru/man1/pelora-setup.1.gz ./usr/bin/pelora-reader ./usr/share/man/man1/pelora-reader.1.gz \
@@ -86,4 +89,15 @@ for path in ./usr/bin/PeloraBr ./usr/bin/pelora-setup ./usr/share/applications/p
   grep -qx -- "$path" <<<"$contents" || fail "the package lacks $path"
 done
 lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+appstreamcli validate-tree --pedantic --no-net "$root" >"$work/appstream.log" 2>&1 ||
+  fail "appstreamcli rejects the package's tree: $(cat "$work/appstream.log")"
+# Every program of the package carries the hardening of the Release build. Control-flow protection is not
+# asked: Debian 12's C start files carry no CET properties, so no program linked against them shows it.
+for program in "$root"/usr/bin/PeloraBr "$root"/usr/bin/pelora-setup "$root"/usr/libexec/pelora-reader/make_list_page \
+  "$root"/usr/libexec/pelora-reader/import_issues; do
+  hardening-check --nocfprotection "$program" >"$work/hardening.log" 2>&1 ||
+    fail "hardening-check: $(cat "$work/hardening.log")"
+done
 echo "install and package: ok"

@@ -15,7 +15,9 @@
 #include "browser/Navigation.h"
 #include "common/BrowserFixture.h"
 #include "common/PageLines.h"
+#include "common/QueuedInput.h"
 #include "common/Wait.h"
+#include "common/WindowDrag.h"
 #include "platform/files/Cp1251.h"
 #include "platform/Docking.h"
 #include "search/Finder.h"
@@ -216,6 +218,22 @@ TEST_F(FinderTest, AFailedSearchChangesNothingAndTheWindowStaysOpen)
     }
 }
 
+TEST_F(FinderTest, InputGivenDuringASearchIsDropped)
+{
+    Form1->N7->Click();
+    Form4->Edit1->setText("pelora");
+    const size_t requests = view().requests.size();
+    queueClick(Form4->BitBtn1);
+    queueClick(Form1->BitBtn3);
+    queueKey(Form4->Edit1, Qt::Key_X, "x");
+    QTest::mouseClick(Form4->BitBtn1, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view().requests.size(), requests + 1) << "one search, no return to the list page";
+    EXPECT_EQ(view().requests.back(), "open " + searchPage());
+    EXPECT_EQ(Form4->Edit1->Text(), "pelora");
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(FinderTest, CancelAndTheCloseBoxCloseAndKeepTheQuery)
 {
     const std::vector<std::pair<const char*, std::function<void()>>> closings = {
@@ -278,20 +296,14 @@ protected:
 
     static void mouse(QEvent::Type type, QPoint global, Qt::MouseButtons buttons, TForm* form = Form4)
     {
-        QWidget* client = form->clientArea();
-        QMouseEvent event(type, client->mapFromGlobal(QPointF(global)), QPointF(global), Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(client, &event);
+        clientAreaMouse(*form, type, global, buttons);
     }
 
     // Presses the background of the window's client area (by default at its top-left corner) and lets go at
     // the global point.
     static void dragTo(QPoint global, TForm* form = Form4, QPoint from = QPoint(2, 2))
     {
-        const QPoint start = form->clientArea()->mapToGlobal(from);
-        mouse(QEvent::MouseButtonPress, start, Qt::LeftButton, form);
-        mouse(QEvent::MouseMove, (start + global) / 2, Qt::LeftButton, form);
-        mouse(QEvent::MouseMove, global, Qt::LeftButton, form);
-        mouse(QEvent::MouseButtonRelease, global, Qt::NoButton, form);
+        dragClientArea(*form, from, global);
     }
 
     static QPoint inMainClient(QPoint at) { return Form1->clientArea()->mapToGlobal(at); }
@@ -332,6 +344,21 @@ TEST_F(DockingTest, DroppedOnTheMainWindowItDocksThereAndWorksAsBefore)
     EXPECT_EQ(view().requests.back(), "open " + searchPage());
     EXPECT_FALSE(frame->isVisible());
     EXPECT_TRUE(errors.empty());
+}
+
+// Dropped over the buttons, it takes its room from the view: the buttons stay in sight, also when the main
+// window is made smaller.
+TEST_F(DockingTest, DockedItLeavesTheMainWindowsButtonsVisible)
+{
+    dragTo(inMainClient(QPoint(20, Form1->BitBtn1->Top() + 4)));
+    QDockWidget* frame = dockFrameOf(*Form4);
+    ASSERT_NE(frame, nullptr);
+    for (const QSize size : {Form1->size(), QSize(300, 200)}) {
+        Form1->resize(size);
+        EXPECT_LE(frame->geometry().bottom(), Form1->WebBrowser1->geometry().bottom()) << size.width() << "x" << size.height();
+        for (TBitBtn* button : {Form1->BitBtn1, Form1->BitBtn2, Form1->BitBtn3})
+            EXPECT_FALSE(frame->geometry().intersects(button->geometry())) << button->Caption();
+    }
 }
 
 TEST_F(DockingTest, TheFloatButtonMakesItAFloatingToolWindowAgain)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDockWidget>
 #include <QPixmap>
 #include <QTest>
 #include <cstdlib>
@@ -10,7 +11,9 @@
 #include "common/PageLines.h"
 #include "common/Screenshot.h"
 #include "common/Wait.h"
+#include "common/WindowDrag.h"
 #include "platform/files/Cp1251.h"
+#include "platform/Docking.h"
 #include "search/Finder.h"
 
 // Pictures of the search window over the main window, and of the main window showing a search page in the
@@ -98,6 +101,23 @@ TEST_F(SearchWindowScreenshot, SearchWindowOverTheMainWindow)
     const QRect edit = placeOf(Form4->Edit1, Form1);
     const QRect emptyPart(edit.center().x(), edit.top() + 4, edit.width() / 2 - 4, edit.height() - 8);
     EXPECT_EQ(pixelsIn(shot, emptyPart, [](QColor c) { return c != Qt::white; }), 0);
+}
+
+// Docked by a drag onto the main window's buttons, it lies in the view's room with the buttons in sight.
+TEST_F(SearchWindowScreenshot, SearchWindowDockedInTheMainWindow)
+{
+    startAndLoad();
+    Form1->N7->Click();
+    Form4->Edit1->setText(ansi("о лесе"));
+    dragClientArea(*Form4, QPoint(2, 2), Form1->clientArea()->mapToGlobal(QPoint(30, Form1->BitBtn1->Top() + 4)));
+    ASSERT_NE(dockFrameOf(*Form4), nullptr);
+    const QImage shot = take({Form1}, "search-window-docked.png");
+
+    for (QWidget* written : std::initializer_list<QWidget*>{Form4->Label1, Form4->Edit1, Form4->BitBtn1, Form4->BitBtn2,
+                                                            Form1->BitBtn3})
+        EXPECT_GT(pixelsIn(shot, placeOf(written, Form1), dark), 10) << written->objectName().toStdString();
+    for (TBitBtn* button : {Form1->BitBtn1, Form1->BitBtn2, Form1->BitBtn3})
+        EXPECT_FALSE(dockFrameOf(*Form4)->geometry().intersects(button->geometry())) << button->Caption();
 }
 
 class RealViewSearchPageScreenshot : public SearchScreenshot {

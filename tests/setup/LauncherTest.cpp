@@ -5,12 +5,15 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
+#include <unistd.h>
 
 #include "archive/ClearList.h"
 #include "archive/IssueImport.h"
 #include "common/BrowserFixture.h"
 #include "common/ScopedEnvironment.h"
 #include "common/TempFolder.h"
+#include "common/Wait.h"
 #include "platform/files/Cp1251.h"
 #include "platform/StdCtrls.h"
 
@@ -54,21 +57,47 @@ protected:
         makeProgram(prefix_ + "/bin/PeloraBr", "#!/bin/sh\npwd -P >> '" + startedLog().toStdString() + "'\n");
     }
 
-    // Starts the launcher as the menu does, in the home folder.
-    void launch()
+    // Starts the launcher as the menu does, in the home folder, in a process group of its own.
+    void start(QProcess& launcher)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("HOME", home_);
         environment.insert("XDG_CONFIG_HOME", config_);
         environment.insert("XDG_DATA_HOME", data_);
         environment.insert("QT_QPA_PLATFORM", "offscreen");
-        QProcess launcher;
         launcher.setProcessEnvironment(environment);
         launcher.setWorkingDirectory(home_);
+        launcher.setChildProcessModifier([] { setpgid(0, 0); });
         launcher.start(prefix_ + "/bin/pelora-reader", {});
+    }
+
+    static void finish(QProcess& launcher)
+    {
         ASSERT_TRUE(launcher.waitForFinished(60000));
         EXPECT_EQ(launcher.exitCode(), 0) << launcher.readAllStandardError().toStdString();
     }
+
+    void launch()
+    {
+        QProcess launcher;
+        start(launcher);
+        finish(launcher);
+    }
+
+    // One of the installed demo tools, replaced by a script or put back.
+    void replaceTool(const QString& name, const std::string& script)
+    {
+        const QString path = prefix_ + "/libexec/pelora-reader/" + name;
+        QFile::remove(path);
+        makeProgram(path, script);
+    }
+    void restoreTool(const QString& name)
+    {
+        const QString path = prefix_ + "/libexec/pelora-reader/" + name;
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::link(PELORA_TOOLS_DIR "/" + name, path));
+    }
+    QString scratch(const QString& name) const { return root_.path() + "/" + name; }
 
     // The folders the reader was started in, one a start.
     QStringList started() const
@@ -96,7 +125,7 @@ protected:
     }
 
 private:
-    QString startedLog() const { return root_.path() + "/started"; }
+    QString startedLog() const { return scratch("started"); }
 
     QTemporaryDir root_;
     QString prefix_, home_, config_, data_;
@@ -143,6 +172,64 @@ TEST_F(Launcher, WithoutANoteOfAnArchiveItPreparesTheDemoArchiveOnceAndStartsThe
         QFile::remove(recordPath());
     }
     EXPECT_EQ(started().size(), 3);
+}
+
+// The demo archive as it must be: its issues, its configuration, its list page and the preparation's lock,
+// and nothing left over.
+void expectWholeDemo(const QString& demo)
+{
+    EXPECT_EQ(readFile(QFile::encodeName(demo + "/plrbrows.ini").toStdString()),
+              (demo + "/plrlst.htm\r\n" + demo + "\r\n").toStdString());
+    EXPECT_EQ(readFile(QFile::encodeName(demo + "/plrlst.htm").toStdString()), importedDemo(demo));
+    QStringList expected{".prepare-demo.lock", "plrbrows.ini", "plrlst.htm"};
+    for (const QString& issue : QDir(PELORA_SOURCE_DIR "/resources/demo").entryList({"pelora*"}, QDir::Dirs)) {
+        expected << issue;
+        EXPECT_EQ(QDir(demo + "/" + issue + "/pub").entryList(QDir::Files),
+                  QDir(PELORA_SOURCE_DIR "/resources/demo/" + issue + "/pub").entryList(QDir::Files))
+            << issue.toStdString();
+    }
+    expected.sort();
+    EXPECT_EQ(QDir(demo).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), expected);
+}
+
+// Two menu starts at once in a fresh home (a double click on a slow first start): one prepares the demo,
+// the other waits for it; both open the one whole demo.
+TEST_F(Launcher, TwoFirstStartsAtOncePrepareTheDemoOnce)
+{
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        dataUnder("data" + QString::number(round));
+        QProcess first, second;
+        start(first);
+        start(second);
+        ASSERT_NO_FATAL_FAILURE(finish(first));
+        ASSERT_NO_FATAL_FAILURE(finish(second));
+        const QString demo = real(demoArchive());
+        EXPECT_EQ(started().mid(2 * round), (QStringList{demo, demo}));
+        expectWholeDemo(demo);
+        QFile::remove(recordPath());
+    }
+}
+
+// A first start killed while it imports leaves nothing that the next start takes for a prepared archive:
+// the next one prepares the demo whole.
+TEST_F(Launcher, AFirstStartKilledMidwayLeavesNoHalfArchive)
+{
+    const std::string importing = scratch("importing").toStdString();
+    replaceTool("import_issues", "#!/bin/sh\n" PELORA_TOOLS_DIR "/import_issues \"$@\" || exit 1\n: > '" +
+                                     importing + "'\nexec sleep 600\n");
+    QProcess killed;
+    start(killed);
+    ASSERT_TRUE(waitFor([&] { return fileExists(importing); }, 60000)) << "the first issue was imported";
+    ::kill(-static_cast<pid_t>(killed.processId()), SIGKILL);
+    ASSERT_TRUE(killed.waitForFinished(10000));
+    EXPECT_TRUE(started().isEmpty());
+
+    ASSERT_NO_FATAL_FAILURE(restoreTool("import_issues"));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const QString demo = real(demoArchive());
+    EXPECT_EQ(started(), QStringList{demo});
+    expectWholeDemo(demo);
 }
 
 // A home folder named in Cyrillic, as many of the program's users have.

@@ -72,12 +72,19 @@ TEST_F(SetupTest, WritesTheListPageAndTheFolderTwiceTheSame)
     }
 }
 
-TEST_F(SetupTest, WithoutAnyDisplayItStillWritesTheFile)
+// Run by the demo's preparation at a first start, it works without a screen and prints nothing.
+TEST_F(SetupTest, WithoutAnyDisplayItStillWritesTheFileAndPrintsNothing)
 {
-    const QString folder = makeFolder("headless");
-    const SetupRun result = runSetup(folder, {});
-    EXPECT_EQ(result.exitCode, 0) << result.standardError;
-    EXPECT_EQ(configurationIn(folder), toAnsi(folder) + "/plrlst.htm\r\n" + toAnsi(folder) + "\r\n");
+    // The session's own runtime folder, as a login gives one.
+    const QString runtime = makeFolder("runtime");
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    for (const QStringList& display : {QStringList{}, QStringList{"QT_QPA_PLATFORM=offscreen"}}) {
+        const QString folder = makeFolder("headless" + QString::number(display.size()));
+        const SetupRun result = runSetup(folder, display + QStringList{"XDG_RUNTIME_DIR=" + runtime});
+        EXPECT_EQ(result.exitCode, 0) << result.standardError;
+        EXPECT_EQ(result.standardError, "");
+        EXPECT_EQ(configurationIn(folder), toAnsi(folder) + "/plrlst.htm\r\n" + toAnsi(folder) + "\r\n");
+    }
 }
 
 TEST_F(SetupTest, AFileThatCannotBeCreatedGivesTheErrorAndAFailingStatus)

@@ -11,13 +11,13 @@ namespace {
 // xdg-open hands an address to the default handler of its scheme: the browser, the mail program.
 class DesktopShell : public ShellLauncher {
 public:
-    void openAddress(const std::string& address) override { startProgram("xdg-open", {address}); }
+    void openAddress(const std::string& address) override { startProgram("xdg-open", {fromAnsi(address).toStdString()}); }
 
     bool startProgram(const std::string& program, const std::vector<std::string>& arguments) override
     {
         QStringList list;
-        for (const std::string& argument : arguments) list << fromAnsi(argument);
-        return QProcess::startDetached(fromAnsi(program), list);
+        for (const std::string& argument : arguments) list << QString::fromStdString(argument);
+        return QProcess::startDetached(QString::fromStdString(program), list);
     }
 };
 

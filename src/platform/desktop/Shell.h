@@ -5,7 +5,8 @@
 #include <vector>
 
 // The desktop's shell: opening an address with the handler of its scheme, and starting a program. Neither
-// reports a failure to the user. Texts are 8-bit (windows-1251).
+// reports a failure to the user. An address is 8-bit text (windows-1251); programs and their arguments are
+// UTF-8, as the file system names them and the desktop's entries write them.
 class ShellLauncher {
 public:
     virtual ~ShellLauncher() = default;
@@ -22,6 +23,7 @@ void setShell(std::unique_ptr<ShellLauncher> shell);
 
 // A read-only tree of keys in the shape of the system's file-type classes: every key has an unnamed text
 // value and named sub-keys in a fixed order. Key paths are names joined by "\"; a leading "\" is the root.
+// Names and values are UTF-8 text.
 class ClassesRoot {
 public:
     struct Key {

@@ -69,10 +69,6 @@ const std::string* valueOf(const Group& group, const std::string& key)
     return it == group.end() ? nullptr : &it->second;
 }
 
-// Key names and values are 8-bit text; the desktop's files are UTF-8.
-std::string ansiFromUtf8(const std::string& text) { return toAnsi(QString::fromStdString(text)); }
-std::string utf8FromAnsi(const std::string& text) { return fromAnsi(text).toStdString(); }
-
 std::vector<std::string> nonEmpty(const std::vector<std::string>& items)
 {
     std::vector<std::string> kept;
@@ -139,7 +135,7 @@ std::optional<ClassesRoot::Key> XdgClassesRoot::fileTypeKey(const std::string& f
 
 std::optional<ClassesRoot::Key> XdgClassesRoot::classKey(const std::vector<std::string>& names) const
 {
-    const std::optional<DesktopEntry> entry = findDesktopEntry(utf8FromAnsi(names[0]));
+    const std::optional<DesktopEntry> entry = findDesktopEntry(names[0]);
     if (!entry) return std::nullopt;
     const Group* main = entry->group(kEntryGroup);
     const std::string* icon = valueOf(*main, "Icon");
@@ -147,10 +143,10 @@ std::optional<ClassesRoot::Key> XdgClassesRoot::classKey(const std::vector<std::
         const std::string* name = valueOf(*main, "Name");
         std::vector<std::string> subKeys = {"shell", "Location"};
         if (icon) subKeys.insert(subKeys.begin() + 1, "DefaultIcon");
-        return Key{name ? ansiFromUtf8(desktopEntryString(*name)) : std::string(), subKeys};
+        return Key{name ? desktopEntryString(*name) : std::string(), subKeys};
     }
-    if (names.size() == 2 && names[1] == "DefaultIcon" && icon) return Key{ansiFromUtf8(desktopEntryString(*icon)), {}};
-    if (names.size() == 2 && names[1] == "Location") return Key{ansiFromUtf8(entry->path), {}};
+    if (names.size() == 2 && names[1] == "DefaultIcon" && icon) return Key{desktopEntryString(*icon), {}};
+    if (names.size() == 2 && names[1] == "Location") return Key{entry->path, {}};
     if (names[1] != "shell") return std::nullopt;
 
     // The verbs: "open" for the entry's own command, then the actions that have a group of their own.
@@ -158,16 +154,16 @@ std::optional<ClassesRoot::Key> XdgClassesRoot::classKey(const std::vector<std::
     if (valueOf(*main, "Exec")) verbs.push_back("open");
     if (const std::string* actions = valueOf(*main, "Actions"))
         for (const std::string& action : nonEmpty(split(*actions, ';')))
-            if (action != "open" && entry->group(actionGroup(action))) verbs.push_back(ansiFromUtf8(action));
+            if (action != "open" && entry->group(actionGroup(action))) verbs.push_back(action);
     if (names.size() == 2) return Key{{}, verbs};
 
     const std::string& verb = names[2];
     if (std::find(verbs.begin(), verbs.end(), verb) == verbs.end()) return std::nullopt;
     if (names.size() == 3) return Key{{}, {"command"}};
     if (names.size() != 4 || names[3] != "command") return std::nullopt;
-    const Group* group = verb == "open" ? main : entry->group(actionGroup(utf8FromAnsi(verb)));
+    const Group* group = verb == "open" ? main : entry->group(actionGroup(verb));
     const std::string* exec = group ? valueOf(*group, "Exec") : nullptr;
-    return Key{exec ? ansiFromUtf8(desktopEntryString(*exec)) : std::string(), {}};
+    return Key{exec ? desktopEntryString(*exec) : std::string(), {}};
 }
 
 std::string XdgClassesRoot::defaultApplication(const std::string& mimeType) const
@@ -189,7 +185,7 @@ std::string XdgClassesRoot::defaultApplication(const std::string& mimeType) cons
         // An entry that runs in a terminal cannot take an address from a window.
         for (const std::string& id : nonEmpty(split(*ids, ';')))
             if (const std::optional<DesktopEntry> entry = findDesktopEntry(id); entry && !entry->runsInTerminal())
-                return ansiFromUtf8(id);
+                return id;
     }
     return {};
 }

@@ -18,7 +18,8 @@
 //   browser.desktop\Location             -> the path of the entry's file
 //   browser.desktop\shell                -> sub-keys "open", then the actions in their listed order
 //   browser.desktop\shell\<verb>\command -> the Exec of the entry or of that action
-// Only reads; every file is opened, read and closed within one lookup.
+// Names and values are the UTF-8 text of the desktop's files. Only reads; every file is opened, read and
+// closed within one lookup.
 class XdgClassesRoot : public ClassesRoot {
 public:
     // mimeAppsLists: the mimeapps.list files, the one that wins first; applicationDirs: the folders that
