@@ -1,0 +1,90 @@
+#include "fulltext/TextQuery.h"
+
+#include <cstdlib>
+#include <xapian.h>
+
+#include "fulltext/IndexTerms.h"
+#include "platform/Error.h"
+#include "platform/FileAccess.h"
+
+namespace {
+
+constexpr unsigned kParserFlags = Xapian::QueryParser::FLAG_PHRASE | Xapian::QueryParser::FLAG_BOOLEAN |
+                                  Xapian::QueryParser::FLAG_LOVEHATE | Xapian::QueryParser::FLAG_WILDCARD |
+                                  Xapian::QueryParser::FLAG_PURE_NOT;
+// A prefix stands for at most this many words, the most frequent, so that "а*" stays quick.
+constexpr Xapian::termcount kMaxWildcardTerms = 500;
+constexpr size_t kSnippetBytes = 300;
+
+constexpr std::string_view kRussianOr = "ИЛИ";
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+}  // namespace
+
+std::string parserQuery(std::string_view query)
+{
+    const std::string text = withoutYo(query);
+    std::string out;
+    out.reserve(text.size());
+    bool inPhrase = false;
+    for (size_t at = 0; at < text.size();) {
+        const bool wordStart = at == 0 || isSpace(text[at - 1]) || text[at - 1] == '(';
+        const size_t end = at + kRussianOr.size();
+        if (!inPhrase && wordStart && text.compare(at, kRussianOr.size(), kRussianOr) == 0 &&
+            (end == text.size() || isSpace(text[end]) || text[end] == ')')) {
+            out += "OR";
+            at = end;
+            continue;
+        }
+        if (text[at] == '"')
+            inPhrase = !inPhrase;
+        out += text[at++];
+    }
+    return out;
+}
+
+TextSearchResult searchTextIndex(const std::string& indexFolder, std::string_view query, size_t maxHits)
+{
+    TextSearchResult result;
+    Xapian::Database db;
+    try {
+        db = Xapian::Database(fileSystemName(indexFolder));
+    } catch (const Xapian::DatabaseNotFoundError&) {
+        return result;
+    }
+    const Xapian::Stem stemmer(kStemmerLanguage);
+    Xapian::QueryParser parser;
+    parser.set_stemmer(stemmer);
+    parser.set_stemming_strategy(Xapian::QueryParser::STEM_SOME);
+    parser.set_default_op(Xapian::Query::OP_AND);
+    parser.set_database(db);
+    parser.set_max_expansion(kMaxWildcardTerms, Xapian::Query::WILDCARD_LIMIT_MOST_FREQUENT);
+    Xapian::Query parsed;
+    try {
+        parsed = parser.parse_query(parserQuery(query), kParserFlags);
+    } catch (const Xapian::QueryParserError&) {
+        result.verdict = QueryVerdict::refused;
+        return result;
+    }
+    if (parsed.empty()) {
+        result.verdict = QueryVerdict::empty;
+        return result;
+    }
+    Xapian::Enquire enquire(db);
+    enquire.set_query(parsed);
+    const Xapian::MSet found = enquire.get_mset(0, static_cast<Xapian::doccount>(maxHits), db.get_doccount());
+    result.found = found.get_matches_estimated();
+    for (Xapian::MSetIterator hit = found.begin(); hit != found.end(); ++hit) {
+        const Xapian::Document doc = hit.get_document();
+        TextHit line;
+        line.issue = static_cast<int32_t>(std::strtol(doc.get_value(kIssueSlot).c_str(), nullptr, 10));
+        line.href = doc.get_value(kHrefSlot);
+        line.title = doc.get_value(kTitleSlot);
+        line.snippet = found.snippet(doc.get_data(), kSnippetBytes, stemmer,
+                                     Xapian::MSet::SNIPPET_BACKGROUND_MODEL | Xapian::MSet::SNIPPET_EXHAUSTIVE,
+                                     "<b>", "</b>", "…");
+        result.hits.push_back(std::move(line));
+    }
+    return result;
+}
