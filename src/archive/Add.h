@@ -30,6 +30,9 @@ public:
     void BitBtn2Click(TObject* Sender);
     void BitBtn3Click(TObject* Sender);
     void FormClose(TObject* Sender);
+
+private:
+    void indexNewArticles(const std::string& listPage);
 };
 
 extern TForm2* Form2;

@@ -316,6 +316,9 @@ IndexReport updateTextIndex(const std::string& listPagePath, const std::string& 
 
 bool emptyTextIndex(const std::string& indexFolder)
 {
+    std::error_code unknown;
+    if (!std::filesystem::exists(fileSystemName(indexFolder), unknown) && !unknown)
+        return true;
     try {
         Xapian::WritableDatabase db(fileSystemName(indexFolder), Xapian::DB_CREATE_OR_OVERWRITE);
         db.commit();
