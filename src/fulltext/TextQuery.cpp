@@ -1,5 +1,6 @@
 #include "fulltext/TextQuery.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <xapian.h>
 
@@ -20,8 +21,22 @@ constexpr std::string_view kRussianOr = "ИЛИ";
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+bool isOperator(std::string_view word)
+{
+    return word == "OR" || word == "AND" || word == "NOT" || word == "XOR";
+}
+
+std::string lowerCased(std::string_view word)
+{
+    std::string out;
+    for (Xapian::Utf8Iterator c(word.data(), word.size()); c != Xapian::Utf8Iterator(); ++c)
+        Xapian::Unicode::append_utf8(out, Xapian::Unicode::tolower(*c));
+    return out;
+}
+
 }  // namespace
 
+// The parser stems no word that begins with a capital, so every word but an operator is lower-cased first.
 std::string parserQuery(std::string_view query)
 {
     const std::string text = withoutYo(query);
@@ -29,17 +44,22 @@ std::string parserQuery(std::string_view query)
     out.reserve(text.size());
     bool inPhrase = false;
     for (size_t at = 0; at < text.size();) {
-        const bool wordStart = at == 0 || isSpace(text[at - 1]) || text[at - 1] == '(';
-        const size_t end = at + kRussianOr.size();
-        if (!inPhrase && wordStart && text.compare(at, kRussianOr.size(), kRussianOr) == 0 &&
-            (end == text.size() || isSpace(text[end]) || text[end] == ')')) {
-            out += "OR";
-            at = end;
+        if (isSpace(text[at])) {
+            out += text[at++];
             continue;
         }
-        if (text[at] == '"')
-            inPhrase = !inPhrase;
-        out += text[at++];
+        size_t end = at;
+        while (end < text.size() && !isSpace(text[end]))
+            ++end;
+        const std::string_view word = std::string_view(text).substr(at, end - at);
+        if (!inPhrase && word == kRussianOr)
+            out += "OR";
+        else if (!inPhrase && isOperator(word))
+            out.append(word);
+        else
+            out += lowerCased(word);
+        inPhrase = (std::count(word.begin(), word.end(), '"') % 2 == 1) != inPhrase;
+        at = end;
     }
     return out;
 }

@@ -28,6 +28,7 @@ const std::vector<TextRule> kTextRules = {
     {"yo_in_query_finds_e", plainArticle("Зелёная елка стоит."), "ёлка", true},
     {"e_in_query_finds_yo", plainArticle("Зеленая ёлка стоит."), "елка", true},
     {"capitals_in_query", plainArticle("Редакция в Самаре."), "САМАРЕ", true},
+    {"capitals_in_query_still_stemmed", plainArticle("Пришли письма читателей."), "ПИСЬМАМИ", true},
     {"capitals_in_text", plainArticle("РЕДАКЦИЯ В САМАРЕ."), "самаре", true},
     {"phrase_in_order", plainArticle("Обзор старых книг и журналов."), "\"старых книг\"", true},
     {"phrase_out_of_order", plainArticle("Обзор старых книг и журналов."), "\"книг старых\"", false},
@@ -118,9 +119,9 @@ TEST(TextResultPage, SaysSoWhenNothingIsFoundOrTheQueryIsRefused)
 
 TEST(TextQueryForms, RussianOrOnlyAsAWordOutsideAPhrase)
 {
-    EXPECT_EQ(parserQuery("кот ИЛИ пёс"), "кот OR пес");
-    EXPECT_EQ(parserQuery("\"кот ИЛИ пёс\""), "\"кот ИЛИ пес\"");
-    EXPECT_EQ(parserQuery("ИЛИЯ ИЛИ"), "ИЛИЯ OR");
+    EXPECT_EQ(parserQuery("Кот ИЛИ ПЁС"), "кот OR пес");
+    EXPECT_EQ(parserQuery("\"кот ИЛИ пёс\" OR Мышь"), "\"кот или пес\" OR мышь");
+    EXPECT_EQ(parserQuery("ИЛИЯ ИЛИ -Слово Клав*"), "илия OR -слово клав*");
 }
 
 TEST(HtmlTextRules, DropsHiddenTextAndDecodesEntities)
