@@ -82,8 +82,8 @@ size_t decodeNumeric(std::string_view text, std::string& out)
     return at < text.size() && text[at] == ';' ? at + 1 : at;
 }
 
-// Elements whose content is no text for the reader.
-constexpr std::array<std::string_view, 2> kHiddenElements = {"script", "style"};
+// Elements whose content is no text of the page for the reader (the title is the list page's link text).
+constexpr std::array<std::string_view, 3> kHiddenElements = {"script", "style", "title"};
 // Tags inside a line of text: they stand for nothing.
 constexpr std::array<std::string_view, 16> kInlineTags = {"a",    "b",    "i",     "u",   "s",      "em",
                                                           "font", "span", "small", "big", "strong", "sup",
