@@ -4,7 +4,9 @@
 #include "archive/IssueImport.h"
 #include "platform/StdCtrls.h"
 #include "platform/SysUtils.h"
+#include "fulltext/TextIndex.h"
 #include "search/SearchFilter.h"
+#include "search/TextSearchFormat.h"
 
 int main(int argc, char** argv)
 {
@@ -15,6 +17,8 @@ int main(int argc, char** argv)
             TStrings staging;
             importIssues({argv[2], argv[3], StrToInt(argv[4]), StrToInt(argv[5])}, staging, [](int) {});
         });
+    if (argc == 4 && argv[1] == kTextIndexAloneOption)
+        return measureAlone([&] { updateTextIndex(argv[2], argv[3], archiveListPageFormat()); });
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -4,7 +4,8 @@
 
 // What the indexer and the query agree on.
 
-// Russian word forms are matched by their Snowball stem.
+// Russian word forms are matched by their Snowball stem. Only the stems are indexed, with their positions,
+// so a phrase matches its words in any of their forms; indexing the forms as well would double the work.
 inline constexpr const char* kStemmerLanguage = "russian";
 
 // A title's words count this many times a body's.

@@ -8,7 +8,9 @@
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 #include <xapian.h>
 
@@ -121,13 +123,13 @@ std::string folderOf(const std::string& path)
 
 class IndexUpdate {
 public:
-    IndexUpdate(Xapian::WritableDatabase& db, const std::string& listPagePath, const ListPageFormat& format,
-                const IndexProgress& progress)
-        : db_(db), listPagePath_(listPagePath), folder_(folderOf(listPagePath)), format_(format),
-          progress_(progress)
+    IndexUpdate(Xapian::WritableDatabase& db, const std::string& indexFolder, const std::string& listPagePath,
+                const ListPageFormat& format, const IndexProgress& progress)
+        : db_(db), indexFolder_(indexFolder), listPagePath_(listPagePath), folder_(folderOf(listPagePath)),
+          format_(format), progress_(progress)
     {
         termGenerator_.set_stemmer(Xapian::Stem(kStemmerLanguage));
-        termGenerator_.set_stemming_strategy(Xapian::TermGenerator::STEM_SOME);
+        termGenerator_.set_stemming_strategy(Xapian::TermGenerator::STEM_ALL_Z);
     }
 
     IndexReport run(const PagePlace& from);
@@ -139,6 +141,7 @@ private:
     void remember(std::string_view bytes);
 
     Xapian::WritableDatabase& db_;
+    const std::string& indexFolder_;
     const std::string& listPagePath_;
     std::string folder_;
     const ListPageFormat& format_;
@@ -149,11 +152,15 @@ private:
     uint64_t total_ = 0;
     std::string recent_;  // the page's last bytes before the current line
     std::vector<ArticleLink> found_;
+    std::optional<Xapian::Database> committed_;  // the index as this update found it; none when new
+    std::unordered_set<std::string> added_;
     std::string bytes_;
 };
 
 IndexReport IndexUpdate::run(const PagePlace& from)
 {
+    if (from.offset > 0)
+        committed_.emplace(fileSystemName(indexFolder_));
     TextReader page(listPagePath_);
     ListPageLinks links(format_.issueHeadingStart, from.issue);
     PagePlace place = from;
@@ -221,8 +228,10 @@ void IndexUpdate::indexArticle(const ArticleLink& link)
     const std::string path = articleFilePath(link.href, folder_);
     if (path.empty())
         return;  // an address on the web, not an article of the archive
-    const std::string id = idTerm(path);
-    if (db_.term_exists(id))
+    std::string id = idTerm(path);
+    // Asked of the index as last committed and of this update's own list: a question to the index being
+    // written would make it write out what it holds in memory, article by article.
+    if (added_.count(id) || (committed_ && committed_->term_exists(id)))
         return;
     if (!readArticleFile(path, bytes_)) {
         ++report_.skipped;
@@ -239,7 +248,8 @@ void IndexUpdate::indexArticle(const ArticleLink& link)
     doc.add_value(kTitleSlot, link.title);
     doc.add_value(kIssueSlot, std::to_string(link.issue));
     doc.set_data(std::string(utf8Prefix(text, kStoredTextBytes)));
-    db_.replace_document(id, doc);
+    db_.add_document(doc);
+    added_.insert(std::move(id));
     ++report_.indexed;
     ++batch_;
 }
@@ -284,7 +294,7 @@ IndexReport updateOnce(const std::string& listPagePath, const std::string& index
         db = Xapian::WritableDatabase(fileSystemName(indexFolder), Xapian::DB_CREATE_OR_OVERWRITE);
         place = PagePlace{0, fingerprint({}), 0};
     }
-    IndexUpdate update(db, listPagePath, format, progress);
+    IndexUpdate update(db, indexFolder, listPagePath, format, progress);
     IndexReport report = update.run(place);
     report.rebuilt = rebuilt;
     return report;

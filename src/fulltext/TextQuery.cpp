@@ -34,9 +34,19 @@ std::string lowerCased(std::string_view word)
     return out;
 }
 
+// Only stems are indexed: the prefix of a prefix query is cut to its own stem, so that "письма*" finds
+// "письмами" as "письм*" does.
+std::string prefixOfStems(std::string_view prefix)
+{
+    const std::string lowered = lowerCased(prefix);
+    if (lowered.empty() || lowered.front() == '-' || lowered.front() == '+')
+        return lowered + "*";
+    return Xapian::Stem(kStemmerLanguage)(lowered) + "*";
+}
+
 }  // namespace
 
-// The parser stems no word that begins with a capital, so every word but an operator is lower-cased first.
+// Every word but an operator is lower-cased first, so that a word typed in capitals is stemmed as any other.
 std::string parserQuery(std::string_view query)
 {
     const std::string text = withoutYo(query);
@@ -56,6 +66,8 @@ std::string parserQuery(std::string_view query)
             out += "OR";
         else if (!inPhrase && isOperator(word))
             out.append(word);
+        else if (!inPhrase && word.size() > 1 && word.back() == '*')
+            out += prefixOfStems(word.substr(0, word.size() - 1));
         else
             out += lowerCased(word);
         inPhrase = (std::count(word.begin(), word.end(), '"') % 2 == 1) != inPhrase;
@@ -76,7 +88,9 @@ TextSearchResult searchTextIndex(const std::string& indexFolder, std::string_vie
     const Xapian::Stem stemmer(kStemmerLanguage);
     Xapian::QueryParser parser;
     parser.set_stemmer(stemmer);
-    parser.set_stemming_strategy(Xapian::QueryParser::STEM_SOME);
+    // The index holds "Z" and the stem of every word; a prefix query is expanded among those terms too.
+    parser.set_stemming_strategy(Xapian::QueryParser::STEM_ALL);
+    parser.add_prefix("", "Z");
     parser.set_default_op(Xapian::Query::OP_AND);
     parser.set_database(db);
     parser.set_max_expansion(kMaxWildcardTerms, Xapian::Query::WILDCARD_LIMIT_MOST_FREQUENT);

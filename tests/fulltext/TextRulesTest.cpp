@@ -39,6 +39,7 @@ const std::vector<TextRule> kTextRules = {
     {"minus_word_present", plainArticle("Кошка и собака."), "кошка -собака", false},
     {"minus_word_absent", plainArticle("Кошка и мышь."), "кошка -собака", true},
     {"prefix", plainArticle("Клавиатуры для долгого письма."), "клавиат*", true},
+    {"prefix_longer_than_the_stem", plainArticle("Клавиатурами для долгого письма."), "клавиатуры*", true},
     {"prefix_not_matching", plainArticle("Клавиатуры для долгого письма."), "монит*", false},
     {"latin_and_numbers", plainArticle("Version 2026 of FooBar."), "foobar 2026", true},
     {"utf8_page", utf8Article("Привет из Самары"), "самары", true},
@@ -121,7 +122,7 @@ TEST(TextQueryForms, RussianOrOnlyAsAWordOutsideAPhrase)
 {
     EXPECT_EQ(parserQuery("Кот ИЛИ ПЁС"), "кот OR пес");
     EXPECT_EQ(parserQuery("\"кот ИЛИ пёс\" OR Мышь"), "\"кот или пес\" OR мышь");
-    EXPECT_EQ(parserQuery("ИЛИЯ ИЛИ -Слово Клав*"), "илия OR -слово клав*");
+    EXPECT_EQ(parserQuery("ИЛИЯ ИЛИ -Слово Письма*"), "илия OR -слово письм*");
 }
 
 TEST(HtmlTextRules, DropsHiddenTextAndDecodesEntities)
