@@ -8,16 +8,14 @@
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 #include <xapian.h>
 
-#include "fulltext/ArticleCharset.h"
-#include "fulltext/ArticleFile.h"
-#include "fulltext/HtmlText.h"
-#include "fulltext/IndexTerms.h"
+#include "fulltext/IndexShard.h"
 #include "fulltext/ListPageLinks.h"
 #include "platform/Error.h"
 #include "platform/FileAccess.h"
@@ -25,14 +23,10 @@
 
 namespace {
 
-// Bumped when what the index holds changes, so that an older index is made anew.
-constexpr std::string_view kIndexFormat = "1";
 // Articles between commits: the memory of a batch stays small, and a kill loses one batch at most.
-constexpr size_t kBatchArticles = 1000;
+constexpr size_t kBatchArticles = 2000;
 // The list page's bytes before the place the index reaches, by which the index knows the page again.
 constexpr size_t kTailBytes = 4096;
-// A result line's snippet is cut from the first part of the text; the rest is indexed all the same.
-constexpr size_t kStoredTextBytes = 64 * 1024;
 // Xapian refuses longer terms.
 constexpr size_t kMaxIdTermBytes = 200;
 
@@ -48,33 +42,6 @@ std::string fingerprint(std::string_view bytes)
     return text;
 }
 
-// Where the index stands in the list page: all articles linked before offset are in it.
-struct PagePlace {
-    uint64_t offset = 0;
-    std::string tail;  // fingerprint of the kTailBytes before offset
-    int32_t issue = 0; // the issue whose block offset lies in
-};
-
-PagePlace storedPlace(const Xapian::Database& db)
-{
-    PagePlace place;
-    if (db.get_metadata("format") != kIndexFormat)
-        return place;
-    place.offset = std::strtoull(db.get_metadata("offset").c_str(), nullptr, 10);
-    place.tail = db.get_metadata("tail");
-    place.issue = static_cast<int32_t>(std::strtol(db.get_metadata("issue").c_str(), nullptr, 10));
-    return place;
-}
-
-void storePlace(Xapian::WritableDatabase& db, const PagePlace& place)
-{
-    db.set_metadata("format", std::string(kIndexFormat));
-    db.set_metadata("offset", std::to_string(place.offset));
-    db.set_metadata("tail", place.tail);
-    db.set_metadata("issue", std::to_string(place.issue));
-    db.commit();
-}
-
 uint64_t fileSize(const std::string& path)
 {
     const int fd = openFile(path, O_RDONLY);
@@ -87,6 +54,8 @@ uint64_t fileSize(const std::string& path)
 // Whether the list page's bytes before place.offset are those the index was made from.
 bool pageHoldsPlace(const std::string& listPagePath, const PagePlace& place)
 {
+    if (place.offset == 0)
+        return true;
     const int fd = openFile(listPagePath, O_RDONLY);
     struct stat status {};
     bool holds = ::fstat(fd, &status) == 0 && place.offset <= static_cast<uint64_t>(status.st_size);
@@ -105,62 +74,65 @@ std::string idTerm(const std::string& path)
     return path.size() + 1 <= kMaxIdTermBytes ? "Q" + path : "Q#" + fingerprint(path);
 }
 
-// Cuts UTF-8 text to at most size bytes, at a character's start.
-std::string_view utf8Prefix(std::string_view text, size_t size)
-{
-    if (text.size() <= size)
-        return text;
-    while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80)
-        --size;
-    return text.substr(0, size);
-}
-
 std::string folderOf(const std::string& path)
 {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+std::string shardFolder(const std::string& indexFolder, unsigned shard)
+{
+    return fileSystemName(indexFolder) + "/" + std::to_string(shard);
+}
+
+// The part an article of the list page falls to, by its place alone, so that every update agrees.
+unsigned shardOf(uint64_t lineStart, size_t linkInLine)
+{
+    const uint64_t mixed = (lineStart + linkInLine) * 0x9E3779B97F4A7C15ull;
+    return static_cast<unsigned>((mixed >> 32) % kIndexShards);
+}
+
 class IndexUpdate {
 public:
-    IndexUpdate(Xapian::WritableDatabase& db, const std::string& indexFolder, const std::string& listPagePath,
-                const ListPageFormat& format, const IndexProgress& progress)
-        : db_(db), indexFolder_(indexFolder), listPagePath_(listPagePath), folder_(folderOf(listPagePath)),
+    IndexUpdate(std::vector<std::unique_ptr<IndexShard>>& shards, const std::string& indexFolder,
+                const std::string& listPagePath, const ListPageFormat& format, const IndexProgress& progress)
+        : shards_(shards), indexFolder_(indexFolder), listPagePath_(listPagePath), folder_(folderOf(listPagePath)),
           format_(format), progress_(progress)
     {
-        termGenerator_.set_stemmer(Xapian::Stem(kStemmerLanguage));
-        termGenerator_.set_stemming_strategy(Xapian::TermGenerator::STEM_ALL_Z);
     }
 
-    IndexReport run(const PagePlace& from);
+    IndexReport run();
 
 private:
     void takeLines(std::string_view lines, uint64_t at, ListPageLinks& links, PagePlace& place);
-    void indexArticle(const ArticleLink& link);
+    void indexArticle(const ArticleLink& link, uint64_t lineStart, size_t linkInLine);
     void commitAt(const PagePlace& place);
     void remember(std::string_view bytes);
 
-    Xapian::WritableDatabase& db_;
+    std::vector<std::unique_ptr<IndexShard>>& shards_;
     const std::string& indexFolder_;
     const std::string& listPagePath_;
     std::string folder_;
     const ListPageFormat& format_;
     const IndexProgress& progress_;
-    Xapian::TermGenerator termGenerator_;
-    IndexReport report_;
     size_t batch_ = 0;
     uint64_t total_ = 0;
     std::string recent_;  // the page's last bytes before the current line
     std::vector<ArticleLink> found_;
-    std::optional<Xapian::Database> committed_;  // the index as this update found it; none when new
+    std::optional<Xapian::Database> committed_;  // the index as this update found it
     std::unordered_set<std::string> added_;
-    std::string bytes_;
 };
 
-IndexReport IndexUpdate::run(const PagePlace& from)
+// The page is read from the earliest place of the parts; each part takes only the articles after its own.
+IndexReport IndexUpdate::run()
 {
-    if (from.offset > 0)
-        committed_.emplace(fileSystemName(indexFolder_));
+    PagePlace from = shards_.front()->openedAt();
+    for (const auto& shard : shards_)
+        if (shard->openedAt().offset < from.offset)
+            from = shard->openedAt();
+    committed_.emplace();
+    for (unsigned shard = 0; shard < shards_.size(); ++shard)
+        committed_->add_database(Xapian::Database(shardFolder(indexFolder_, shard)));
     TextReader page(listPagePath_);
     ListPageLinks links(format_.issueHeadingStart, from.issue);
     PagePlace place = from;
@@ -170,15 +142,20 @@ IndexReport IndexUpdate::run(const PagePlace& from)
     while (page.readLineBlock(lines)) {
         const uint64_t blockStart = at;
         at += lines.size();
-        const size_t taken = static_cast<size_t>(std::min<uint64_t>(lines.size(), from.offset - std::min(from.offset, blockStart)));
+        const size_t taken =
+            static_cast<size_t>(std::min<uint64_t>(lines.size(), from.offset - std::min(from.offset, blockStart)));
         remember(lines.substr(0, taken));
         if (taken < lines.size())
             takeLines(lines.substr(taken), blockStart + taken, links, place);
     }
     page.close();
-    if (place.offset != from.offset || batch_ > 0)
-        commitAt(place);
-    return report_;
+    commitAt(place);
+    IndexReport report;
+    for (const auto& shard : shards_) {
+        report.indexed += shard->indexed();
+        report.skipped += shard->skipped();
+    }
+    return report;
 }
 
 // Only whole lines are taken: a last line without its line end (a page being written, or torn) waits.
@@ -194,8 +171,8 @@ void IndexUpdate::takeLines(std::string_view lines, uint64_t at, ListPageLinks& 
             commitAt(place);
         found_.clear();
         links.takeLine(line, found_);
-        for (const ArticleLink& link : found_)
-            indexArticle(link);
+        for (size_t i = 0; i < found_.size(); ++i)
+            indexArticle(found_[i], at, i);
         if (!found_.empty() && progress_)
             progress_(at, total_);
         remember(lines.substr(0, lineFeed + 1));
@@ -215,67 +192,79 @@ void IndexUpdate::remember(std::string_view bytes)
         recent_.erase(0, recent_.size() - kTailBytes);
 }
 
+// Every part commits at the same place; the parts work on while the slowest finishes.
 void IndexUpdate::commitAt(const PagePlace& place)
 {
     PagePlace stored = place;
     stored.tail = fingerprint(std::string_view(recent_).substr(recent_.size() - std::min(recent_.size(), kTailBytes)));
-    storePlace(db_, stored);
+    for (const auto& shard : shards_)
+        shard->requestCommit(stored);
+    for (const auto& shard : shards_)
+        shard->awaitCommits();
     batch_ = 0;
 }
 
-void IndexUpdate::indexArticle(const ArticleLink& link)
+void IndexUpdate::indexArticle(const ArticleLink& link, uint64_t lineStart, size_t linkInLine)
 {
-    const std::string path = articleFilePath(link.href, folder_);
+    IndexShard& shard = *shards_[shardOf(lineStart, linkInLine)];
+    if (lineStart < shard.openedAt().offset)
+        return;  // that part has it from an earlier update
+    std::string path = articleFilePath(link.href, folder_);
     if (path.empty())
         return;  // an address on the web, not an article of the archive
     std::string id = idTerm(path);
-    // Asked of the index as last committed and of this update's own list: a question to the index being
-    // written would make it write out what it holds in memory, article by article.
-    if (added_.count(id) || (committed_ && committed_->term_exists(id)))
+    // Asked of the index as it was found and of this update's own list: a question to the parts being
+    // written would make them write out what they hold in memory, article by article.
+    if (added_.count(id) || committed_->term_exists(id))
         return;
-    if (!readArticleFile(path, bytes_)) {
-        ++report_.skipped;
-        return;
-    }
-    const std::string text = withoutYo(htmlToText(pageAsUtf8(bytes_)));
-    Xapian::Document doc;
-    termGenerator_.set_document(doc);
-    termGenerator_.index_text(withoutYo(link.title), kTitleWeight);
-    termGenerator_.increase_termpos();
-    termGenerator_.index_text(text);
-    doc.add_boolean_term(id);
-    doc.add_value(kHrefSlot, link.href);
-    doc.add_value(kTitleSlot, link.title);
-    doc.add_value(kIssueSlot, std::to_string(link.issue));
-    doc.set_data(std::string(utf8Prefix(text, kStoredTextBytes)));
-    db_.add_document(doc);
-    added_.insert(std::move(id));
-    ++report_.indexed;
+    added_.insert(id);
+    shard.add(link, std::move(path), std::move(id));
     ++batch_;
 }
 
-// Opens the index for writing, made anew when it is not there, damaged or of another format.
-Xapian::WritableDatabase openForUpdate(const std::string& folder, bool& rebuilt)
+// Opens the parts for writing, made anew when they are damaged; a part that is missing is made empty and
+// takes its articles from the page's start.
+std::vector<std::unique_ptr<IndexShard>> openShards(const std::string& indexFolder, int mode, bool& rebuilt)
 {
-    const std::string name = fileSystemName(folder);
+    std::filesystem::create_directories(fileSystemName(indexFolder));
+    std::vector<std::unique_ptr<IndexShard>> shards;
     try {
-        return Xapian::WritableDatabase(name, Xapian::DB_CREATE_OR_OPEN);
+        for (unsigned shard = 0; shard < kIndexShards; ++shard)
+            shards.push_back(std::make_unique<IndexShard>(Xapian::WritableDatabase(shardFolder(indexFolder, shard), mode)));
+        return shards;
     } catch (const Xapian::DatabaseLockError&) {
         throw;
     } catch (const Xapian::DatabaseError&) {
         rebuilt = true;
     }
-    discardTextIndex(folder);
-    return Xapian::WritableDatabase(name, Xapian::DB_CREATE_OR_OVERWRITE);
+    shards.clear();
+    discardTextIndex(indexFolder);
+    std::filesystem::create_directories(fileSystemName(indexFolder));
+    for (unsigned shard = 0; shard < kIndexShards; ++shard)
+        shards.push_back(std::make_unique<IndexShard>(
+            Xapian::WritableDatabase(shardFolder(indexFolder, shard), Xapian::DB_CREATE_OR_OVERWRITE)));
+    return shards;
+}
+
+bool shardsHoldPage(const std::vector<std::unique_ptr<IndexShard>>& shards, const std::string& listPagePath)
+{
+    for (const auto& shard : shards)
+        if (!pageHoldsPlace(listPagePath, shard->openedAt()))
+            return false;
+    return true;
 }
 
 // Whether the index holds every article of the list page; false as well when it cannot be read.
 bool upToDate(const std::string& listPagePath, const std::string& indexFolder)
 {
     try {
-        const Xapian::Database db(fileSystemName(indexFolder));
-        const PagePlace place = storedPlace(db);
-        return place.offset == fileSize(listPagePath) && pageHoldsPlace(listPagePath, place);
+        const uint64_t size = fileSize(listPagePath);
+        for (unsigned shard = 0; shard < kIndexShards; ++shard) {
+            const PagePlace place = storedPlace(Xapian::Database(shardFolder(indexFolder, shard)));
+            if (place.offset != size || !pageHoldsPlace(listPagePath, place))
+                return false;
+        }
+        return true;
     } catch (const Xapian::Error&) {
         return false;
     }
@@ -287,15 +276,13 @@ IndexReport updateOnce(const std::string& listPagePath, const std::string& index
     if (upToDate(listPagePath, indexFolder))
         return {};
     bool rebuilt = false;
-    Xapian::WritableDatabase db = openForUpdate(indexFolder, rebuilt);
-    PagePlace place = storedPlace(db);
-    if (!pageHoldsPlace(listPagePath, place)) {
-        db.close();
-        db = Xapian::WritableDatabase(fileSystemName(indexFolder), Xapian::DB_CREATE_OR_OVERWRITE);
-        place = PagePlace{0, fingerprint({}), 0};
+    std::vector<std::unique_ptr<IndexShard>> shards = openShards(indexFolder, Xapian::DB_CREATE_OR_OPEN, rebuilt);
+    if (!shardsHoldPage(shards, listPagePath)) {
+        // Another page than the one the index was made from: made anew from its start.
+        shards.clear();
+        shards = openShards(indexFolder, Xapian::DB_CREATE_OR_OVERWRITE, rebuilt);
     }
-    IndexUpdate update(db, indexFolder, listPagePath, format, progress);
-    IndexReport report = update.run(place);
+    IndexReport report = IndexUpdate(shards, indexFolder, listPagePath, format, progress).run();
     report.rebuilt = rebuilt;
     return report;
 }
@@ -330,8 +317,8 @@ bool emptyTextIndex(const std::string& indexFolder)
     if (!std::filesystem::exists(fileSystemName(indexFolder), unknown) && !unknown)
         return true;
     try {
-        Xapian::WritableDatabase db(fileSystemName(indexFolder), Xapian::DB_CREATE_OR_OVERWRITE);
-        db.commit();
+        for (unsigned shard = 0; shard < kIndexShards; ++shard)
+            Xapian::WritableDatabase(shardFolder(indexFolder, shard), Xapian::DB_CREATE_OR_OVERWRITE).commit();
         return true;
     } catch (const Xapian::DatabaseLockError&) {
         return false;

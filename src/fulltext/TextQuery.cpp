@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <xapian.h>
 
+#include "fulltext/IndexShard.h"
 #include "fulltext/IndexTerms.h"
 #include "platform/Error.h"
 #include "platform/FileAccess.h"
@@ -81,7 +82,8 @@ TextSearchResult searchTextIndex(const std::string& indexFolder, std::string_vie
     TextSearchResult result;
     Xapian::Database db;
     try {
-        db = Xapian::Database(fileSystemName(indexFolder));
+        for (unsigned shard = 0; shard < kIndexShards; ++shard)
+            db.add_database(Xapian::Database(fileSystemName(indexFolder) + "/" + std::to_string(shard)));
     } catch (const Xapian::DatabaseNotFoundError&) {
         return result;
     }

@@ -25,7 +25,7 @@ std::vector<TextArchive::Article> articles(const std::string& prefix, int count,
 // Every file of the index overwritten with bytes that are no index.
 void damageIndexFiles(const std::string& folder, const QString& nameFilter)
 {
-    QDirIterator files(QString::fromStdString(folder), {nameFilter}, QDir::Files);
+    QDirIterator files(QString::fromStdString(folder), {nameFilter}, QDir::Files, QDirIterator::Subdirectories);
     int damaged = 0;
     while (files.hasNext()) {
         const std::string path = files.next().toStdString();
@@ -106,6 +106,19 @@ TEST(IndexInStep, ADeletedIndexIsMadeAgain)
     EXPECT_EQ(archive.search("эпсилон").result.found, 2u);
 }
 
+TEST(IndexInStep, APartOfTheIndexDeletedIsMadeAgainAlone)
+{
+    TextArchive archive;
+    archive.addIssue(1, articles("a", 40, "ипсилон"));
+    archive.import(1, 1);
+    ASSERT_EQ(archive.search("ипсилон").result.found, 40u);
+    ASSERT_TRUE(QDir(QString::fromStdString(archive.indexFolder() + "/1")).removeRecursively());
+    const TextSearch search = archive.search("ипсилон");
+    EXPECT_EQ(search.result.found, 40u);
+    EXPECT_GT(search.index.indexed, 0u);
+    EXPECT_LT(search.index.indexed, 40u) << "only the deleted part's articles are read again";
+}
+
 class DamagedIndex : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(DamagedIndex, IsMadeAnewAndTheUserToldOnce)
@@ -155,14 +168,14 @@ TEST(IndexInStep, AKilledUpdateLeavesItsLastBatchAndTheNextSearchCompletesIt)
 {
     TextArchive archive;
     // More than a batch: the update commits at the second issue's heading and is killed in that issue.
-    archive.addIssue(1, articles("a", 1000, "тета"));
+    archive.addIssue(1, articles("a", 2000, "тета"));
     archive.addIssue(2, articles("b", 60, "тета"));
     archive.import(1, 2);
-    updateKilledAfter(archive, 1030);
-    EXPECT_EQ(searchTextIndex(archive.indexFolder(), "тета").found, 1000u) << "the committed batch is usable";
+    updateKilledAfter(archive, 2030);
+    EXPECT_EQ(searchTextIndex(archive.indexFolder(), "тета").found, 2000u) << "the committed batch is usable";
     const TextSearch completed = archive.search("тета");
     EXPECT_EQ(completed.index.indexed, 60u);
-    EXPECT_EQ(completed.result.found, 1060u);
+    EXPECT_EQ(completed.result.found, 2060u);
 }
 
 TEST(IndexInStep, AnUpdateKilledBeforeItsFirstCommitLeavesTheIndexAsItWas)
