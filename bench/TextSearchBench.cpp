@@ -249,7 +249,9 @@ void BM_RecollqProcess(benchmark::State& state)
     for (auto _ : state) {
         for (size_t i = 0; i < kProcessQueries; ++i) {
             const Clock::time_point start = Clock::now();
-            const auto run = runChild("recollq", {"-c", conf, "-b", "-n", "100", queries[i * 5]}, "/dev/null");
+            // recollq takes its arguments in the locale's encoding, which must be UTF-8 for the query.
+            const auto run = runChild("env", {"LC_ALL=C.UTF-8", "recollq", "-c", conf, "-b", "-n", "100", queries[i * 5]},
+                                      "/dev/null");
             if (!run)
                 return state.SkipWithError("recollq failed");
             times.push_back(msSince(start));

@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <algorithm>
+#include <vector>
 
 #include "platform/Cp1251.h"
 
@@ -90,27 +91,28 @@ std::string pageAsUtf8(std::string_view page)
 
 std::string utf8ToCp1251Html(std::string_view text)
 {
+    // The code page's byte of each UTF-16 code, 0 where it has none (and for NUL itself).
+    static const std::vector<unsigned char> bytes = [] {
+        std::vector<unsigned char> table(0x10000, 0);
+        for (int b = 1; b < 256; ++b) {
+            const char byte = static_cast<char>(b);
+            table[fromAnsi(std::string_view(&byte, 1)).front().unicode()] = static_cast<unsigned char>(b);
+        }
+        return table;
+    }();
     const QString unicode = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     std::string out;
     out.reserve(static_cast<size_t>(unicode.size()));
     for (qsizetype i = 0; i < unicode.size(); ++i) {
         const QChar c = unicode[i];
-        if (c.unicode() < 0x80) {
-            out += static_cast<char>(c.unicode());
+        if (const unsigned char byte = bytes[c.unicode()]) {
+            out += static_cast<char>(byte);
             continue;
         }
         char32_t code = c.unicode();
-        qsizetype units = 1;
-        if (c.isHighSurrogate() && i + 1 < unicode.size() && unicode[i + 1].isLowSurrogate()) {
-            code = QChar::surrogateToUcs4(c, unicode[i + 1]);
-            units = 2;
-        }
-        const QString one = unicode.mid(i, units);
-        if (units == 1 && isAnsiRepresentable(one))
-            out += toAnsi(one);
-        else
-            out += "&#" + std::to_string(static_cast<uint32_t>(code)) + ";";
-        i += units - 1;
+        if (c.isHighSurrogate() && i + 1 < unicode.size() && unicode[i + 1].isLowSurrogate())
+            code = QChar::surrogateToUcs4(c, unicode[++i]);
+        out += "&#" + std::to_string(static_cast<uint32_t>(code)) + ";";
     }
     return out;
 }

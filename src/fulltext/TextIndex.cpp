@@ -24,7 +24,7 @@
 namespace {
 
 // Articles between commits: the memory of a batch stays small, and a kill loses one batch at most.
-constexpr size_t kBatchArticles = 2000;
+constexpr size_t kBatchArticles = 1000;
 // The list page's bytes before the place the index reaches, by which the index knows the page again.
 constexpr size_t kTailBytes = 4096;
 // Xapian refuses longer terms.
@@ -223,9 +223,11 @@ void IndexUpdate::indexArticle(const ArticleLink& link, uint64_t lineStart, size
 }
 
 // Opens the parts for writing, made anew when they are damaged; a part that is missing is made empty and
-// takes its articles from the page's start.
+// takes its articles from the page's start. No article is ever taken out of a part, so a part keeps no
+// list of each article's terms.
 std::vector<std::unique_ptr<IndexShard>> openShards(const std::string& indexFolder, int mode, bool& rebuilt)
 {
+    mode |= Xapian::DB_NO_TERMLIST;
     std::filesystem::create_directories(fileSystemName(indexFolder));
     std::vector<std::unique_ptr<IndexShard>> shards;
     try {
@@ -241,8 +243,8 @@ std::vector<std::unique_ptr<IndexShard>> openShards(const std::string& indexFold
     discardTextIndex(indexFolder);
     std::filesystem::create_directories(fileSystemName(indexFolder));
     for (unsigned shard = 0; shard < kIndexShards; ++shard)
-        shards.push_back(std::make_unique<IndexShard>(
-            Xapian::WritableDatabase(shardFolder(indexFolder, shard), Xapian::DB_CREATE_OR_OVERWRITE)));
+        shards.push_back(std::make_unique<IndexShard>(Xapian::WritableDatabase(
+            shardFolder(indexFolder, shard), Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_NO_TERMLIST)));
     return shards;
 }
 
@@ -318,7 +320,9 @@ bool emptyTextIndex(const std::string& indexFolder)
         return true;
     try {
         for (unsigned shard = 0; shard < kIndexShards; ++shard)
-            Xapian::WritableDatabase(shardFolder(indexFolder, shard), Xapian::DB_CREATE_OR_OVERWRITE).commit();
+            Xapian::WritableDatabase(shardFolder(indexFolder, shard),
+                                     Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_NO_TERMLIST)
+                .commit();
         return true;
     } catch (const Xapian::DatabaseLockError&) {
         return false;

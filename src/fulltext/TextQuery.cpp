@@ -117,9 +117,8 @@ TextSearchResult searchTextIndex(const std::string& indexFolder, std::string_vie
         line.issue = static_cast<int32_t>(std::strtol(doc.get_value(kIssueSlot).c_str(), nullptr, 10));
         line.href = doc.get_value(kHrefSlot);
         line.title = doc.get_value(kTitleSlot);
-        line.snippet = found.snippet(doc.get_data(), kSnippetBytes, stemmer,
-                                     Xapian::MSet::SNIPPET_BACKGROUND_MODEL | Xapian::MSet::SNIPPET_EXHAUSTIVE,
-                                     "<b>", "</b>", "…");
+        // Without the background model, which would look up every word of the text in the index.
+        line.snippet = found.snippet(doc.get_data(), kSnippetBytes, stemmer, 0, "<b>", "</b>", "…");
         result.hits.push_back(std::move(line));
     }
     return result;

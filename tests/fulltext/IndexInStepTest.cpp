@@ -139,7 +139,7 @@ TEST_P(DamagedIndex, IsMadeAnewAndTheUserToldOnce)
     EXPECT_EQ(readFile(archive.resultPage()).find(ansi("повреждён")), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, DamagedIndex, ::testing::Values("*", "postlist*", "termlist*"),
+INSTANTIATE_TEST_SUITE_P(Files, DamagedIndex, ::testing::Values("*", "postlist*", "position*"),
                          [](const auto& info) {
                              const std::string name = info.param;
                              return name == "*" ? std::string("every_file") : name.substr(0, name.size() - 1);
@@ -168,14 +168,14 @@ TEST(IndexInStep, AKilledUpdateLeavesItsLastBatchAndTheNextSearchCompletesIt)
 {
     TextArchive archive;
     // More than a batch: the update commits at the second issue's heading and is killed in that issue.
-    archive.addIssue(1, articles("a", 2000, "тета"));
+    archive.addIssue(1, articles("a", 1000, "тета"));
     archive.addIssue(2, articles("b", 60, "тета"));
     archive.import(1, 2);
-    updateKilledAfter(archive, 2030);
-    EXPECT_EQ(searchTextIndex(archive.indexFolder(), "тета").found, 2000u) << "the committed batch is usable";
+    updateKilledAfter(archive, 1030);
+    EXPECT_EQ(searchTextIndex(archive.indexFolder(), "тета").found, 1000u) << "the committed batch is usable";
     const TextSearch completed = archive.search("тета");
     EXPECT_EQ(completed.index.indexed, 60u);
-    EXPECT_EQ(completed.result.found, 2060u);
+    EXPECT_EQ(completed.result.found, 1060u);
 }
 
 TEST(IndexInStep, AnUpdateKilledBeforeItsFirstCommitLeavesTheIndexAsItWas)
