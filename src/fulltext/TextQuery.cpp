@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 #include <xapian.h>
 
 #include "fulltext/IndexShard.h"
 #include "fulltext/IndexTerms.h"
-#include "platform/Error.h"
 #include "platform/FileAccess.h"
 
 namespace {
@@ -17,6 +17,9 @@ constexpr unsigned kParserFlags = Xapian::QueryParser::FLAG_PHRASE | Xapian::Que
 // A prefix stands for at most this many words, the most frequent, so that "а*" stays quick.
 constexpr Xapian::termcount kMaxWildcardTerms = 500;
 constexpr size_t kSnippetBytes = 300;
+// Up to this many matches are counted exactly; beyond, the library's estimate is given, since counting
+// every match of a common word would take most of a query's time.
+constexpr Xapian::doccount kCountedExactly = 1000;
 
 constexpr std::string_view kRussianOr = "ИЛИ";
 
@@ -43,6 +46,60 @@ std::string prefixOfStems(std::string_view prefix)
     if (lowered.empty() || lowered.front() == '-' || lowered.front() == '+')
         return lowered + "*";
     return Xapian::Stem(kStemmerLanguage)(lowered) + "*";
+}
+
+// Letters lower-cased where that keeps their length in UTF-8: Latin, and Cyrillic А to Я and Ё. Enough
+// to find a stem's place; the snippet itself compares words properly.
+std::string sameLengthLower(std::string_view text)
+{
+    std::string out(text);
+    for (size_t at = 0; at < out.size(); ++at) {
+        auto& c = reinterpret_cast<unsigned char&>(out[at]);
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<unsigned char>(c + 0x20);
+        } else if (c == 0xD0 && at + 1 < out.size()) {
+            auto& next = reinterpret_cast<unsigned char&>(out[++at]);
+            if (next >= 0x90 && next <= 0x9F)  // А..П -> а..п
+                next = static_cast<unsigned char>(next + 0x20);
+            else if (next >= 0xA0 && next <= 0xAF) {  // Р..Я -> р..я
+                c = 0xD1;
+                next = static_cast<unsigned char>(next - 0x20);
+            }
+        }
+    }
+    return out;
+}
+
+// The stems the query looks for; empty when it holds other terms (prefixes), whose places are not known.
+std::vector<std::string> queryStems(const Xapian::Query& query)
+{
+    std::vector<std::string> stems;
+    for (auto term = query.get_unique_terms_begin(); term != query.get_unique_terms_end(); ++term)
+        if ((*term).size() > 1 && (*term)[0] == 'Z')
+            stems.push_back((*term).substr(1));
+    return stems;
+}
+
+// The part of a long text around the first place where one of the stems begins, so that the snippet
+// reads a few kilobytes rather than the whole article; the whole text when none is found.
+std::string_view aroundFirstStem(std::string_view text, const std::vector<std::string>& stems)
+{
+    constexpr size_t kBefore = 600, kAfter = 1800;
+    if (text.size() <= kBefore + kAfter || stems.empty())
+        return text;
+    const std::string lowered = sameLengthLower(text);
+    size_t first = std::string::npos;
+    for (const std::string& stem : stems)
+        first = std::min(first, lowered.find(stem));
+    if (first == std::string::npos)
+        return text.substr(0, kBefore + kAfter);
+    size_t from = first > kBefore ? first - kBefore : 0;
+    while (from > 0 && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80)
+        --from;
+    size_t to = std::min(text.size(), first + kAfter);
+    while (to < text.size() && (static_cast<unsigned char>(text[to]) & 0xC0) == 0x80)
+        ++to;
+    return text.substr(from, to - from);
 }
 
 }  // namespace
@@ -109,8 +166,10 @@ TextSearchResult searchTextIndex(const std::string& indexFolder, std::string_vie
     }
     Xapian::Enquire enquire(db);
     enquire.set_query(parsed);
-    const Xapian::MSet found = enquire.get_mset(0, static_cast<Xapian::doccount>(maxHits), db.get_doccount());
+    const Xapian::MSet found = enquire.get_mset(0, static_cast<Xapian::doccount>(maxHits), kCountedExactly);
     result.found = found.get_matches_estimated();
+    result.foundExactly = found.get_matches_lower_bound() == found.get_matches_upper_bound();
+    const std::vector<std::string> stems = queryStems(parsed);
     for (Xapian::MSetIterator hit = found.begin(); hit != found.end(); ++hit) {
         const Xapian::Document doc = hit.get_document();
         TextHit line;
@@ -118,7 +177,9 @@ TextSearchResult searchTextIndex(const std::string& indexFolder, std::string_vie
         line.href = doc.get_value(kHrefSlot);
         line.title = doc.get_value(kTitleSlot);
         // Without the background model, which would look up every word of the text in the index.
-        line.snippet = found.snippet(doc.get_data(), kSnippetBytes, stemmer, 0, "<b>", "</b>", "…");
+        const std::string text = doc.get_data();
+        line.snippet = found.snippet(std::string(aroundFirstStem(text, stems)), kSnippetBytes, stemmer, 0, "<b>",
+                                     "</b>", "…");
         result.hits.push_back(std::move(line));
     }
     return result;

@@ -27,6 +27,7 @@ enum class QueryVerdict {
 struct TextSearchResult {
     QueryVerdict verdict = QueryVerdict::run;
     uint64_t found = 0;   // articles that match
+    bool foundExactly = true;  // false when found is an estimate: many articles match
     std::vector<TextHit> hits;  // the best maxHits of them, best first
 };
 

@@ -20,7 +20,7 @@ std::string summaryLine(std::string_view query, const TextSearchResult& result)
     case QueryVerdict::run:
         break;
     }
-    line += "найдено статей: " + std::to_string(result.found);
+    line += "найдено статей: " + std::string(result.foundExactly ? "" : "около ") + std::to_string(result.found);
     if (result.found > result.hits.size())
         line += ", показаны первые " + std::to_string(result.hits.size());
     return line + "</p>";

@@ -106,6 +106,19 @@ TEST(TextResultPage, HasTheListPageConventionsAndItsAddresses)
     EXPECT_EQ(bareLineFeeds, 0u);
 }
 
+TEST(TextResultPage, TheSnippetOfALongArticleShowsWhereTheWordIs)
+{
+    std::string filler;
+    for (int i = 0; i < 400; ++i)
+        filler += "Обычный текст без искомого. ";
+    TextArchive archive;
+    archive.addIssue(2, {{"long.htm", "Длинная статья", plainArticle(filler + "Здесь ПИСЬМАМИ кончается.")}});
+    archive.import(2, 2);
+    const TextSearch search = archive.search("письмо");
+    ASSERT_EQ(search.result.hits.size(), 1u);
+    EXPECT_NE(search.result.hits[0].snippet.find("<b>ПИСЬМАМИ</b>"), std::string::npos) << search.result.hits[0].snippet;
+}
+
 TEST(TextResultPage, SaysSoWhenNothingIsFoundOrTheQueryIsRefused)
 {
     TextArchive archive;
