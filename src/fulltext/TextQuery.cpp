@@ -80,23 +80,38 @@ std::vector<std::string> queryStems(const Xapian::Query& query)
     return stems;
 }
 
+// The place where one of the stems first begins in the text, npos when none does. The text is lower-cased
+// a piece at a time, since the place is mostly near its start.
+size_t firstStemPlace(std::string_view text, const std::vector<std::string>& stems)
+{
+    constexpr size_t kPiece = 2048;
+    size_t longest = 0;
+    for (const std::string& stem : stems)
+        longest = std::max(longest, stem.size());
+    for (size_t from = 0; from < text.size(); from += kPiece) {
+        // Each piece overlaps the next by a stem's length, so that no place is missed at a seam.
+        const std::string lowered = sameLengthLower(text.substr(from, kPiece + longest));
+        size_t first = std::string::npos;
+        for (const std::string& stem : stems)
+            first = std::min(first, lowered.find(stem));
+        if (first != std::string::npos)
+            return from + first;
+    }
+    return std::string::npos;
+}
+
 // The part of a long text around the first place where one of the stems begins, so that the snippet
-// reads a few kilobytes rather than the whole article; the whole text when none is found.
+// reads a little of the article rather than all of it; the text's start when none is found.
 std::string_view aroundFirstStem(std::string_view text, const std::vector<std::string>& stems)
 {
-    constexpr size_t kBefore = 600, kAfter = 1800;
-    if (text.size() <= kBefore + kAfter || stems.empty())
+    constexpr size_t kBefore = 300, kAfter = 900;
+    if (text.size() <= kBefore + kAfter)
         return text;
-    const std::string lowered = sameLengthLower(text);
-    size_t first = std::string::npos;
-    for (const std::string& stem : stems)
-        first = std::min(first, lowered.find(stem));
-    if (first == std::string::npos)
-        return text.substr(0, kBefore + kAfter);
-    size_t from = first > kBefore ? first - kBefore : 0;
+    const size_t first = stems.empty() ? std::string::npos : firstStemPlace(text, stems);
+    size_t from = first != std::string::npos && first > kBefore ? first - kBefore : 0;
     while (from > 0 && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80)
         --from;
-    size_t to = std::min(text.size(), first + kAfter);
+    size_t to = std::min(text.size(), from + kBefore + kAfter);
     while (to < text.size() && (static_cast<unsigned char>(text[to]) & 0xC0) == 0x80)
         ++to;
     return text.substr(from, to - from);
