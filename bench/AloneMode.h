@@ -12,6 +12,8 @@
 inline constexpr std::string_view kSearchAloneOption = "--search-alone";
 // `pelora_bench --import-alone LIST_PAGE ROOT FIRST LAST`: one import into an existing list page.
 inline constexpr std::string_view kImportAloneOption = "--import-alone";
+// `pelora_bench --text-index-alone LIST_PAGE INDEX_FOLDER`: the full-text index brought in step.
+inline constexpr std::string_view kTextIndexAloneOption = "--text-index-alone";
 
 // This process's memory in KiB, from /proc/self/status. The peak counts only what the program used since it
 // started, unlike the peak of getrusage, which a spawned child inherits from its parent through the exec.

@@ -7,7 +7,9 @@
 #include "archive/IssueImport.h"
 #include "platform/StdCtrls.h"
 #include "platform/files/SysUtils.h"
+#include "fulltext/TextIndex.h"
 #include "search/SearchFilter.h"
+#include "search/TextSearchFormat.h"
 
 int main(int argc, char** argv)
 {
@@ -23,6 +25,8 @@ int main(int argc, char** argv)
             std::printf("%s\n", frame.c_str());
         return 0;
     }
+    if (argc == 4 && argv[1] == kTextIndexAloneOption)
+        return measureAlone([&] { updateTextIndex(argv[2], argv[3], archiveListPageFormat()); });
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -5,8 +5,11 @@
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
 #include "platform/BusyInput.h"
+#include "fulltext/TextIndex.h"
 #include "platform/ComCtrls.h"
+#include "platform/files/Error.h"
 #include "platform/files/SysUtils.h"
+#include "search/TextSearchFormat.h"
 
 TForm2* Form2 = nullptr;
 
@@ -46,10 +49,26 @@ void TForm2::BitBtn1Click(TObject*)
     request.listPage = joinArchivePath(Form1->Edit1->Text(), kListPageFileName);
     request.root = dl1->Directory();
     importIssues(request, Memo1->Lines, [](int position) { Form5->ProgressBar1->setPosition(position); });
+    indexNewArticles(request.listPage);
     Navigation.historyDepth = 0;
     Navigation.forwardAllowance = 0;
     Form5->Close();
     BitBtn2->setEnabled(true);
+}
+
+// The second stage on the same bar: the new issues' articles go into the full-text index. The index is a
+// cache; what cannot be indexed now (another copy of the program writes it, the disk is full) the next
+// full-text search completes, so the import itself has not failed.
+void TForm2::indexNewArticles(const std::string& listPage)
+{
+    Form5->ProgressBar1->setPosition(0);
+    try {
+        updateTextIndex(listPage, joinArchivePath(Form1->Edit1->Text(), kTextIndexFolderName), archiveListPageFormat(),
+                        [](uint64_t done, uint64_t total) {
+                            Form5->ProgressBar1->setPosition(total ? static_cast<int>(done * 100 / total) : 100);
+                        });
+    } catch (const Error&) {
+    }
 }
 
 void TForm2::BitBtn2Click(TObject*) { Close(); }

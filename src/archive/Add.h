@@ -34,6 +34,9 @@ public:
 protected:
     // The labels name the edits they stand for, and the folder list gets a name, for a screen reader.
     void Loaded() override;
+
+private:
+    void indexNewArticles(const std::string& listPage);
 };
 
 extern TForm2* Form2;

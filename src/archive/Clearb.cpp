@@ -2,6 +2,7 @@
 
 #include "archive/ClearList.h"
 #include "browser/IBrowser.h"
+#include "fulltext/TextIndex.h"
 #include "platform/files/AppendLock.h"
 #include "platform/BusyInput.h"
 
@@ -26,6 +27,8 @@ void TForm3::BitBtn1Click(TObject*)
     stageEmptyListPage(Memo1->Lines);
     // Under the list page's lock, so that an import's block never goes into the replaced page.
     replaceAppendedFile(joinArchivePath(Form1->Edit1->Text(), kListPageFileName), Memo1->Lines.lines());
+    // When the index cannot be had now, the next full-text search sees the page changed and empties it then.
+    emptyTextIndex(joinArchivePath(Form1->Edit1->Text(), kTextIndexFolderName));
     Form1->BitBtn3->Click();
     Close();
 }

@@ -3,8 +3,11 @@
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
 #include "platform/BusyInput.h"
+#include "fulltext/TextSearchPage.h"
 #include "platform/files/Cp1251.h"
+#include "search/IndexProgressWindow.h"
 #include "search/SearchFilter.h"
+#include "search/TextSearchFormat.h"
 
 TForm4* Form4 = nullptr;
 
@@ -15,10 +18,12 @@ TForm4::TForm4() : TForm("TForm4", ":/forms/search/Finder.form")
     field("BitBtn1", BitBtn1);
     field("BitBtn2", BitBtn2);
     field("Memo1", Memo1);
+    field("BitBtn3", BitBtn3);
     handler("BitBtn1Click", [this](TObject* s) { BitBtn1Click(s); });
     handler("BitBtn2Click", [this](TObject* s) { BitBtn2Click(s); });
     setKeyButtons("BitBtn1", "BitBtn2");
     setBelongsTo([] { return Form1; });
+    handler("BitBtn3Click", [this](TObject* s) { BitBtn3Click(s); });
 }
 
 // The page is streamed to its file rather than staged whole, so a large list page costs little memory.
@@ -32,7 +37,30 @@ void TForm4::BitBtn1Click(TObject*)
     // matches no line.
     const std::string query = isAnsiRepresentable(Edit1->text()) ? Edit1->Text() : std::string();
     writeSearchPage(joinArchivePath(folder, kListPageFileName), searchPage, query);
-    Form1->WebBrowser1->Navigate(searchPage);
+    showFoundPage(searchPage);
+}
+
+// The index first takes the articles the list page has and it lacks; a query the parser refuses gives a
+// page that says so. Failures end the handler before the view is asked, as in the search.
+void TForm4::BitBtn3Click(TObject*)
+{
+    const std::string folder = Form1->Edit1->Text();
+    const std::string resultPage = joinArchivePath(folder, kTextSearchPageFileName);
+    const std::string query = Edit1->text().toUtf8().toStdString();
+    const ListPageFormat format = archiveListPageFormat();
+    TextSearch search;
+    {
+        IndexProgressWindow progress;
+        search = searchArticles(joinArchivePath(folder, kListPageFileName), joinArchivePath(folder, kTextIndexFolderName),
+                                format, query, progress.sink());
+    }
+    writeTextSearchPage(resultPage, format, query, search);
+    showFoundPage(resultPage);
+}
+
+void TForm4::showFoundPage(const std::string& page)
+{
+    Form1->WebBrowser1->Navigate(page);
     Navigation.forwardAllowance = 0;
     Navigation.historyDepth = wrappingAdd(Navigation.historyDepth, -1);
     applyBackRule(*Form1->BitBtn1);

@@ -109,8 +109,9 @@ TEST_F(AddTest, ARangeTypedIntoTheWindowIsImportedAndTheMainWindowListsIt)
     EXPECT_FALSE(Form5->isVisible());
     EXPECT_TRUE(Form2->BitBtn2->isEnabled());
     EXPECT_EQ(Form5->ProgressBar1->Position(), 100);
-    // Each change is painted while the import runs, without a turn of the loop.
-    EXPECT_EQ(progress.painted, (std::vector<int>{33, 66, 100}));
+    // Each change is painted while the import runs, without a turn of the loop; then the full-text index's
+    // stage runs the bar from 0 again.
+    EXPECT_EQ(progress.painted, (std::vector<int>{33, 66, 100, 0, 100}));
     EXPECT_EQ(progress.shown, (std::vector<int>{0}));
     // The main window's buttons wait for it to be shown again.
     EXPECT_TRUE(Form1->BitBtn1->isEnabled());

@@ -372,6 +372,32 @@ TEST_F(Session, AReadersDayInRealWindows)
               expectButtons(false, false);
           });
 
+    // The full-text search of the same window: a word in another form than the articles', then the first
+    // result opens its article.
+    const std::string textResult = folder.file("textsearch.htm");
+    const std::string review = issues + "/pelora1/pub/rev1.htm";
+    pickMenu("Pelora Browser", Form1->PeloraBrowser1, Form1->N7);
+    scenario.add("search window for the texts", {}, [] { return shownOnScreen(*Form4) && Form4->isActiveWindow(); });
+    scenario.add(
+        "type a word of the articles",
+        [] {
+            useKeyboardLayout("ru");
+            xinput::key("End");
+            for (int i = 0; i < 5; ++i) xinput::key("BackSpace");
+            xinput::type("клавиатурами");
+        },
+        [] { return Form4->Edit1->text() == QString::fromUtf8("клавиатурами"); });
+    press("В текстах", Form4->BitBtn3, [&] { return !Form4->isVisible() && newPageShown(textResult); },
+          [&] {
+              useKeyboardLayout("us");
+              EXPECT_NE(readFile(textResult).find(toAnsi(QString::fromUtf8("найдено статей: 2"))), std::string::npos);
+              expectButtons(false, false);
+          });
+    clickLink("first text result", QStringLiteral("a[href]"), [&] { return newPageShown(review); },
+              [&] { expectButtons(true, false); });
+    press("Вернуться в базу after the texts", Form1->BitBtn3, [&] { return newPageShown(listPage); },
+          [&] { expectButtons(false, false); });
+
     pickMenu("Помощь", Form1->N8, Form1->N10);
     scenario.add("about window", {}, [] { return shownOnScreen(*Form6); },
                  [] {

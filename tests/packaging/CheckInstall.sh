@@ -72,6 +72,7 @@ cpack --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null || fail 
 deb="$(ls "$work"/package/*.deb)"
 [ "$(dpkg-deb -f "$deb" Package)" = pelora-reader ] || fail "the package has another name"
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6webenginewidgets6' || fail "the package does not depend on the HTML view"
+dpkg-deb -f "$deb" Depends | grep -q 'libxapian30' || fail "the package does not depend on the full-text index's library"
 dpkg-deb -f "$deb" Recommends | grep -qw 'xdg-utils' || fail "the package does not recommend xdg-utils"
 # The version is written in three places: the package, its changelog and the metainfo's newest release.
 version="$(dpkg-deb -f "$deb" Version)"

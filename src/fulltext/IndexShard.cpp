@@ -1,0 +1,162 @@
+#include "fulltext/IndexShard.h"
+
+#include <cstdlib>
+
+#include "fulltext/ArticleCharset.h"
+#include "fulltext/ArticleFile.h"
+#include "fulltext/HtmlText.h"
+#include "fulltext/IndexTerms.h"
+
+namespace {
+
+// Bumped when what the index holds changes, so that an older index is made anew.
+constexpr std::string_view kIndexFormat = "2";
+// Jobs a part may have in hand: enough to keep its thread busy, few enough to keep memory small.
+constexpr size_t kQueuedJobs = 32;
+// A result line's snippet is cut from the first part of the text; the rest is indexed all the same.
+constexpr size_t kStoredTextBytes = 64 * 1024;
+
+// Cuts UTF-8 text to at most size bytes, at a character's start.
+std::string_view utf8Prefix(std::string_view text, size_t size)
+{
+    if (text.size() <= size)
+        return text;
+    while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80)
+        --size;
+    return text.substr(0, size);
+}
+
+}  // namespace
+
+PagePlace storedPlace(const Xapian::Database& db)
+{
+    PagePlace place;
+    if (db.get_metadata("format") != kIndexFormat)
+        return place;
+    place.offset = std::strtoull(db.get_metadata("offset").c_str(), nullptr, 10);
+    place.tail = db.get_metadata("tail");
+    place.issue = static_cast<int32_t>(std::strtol(db.get_metadata("issue").c_str(), nullptr, 10));
+    return place;
+}
+
+IndexShard::IndexShard(Xapian::WritableDatabase db) : db_(std::move(db)), openedAt_(storedPlace(db_))
+{
+    termGenerator_.set_stemmer(Xapian::Stem(kStemmerLanguage));
+    termGenerator_.set_stemming_strategy(Xapian::TermGenerator::STEM_ALL_Z);
+    // Inside a transaction, what is not committed is dropped when the part goes, never written half.
+    db_.begin_transaction();
+    thread_ = std::thread([this] { work(); });
+}
+
+IndexShard::~IndexShard()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        jobs_.clear();
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+void IndexShard::add(const ArticleLink& link, std::string path, std::string id)
+{
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return jobs_.size() < kQueuedJobs || failure_; });
+    if (failure_)
+        std::rethrow_exception(failure_);
+    jobs_.push_back({false, {}, link, std::move(path), std::move(id)});
+    changed_.notify_all();
+}
+
+void IndexShard::requestCommit(const PagePlace& place)
+{
+    std::lock_guard lock(mutex_);
+    jobs_.push_back({true, place, {}, {}, {}});
+    ++commitsAsked_;
+    changed_.notify_all();
+}
+
+void IndexShard::awaitCommits()
+{
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return commitsDone_ == commitsAsked_ || failure_; });
+    if (failure_)
+        std::rethrow_exception(failure_);
+}
+
+size_t IndexShard::indexed() const
+{
+    std::lock_guard lock(mutex_);
+    return indexed_;
+}
+
+size_t IndexShard::skipped() const
+{
+    std::lock_guard lock(mutex_);
+    return skipped_;
+}
+
+void IndexShard::work()
+{
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (stopping_)
+                return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+            changed_.notify_all();
+        }
+        try {
+            if (job.commit)
+                commit(job.place);
+            else
+                index(job);
+        } catch (...) {
+            std::lock_guard lock(mutex_);
+            failure_ = std::current_exception();
+            jobs_.clear();
+            changed_.notify_all();
+            return;
+        }
+    }
+}
+
+void IndexShard::index(const Job& job)
+{
+    if (!readArticleFile(job.path, bytes_)) {
+        std::lock_guard lock(mutex_);
+        ++skipped_;
+        return;
+    }
+    const std::string text = withoutYo(htmlToText(pageAsUtf8(bytes_)));
+    Xapian::Document doc;
+    termGenerator_.set_document(doc);
+    termGenerator_.index_text(withoutYo(job.link.title), kTitleWeight);
+    termGenerator_.increase_termpos();
+    termGenerator_.index_text(text);
+    doc.add_boolean_term(job.id);
+    doc.add_value(kHrefSlot, job.link.href);
+    doc.add_value(kTitleSlot, job.link.title);
+    doc.add_value(kIssueSlot, std::to_string(job.link.issue));
+    doc.set_data(std::string(utf8Prefix(text, kStoredTextBytes)));
+    db_.add_document(doc);
+    std::lock_guard lock(mutex_);
+    ++indexed_;
+}
+
+void IndexShard::commit(const PagePlace& place)
+{
+    db_.set_metadata("format", std::string(kIndexFormat));
+    db_.set_metadata("offset", std::to_string(place.offset));
+    db_.set_metadata("tail", place.tail);
+    db_.set_metadata("issue", std::to_string(place.issue));
+    db_.commit_transaction();
+    db_.begin_transaction();
+    std::lock_guard lock(mutex_);
+    ++commitsDone_;
+    changed_.notify_all();
+}

@@ -1,0 +1,73 @@
+#pragma once
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <xapian.h>
+
+#include "fulltext/ListPageLinks.h"
+
+// The index is kept in a few parts, each written by a thread of its own, so that indexing uses several
+// processors; a query reads them as one.
+inline constexpr unsigned kIndexShards = 4;
+
+// Where a part stands in the list page: every article linked before offset that falls to it is in it.
+struct PagePlace {
+    uint64_t offset = 0;
+    std::string tail;   // fingerprint of the page's bytes just before offset
+    int32_t issue = 0;  // the issue whose block offset lies in
+};
+
+PagePlace storedPlace(const Xapian::Database& db);
+
+// One part of the index, written by its own thread: each article given to it is read, made a document and
+// added, in order; a commit records the place reached in the list page with the articles before it, as
+// one step of the library. Work since the last commit is dropped when the part goes.
+class IndexShard {
+public:
+    explicit IndexShard(Xapian::WritableDatabase db);
+    ~IndexShard();
+    IndexShard(const IndexShard&) = delete;
+    IndexShard& operator=(const IndexShard&) = delete;
+
+    // Where the part stood when it was opened.
+    const PagePlace& openedAt() const { return openedAt_; }
+
+    // Waits while the part has much work in hand.
+    void add(const ArticleLink& link, std::string path, std::string id);
+    void requestCommit(const PagePlace& place);
+    // Waits for the commits asked for; rethrows what failed in the part's thread.
+    void awaitCommits();
+
+    size_t indexed() const;
+    size_t skipped() const;
+
+private:
+    struct Job {
+        bool commit = false;
+        PagePlace place;
+        ArticleLink link;
+        std::string path, id;
+    };
+
+    void work();
+    void index(const Job& job);
+    void commit(const PagePlace& place);
+
+    Xapian::WritableDatabase db_;
+    PagePlace openedAt_;
+    Xapian::TermGenerator termGenerator_;
+    std::string bytes_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Job> jobs_;
+    size_t commitsAsked_ = 0, commitsDone_ = 0;
+    size_t indexed_ = 0, skipped_ = 0;
+    bool stopping_ = false;
+    std::exception_ptr failure_;
+    std::thread thread_;
+};

@@ -1,0 +1,15 @@
+#include "fulltext/IndexTerms.h"
+
+std::string withoutYo(std::string_view text)
+{
+    std::string out(text);
+    for (size_t at = out.find('\xD1'); at != std::string::npos && at + 1 < out.size(); at = out.find('\xD1', at + 1))
+        if (out[at + 1] == '\x91') {
+            out[at] = '\xD0';
+            out[at + 1] = '\xB5';
+        }
+    for (size_t at = out.find('\xD0'); at != std::string::npos && at + 1 < out.size(); at = out.find('\xD0', at + 1))
+        if (out[at + 1] == '\x81')
+            out[at + 1] = '\x95';
+    return out;
+}

@@ -1,0 +1,339 @@
+#include "fulltext/TextIndex.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+#include <xapian.h>
+
+#include "fulltext/IndexShard.h"
+#include "fulltext/ListPageLinks.h"
+#include "platform/files/Error.h"
+#include "platform/files/FileAccess.h"
+#include "platform/files/TextReader.h"
+
+namespace {
+
+// Articles between commits: the memory of a batch stays small, and a kill loses one batch at most.
+constexpr size_t kBatchArticles = 1000;
+// The list page's bytes before the place the index reaches, by which the index knows the page again.
+constexpr size_t kTailBytes = 4096;
+// Xapian refuses longer terms.
+constexpr size_t kMaxIdTermBytes = 200;
+
+std::string fingerprint(std::string_view bytes)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016" PRIx64, hash);
+    return text;
+}
+
+uint64_t fileSize(const std::string& path)
+{
+    const int fd = openFile(path, O_RDONLY);
+    struct stat status {};
+    const int statResult = ::fstat(fd, &status);
+    ::close(fd);
+    return statResult == 0 ? static_cast<uint64_t>(status.st_size) : 0;
+}
+
+// Whether the list page's bytes before place.offset are those the index was made from.
+bool pageHoldsPlace(const std::string& listPagePath, const PagePlace& place)
+{
+    if (place.offset == 0)
+        return true;
+    const int fd = openFile(listPagePath, O_RDONLY);
+    struct stat status {};
+    bool holds = ::fstat(fd, &status) == 0 && place.offset <= static_cast<uint64_t>(status.st_size);
+    if (holds) {
+        const uint64_t from = place.offset > kTailBytes ? place.offset - kTailBytes : 0;
+        std::string tail(place.offset - from, '\0');
+        holds = ::pread(fd, tail.data(), tail.size(), static_cast<off_t>(from)) == static_cast<ssize_t>(tail.size()) &&
+                fingerprint(tail) == place.tail;
+    }
+    ::close(fd);
+    return holds;
+}
+
+std::string idTerm(const std::string& path)
+{
+    return path.size() + 1 <= kMaxIdTermBytes ? "Q" + path : "Q#" + fingerprint(path);
+}
+
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string shardFolder(const std::string& indexFolder, unsigned shard)
+{
+    return fileSystemName(indexFolder) + "/" + std::to_string(shard);
+}
+
+// The part an article of the list page falls to, by its place alone, so that every update agrees.
+unsigned shardOf(uint64_t lineStart, size_t linkInLine)
+{
+    const uint64_t mixed = (lineStart + linkInLine) * 0x9E3779B97F4A7C15ull;
+    return static_cast<unsigned>((mixed >> 32) % kIndexShards);
+}
+
+class IndexUpdate {
+public:
+    IndexUpdate(std::vector<std::unique_ptr<IndexShard>>& shards, const std::string& indexFolder,
+                const std::string& listPagePath, const ListPageFormat& format, const IndexProgress& progress)
+        : shards_(shards), indexFolder_(indexFolder), listPagePath_(listPagePath), folder_(folderOf(listPagePath)),
+          format_(format), progress_(progress)
+    {
+    }
+
+    IndexReport run();
+
+private:
+    void takeLines(std::string_view lines, uint64_t at, ListPageLinks& links, PagePlace& place);
+    void indexArticle(const ArticleLink& link, uint64_t lineStart, size_t linkInLine);
+    void commitAt(const PagePlace& place);
+    void remember(std::string_view bytes);
+
+    std::vector<std::unique_ptr<IndexShard>>& shards_;
+    const std::string& indexFolder_;
+    const std::string& listPagePath_;
+    std::string folder_;
+    const ListPageFormat& format_;
+    const IndexProgress& progress_;
+    size_t batch_ = 0;
+    uint64_t total_ = 0;
+    std::string recent_;  // the page's last bytes before the current line
+    std::vector<ArticleLink> found_;
+    std::optional<Xapian::Database> committed_;  // the index as this update found it
+    std::unordered_set<std::string> added_;
+};
+
+// The page is read from the earliest place of the parts; each part takes only the articles after its own.
+IndexReport IndexUpdate::run()
+{
+    PagePlace from = shards_.front()->openedAt();
+    for (const auto& shard : shards_)
+        if (shard->openedAt().offset < from.offset)
+            from = shard->openedAt();
+    committed_.emplace();
+    for (unsigned shard = 0; shard < shards_.size(); ++shard)
+        committed_->add_database(Xapian::Database(shardFolder(indexFolder_, shard)));
+    TextReader page(listPagePath_);
+    ListPageLinks links(format_.issueHeadingStart, from.issue);
+    PagePlace place = from;
+    total_ = fileSize(listPagePath_);
+    uint64_t at = 0;
+    std::string_view lines;
+    while (page.readLineBlock(lines)) {
+        const uint64_t blockStart = at;
+        at += lines.size();
+        const size_t taken =
+            static_cast<size_t>(std::min<uint64_t>(lines.size(), from.offset - std::min(from.offset, blockStart)));
+        remember(lines.substr(0, taken));
+        if (taken < lines.size())
+            takeLines(lines.substr(taken), blockStart + taken, links, place);
+    }
+    page.close();
+    commitAt(place);
+    IndexReport report;
+    for (const auto& shard : shards_) {
+        report.indexed += shard->indexed();
+        report.skipped += shard->skipped();
+    }
+    return report;
+}
+
+// Only whole lines are taken: a last line without its line end (a page being written, or torn) waits.
+void IndexUpdate::takeLines(std::string_view lines, uint64_t at, ListPageLinks& links, PagePlace& place)
+{
+    for (size_t lineFeed; (lineFeed = lines.find('\n')) != std::string_view::npos;) {
+        std::string_view line = lines.substr(0, lineFeed);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        // A batch ends where an issue begins and no link runs on, so the next update starts cleanly there.
+        if (batch_ >= kBatchArticles && links.idle() &&
+            line.substr(0, format_.issueHeadingStart.size()) == format_.issueHeadingStart)
+            commitAt(place);
+        found_.clear();
+        links.takeLine(line, found_);
+        for (size_t i = 0; i < found_.size(); ++i)
+            indexArticle(found_[i], at, i);
+        if (!found_.empty() && progress_)
+            progress_(at, total_);
+        remember(lines.substr(0, lineFeed + 1));
+        at += lineFeed + 1;
+        lines.remove_prefix(lineFeed + 1);
+        place.offset = at;
+        place.issue = links.issue();
+    }
+    if (progress_)
+        progress_(std::min(at, total_), total_);
+}
+
+void IndexUpdate::remember(std::string_view bytes)
+{
+    recent_.append(bytes.substr(bytes.size() - std::min(bytes.size(), kTailBytes)));
+    if (recent_.size() > 16 * kTailBytes)
+        recent_.erase(0, recent_.size() - kTailBytes);
+}
+
+// Every part commits at the same place; the parts work on while the slowest finishes.
+void IndexUpdate::commitAt(const PagePlace& place)
+{
+    PagePlace stored = place;
+    stored.tail = fingerprint(std::string_view(recent_).substr(recent_.size() - std::min(recent_.size(), kTailBytes)));
+    for (const auto& shard : shards_)
+        shard->requestCommit(stored);
+    for (const auto& shard : shards_)
+        shard->awaitCommits();
+    batch_ = 0;
+}
+
+void IndexUpdate::indexArticle(const ArticleLink& link, uint64_t lineStart, size_t linkInLine)
+{
+    IndexShard& shard = *shards_[shardOf(lineStart, linkInLine)];
+    if (lineStart < shard.openedAt().offset)
+        return;  // that part has it from an earlier update
+    std::string path = articleFilePath(link.href, folder_);
+    if (path.empty())
+        return;  // an address on the web, not an article of the archive
+    std::string id = idTerm(path);
+    // Asked of the index as it was found and of this update's own list: a question to the parts being
+    // written would make them write out what they hold in memory, article by article.
+    if (added_.count(id) || committed_->term_exists(id))
+        return;
+    added_.insert(id);
+    shard.add(link, std::move(path), std::move(id));
+    ++batch_;
+}
+
+// Opens the parts for writing, made anew when they are damaged; a part that is missing is made empty and
+// takes its articles from the page's start. No article is ever taken out of a part, so a part keeps no
+// list of each article's terms.
+std::vector<std::unique_ptr<IndexShard>> openShards(const std::string& indexFolder, int mode, bool& rebuilt)
+{
+    mode |= Xapian::DB_NO_TERMLIST;
+    std::filesystem::create_directories(fileSystemName(indexFolder));
+    std::vector<std::unique_ptr<IndexShard>> shards;
+    try {
+        for (unsigned shard = 0; shard < kIndexShards; ++shard)
+            shards.push_back(std::make_unique<IndexShard>(Xapian::WritableDatabase(shardFolder(indexFolder, shard), mode)));
+        return shards;
+    } catch (const Xapian::DatabaseLockError&) {
+        throw;
+    } catch (const Xapian::DatabaseError&) {
+        rebuilt = true;
+    }
+    shards.clear();
+    discardTextIndex(indexFolder);
+    std::filesystem::create_directories(fileSystemName(indexFolder));
+    for (unsigned shard = 0; shard < kIndexShards; ++shard)
+        shards.push_back(std::make_unique<IndexShard>(Xapian::WritableDatabase(
+            shardFolder(indexFolder, shard), Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_NO_TERMLIST)));
+    return shards;
+}
+
+bool shardsHoldPage(const std::vector<std::unique_ptr<IndexShard>>& shards, const std::string& listPagePath)
+{
+    for (const auto& shard : shards)
+        if (!pageHoldsPlace(listPagePath, shard->openedAt()))
+            return false;
+    return true;
+}
+
+// Whether the index holds every article of the list page; false as well when it cannot be read.
+bool upToDate(const std::string& listPagePath, const std::string& indexFolder)
+{
+    try {
+        const uint64_t size = fileSize(listPagePath);
+        for (unsigned shard = 0; shard < kIndexShards; ++shard) {
+            const PagePlace place = storedPlace(Xapian::Database(shardFolder(indexFolder, shard)));
+            if (place.offset != size || !pageHoldsPlace(listPagePath, place))
+                return false;
+        }
+        return true;
+    } catch (const Xapian::Error&) {
+        return false;
+    }
+}
+
+IndexReport updateOnce(const std::string& listPagePath, const std::string& indexFolder, const ListPageFormat& format,
+                       const IndexProgress& progress)
+{
+    if (upToDate(listPagePath, indexFolder))
+        return {};
+    bool rebuilt = false;
+    std::vector<std::unique_ptr<IndexShard>> shards = openShards(indexFolder, Xapian::DB_CREATE_OR_OPEN, rebuilt);
+    if (!shardsHoldPage(shards, listPagePath)) {
+        // Another page than the one the index was made from: made anew from its start.
+        shards.clear();
+        shards = openShards(indexFolder, Xapian::DB_CREATE_OR_OVERWRITE, rebuilt);
+    }
+    IndexReport report = IndexUpdate(shards, indexFolder, listPagePath, format, progress).run();
+    report.rebuilt = rebuilt;
+    return report;
+}
+
+}  // namespace
+
+IndexReport updateTextIndex(const std::string& listPagePath, const std::string& indexFolder,
+                            const ListPageFormat& format, const IndexProgress& progress)
+{
+    try {
+        try {
+            return updateOnce(listPagePath, indexFolder, format, progress);
+        } catch (const Xapian::DatabaseLockError&) {
+            IndexReport busy;
+            busy.busy = true;
+            return busy;
+        } catch (const Xapian::DatabaseCorruptError&) {
+            // Found damaged while it was read: made anew from the start.
+            discardTextIndex(indexFolder);
+            IndexReport report = updateOnce(listPagePath, indexFolder, format, progress);
+            report.rebuilt = true;
+            return report;
+        }
+    } catch (const Xapian::Error& e) {
+        throw Error(e.get_description());
+    }
+}
+
+bool emptyTextIndex(const std::string& indexFolder)
+{
+    std::error_code unknown;
+    if (!std::filesystem::exists(fileSystemName(indexFolder), unknown) && !unknown)
+        return true;
+    try {
+        for (unsigned shard = 0; shard < kIndexShards; ++shard)
+            Xapian::WritableDatabase(shardFolder(indexFolder, shard),
+                                     Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_NO_TERMLIST)
+                .commit();
+        return true;
+    } catch (const Xapian::DatabaseLockError&) {
+        return false;
+    } catch (const Xapian::Error&) {
+        discardTextIndex(indexFolder);
+        return true;
+    }
+}
+
+void discardTextIndex(const std::string& indexFolder)
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(fileSystemName(indexFolder), ignored);
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "fulltext/ListPageFormat.h"
+
+// The index of the articles' text: a cache in a folder of its own beside the list page, of every article
+// the list page links to, once per file. Whatever becomes of it, it is made again from the list page and
+// the article files.
+
+inline constexpr const char* kTextIndexFolderName = "plrindex";
+
+struct IndexReport {
+    size_t indexed = 0;    // articles added by this update
+    size_t skipped = 0;    // linked files that were missing or could not be read
+    bool rebuilt = false;  // the index was damaged and has been made anew
+    bool busy = false;     // another program was writing it; what it held was used as it was
+};
+
+// How far an update has got: bytes of the list page read, of all.
+using IndexProgress = std::function<void(uint64_t done, uint64_t total)>;
+
+// Brings the index in step with the list page: the articles of the lines after those it has taken are
+// added. A list page that is no longer the one the index was made from (cleared, replaced) is taken anew
+// from its start. Articles are committed in batches, each with the place in the list page it reaches, so
+// a killed update leaves the last batch usable and the next update goes on from there. A damaged index is
+// made anew. The list page's failures raise the platform's errors.
+IndexReport updateTextIndex(const std::string& listPagePath, const std::string& indexFolder,
+                            const ListPageFormat& format, const IndexProgress& progress = {});
+
+// Empties the index, after the list page has been cleared. False when it cannot be had now (another
+// program writes it, say): the next update finds the page changed and takes it anew all the same.
+bool emptyTextIndex(const std::string& indexFolder);
+
+// Throws the index away (it is damaged); the next update makes it anew.
+void discardTextIndex(const std::string& indexFolder);

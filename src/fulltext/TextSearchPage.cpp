@@ -1,0 +1,96 @@
+#include "fulltext/TextSearchPage.h"
+
+#include <xapian.h>
+
+#include "fulltext/ArticleCharset.h"
+#include "platform/files/Error.h"
+#include "platform/files/FileReplacer.h"
+
+namespace {
+
+// The line that tells what was looked for and what came of it, in UTF-8.
+std::string summaryLine(std::string_view query, const TextSearchResult& result)
+{
+    std::string line = "<p>Поиск в текстах: <b>" + escapedHtml(query) + "</b> — ";
+    switch (result.verdict) {
+    case QueryVerdict::empty:
+        return line + "в запросе нет слов для поиска.</p>";
+    case QueryVerdict::refused:
+        return line + "запрос не понят: проверьте кавычки и скобки.</p>";
+    case QueryVerdict::run:
+        break;
+    }
+    line += "найдено статей: " + std::string(result.foundExactly ? "" : "около ") + std::to_string(result.found);
+    if (result.found > result.hits.size())
+        line += ", показаны первые " + std::to_string(result.hits.size());
+    return line + "</p>";
+}
+
+std::string linkLine(const TextHit& hit)
+{
+    std::string href;
+    for (const char c : hit.href) href += c == '"' ? std::string("&quot;") : std::string(1, c);
+    const std::string title = hit.title.empty() ? std::string("(без названия)") : escapedHtml(hit.title);
+    return "<a href=\"" + href + "\">" + utf8ToCp1251Html(title) + "</a><br>";
+}
+
+}  // namespace
+
+std::string escapedHtml(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+TextSearch searchArticles(const std::string& listPagePath, const std::string& indexFolder,
+                          const ListPageFormat& format, std::string_view query, const IndexProgress& progress)
+{
+    TextSearch search;
+    search.index = updateTextIndex(listPagePath, indexFolder, format, progress);
+    try {
+        try {
+            search.result = searchTextIndex(indexFolder, query);
+        } catch (const Xapian::DatabaseCorruptError&) {
+            // Damage that only the query met: the index is made anew and asked once more.
+            discardTextIndex(indexFolder);
+            search.index = updateTextIndex(listPagePath, indexFolder, format, progress);
+            search.index.rebuilt = true;
+            search.result = searchTextIndex(indexFolder, query);
+        }
+    } catch (const Xapian::Error& e) {
+        throw Error(e.get_description());
+    }
+    return search;
+}
+
+void writeTextSearchPage(const std::string& path, const ListPageFormat& format, std::string_view query,
+                         const TextSearch& search)
+{
+    // Made from the index, which is made from the list page: it can always be made again.
+    FileReplacer page(path, FileReplacer::Sync::unsynced);
+    for (const std::string& header : format.headerLines)
+        page.writeLine(header);
+    page.writeLine(utf8ToCp1251Html(summaryLine(query, search.result)));
+    if (search.index.rebuilt)
+        page.writeLine(utf8ToCp1251Html("<p>Указатель текстов был повреждён и построен заново.</p>"));
+    if (search.result.verdict == QueryVerdict::run && search.result.hits.empty())
+        page.writeLine(utf8ToCp1251Html("<p>Ни в одной статье этого нет.</p>"));
+    for (const TextHit& hit : search.result.hits) {
+        page.writeLine(format.resultHeading(hit.issue));
+        page.writeLine("<br>");
+        page.writeLine(linkLine(hit));
+        page.writeLine(utf8ToCp1251Html(hit.snippet) + "<br>");
+        page.writeLine("<br>");
+    }
+    page.commit();
+}

@@ -1,0 +1,13 @@
+#include "search/TextSearchFormat.h"
+
+#include "archive/ListPage.h"
+#include "search/SearchFilter.h"
+
+ListPageFormat archiveListPageFormat()
+{
+    ListPageFormat format;
+    format.issueHeadingStart = std::string(kIssueHeadingStart);
+    for (const std::string_view line : listPageHeaderLines()) format.headerLines.emplace_back(line);
+    format.resultHeading = [](int32_t issue) { return reducedHeading(issueHeading(issue)); };
+    return format;
+}

@@ -1,0 +1,194 @@
+// The index follows the list page: imports, clears, an index deleted, killed while it was made, or damaged.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "archive/ClearList.h"
+#include "fulltext/TextArchive.h"
+#include "search/TextSearchFormat.h"
+
+namespace {
+
+std::vector<TextArchive::Article> articles(const std::string& prefix, int count, const std::string& word)
+{
+    std::vector<TextArchive::Article> made;
+    for (int i = 0; i < count; ++i)
+        made.push_back({prefix + std::to_string(i) + ".htm", "Статья " + std::to_string(i),
+                        plainArticle("Общий текст, " + word + " и номер " + prefix + std::to_string(i) + ".")});
+    return made;
+}
+
+// Every file of the index overwritten with bytes that are no index.
+void damageIndexFiles(const std::string& folder, const QString& nameFilter)
+{
+    QDirIterator files(QString::fromStdString(folder), {nameFilter}, QDir::Files, QDirIterator::Subdirectories);
+    int damaged = 0;
+    while (files.hasNext()) {
+        const std::string path = files.next().toStdString();
+        writeFile(path, std::string(readFile(path).size(), '\x5A'));
+        ++damaged;
+    }
+    ASSERT_GT(damaged, 0);
+}
+
+TEST(IndexInStep, ImportedArticlesAreFoundAndEachFileOnce)
+{
+    TextArchive archive;
+    archive.addIssue(4, {{"a.htm", "Первое письмо", plainArticle("Андрей из Самары пишет о книгах.")},
+                         {"b.htm", "Второе", plainArticle("Ольга пишет о журналах.")}});
+    archive.import(4, 4);
+    archive.import(4, 4);  // the same issue again: its files are indexed once
+    const TextSearch search = archive.search("пишет");
+    EXPECT_EQ(search.result.found, 2u);
+    ASSERT_EQ(search.result.hits.size(), 2u);
+    EXPECT_EQ(search.result.hits[0].issue, 4);
+    EXPECT_EQ(archive.search("самары").result.found, 1u);
+}
+
+TEST(IndexInStep, ArticlesOfLaterImportsAreAddedAtTheNextSearch)
+{
+    TextArchive archive;
+    archive.addIssue(1, articles("one", 3, "альфа"));
+    archive.addIssue(2, articles("two", 2, "бета"));
+    archive.import(1, 1);
+    EXPECT_EQ(archive.search("альфа").result.found, 3u);
+    archive.import(2, 2);
+    const TextSearch search = archive.search("бета ИЛИ альфа");
+    EXPECT_EQ(search.result.found, 5u);
+    EXPECT_EQ(search.index.indexed, 2u) << "only the new issue's articles are read";
+}
+
+TEST(IndexInStep, AMissingArticleIsSkippedAndCounted)
+{
+    TextArchive archive;
+    archive.addIssue(1, {{"gone.htm", "Нет файла", ""}, {"here.htm", "Есть", plainArticle("Здесь текст.")}});
+    archive.import(1, 1);
+    const TextSearch search = archive.search("текст");
+    EXPECT_EQ(search.index.skipped, 1u);
+    EXPECT_EQ(search.result.found, 1u);
+}
+
+TEST(IndexInStep, AfterAClearNothingIsFound)
+{
+    TextArchive archive;
+    archive.addIssue(1, articles("a", 2, "гамма"));
+    archive.import(1, 1);
+    ASSERT_EQ(archive.search("гамма").result.found, 2u);
+    writeEmptyListPage(archive.listPage());
+    EXPECT_TRUE(emptyTextIndex(archive.indexFolder()));
+    EXPECT_EQ(archive.search("гамма").result.found, 0u);
+}
+
+TEST(IndexInStep, AListPageClearedBehindTheIndexIsTakenAnew)
+{
+    TextArchive archive;
+    archive.addIssue(1, articles("a", 2, "гамма"));
+    archive.addIssue(2, articles("b", 1, "дельта"));
+    archive.import(1, 1);
+    ASSERT_EQ(archive.search("гамма").result.found, 2u);
+    writeEmptyListPage(archive.listPage());  // by another copy of the program: the index was not told
+    archive.import(2, 2);
+    EXPECT_EQ(archive.search("гамма").result.found, 0u);
+    EXPECT_EQ(archive.search("дельта").result.found, 1u);
+}
+
+TEST(IndexInStep, ADeletedIndexIsMadeAgain)
+{
+    TextArchive archive;
+    archive.addIssue(1, articles("a", 2, "эпсилон"));
+    archive.import(1, 1);
+    ASSERT_EQ(archive.search("эпсилон").result.found, 2u);
+    ASSERT_TRUE(QDir(QString::fromStdString(archive.indexFolder())).removeRecursively());
+    EXPECT_EQ(archive.search("эпсилон").result.found, 2u);
+}
+
+TEST(IndexInStep, APartOfTheIndexDeletedIsMadeAgainAlone)
+{
+    TextArchive archive;
+    archive.addIssue(1, articles("a", 40, "ипсилон"));
+    archive.import(1, 1);
+    ASSERT_EQ(archive.search("ипсилон").result.found, 40u);
+    ASSERT_TRUE(QDir(QString::fromStdString(archive.indexFolder() + "/1")).removeRecursively());
+    const TextSearch search = archive.search("ипсилон");
+    EXPECT_EQ(search.result.found, 40u);
+    EXPECT_GT(search.index.indexed, 0u);
+    EXPECT_LT(search.index.indexed, 40u) << "only the deleted part's articles are read again";
+}
+
+class DamagedIndex : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DamagedIndex, IsMadeAnewAndTheUserToldOnce)
+{
+    TextArchive archive;
+    archive.addIssue(1, articles("a", 3, "дзета"));
+    archive.import(1, 1);
+    ASSERT_EQ(archive.search("дзета").result.found, 3u);
+    damageIndexFiles(archive.indexFolder(), GetParam());
+    const TextSearch repaired = archive.search("дзета");
+    EXPECT_TRUE(repaired.index.rebuilt);
+    EXPECT_EQ(repaired.result.found, 3u);
+    EXPECT_NE(readFile(archive.resultPage()).find(ansi("Указатель текстов был повреждён и построен заново.")),
+              std::string::npos);
+    const TextSearch next = archive.search("дзета");
+    EXPECT_FALSE(next.index.rebuilt);
+    EXPECT_EQ(next.result.found, 3u);
+    EXPECT_EQ(readFile(archive.resultPage()).find(ansi("повреждён")), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedIndex, ::testing::Values("*", "postlist*", "position*"),
+                         [](const auto& info) {
+                             const std::string name = info.param;
+                             return name == "*" ? std::string("every_file") : name.substr(0, name.size() - 1);
+                         });
+
+// Runs an update in a child process that is killed once it has read kill articles' lines.
+void updateKilledAfter(const TextArchive& archive, uint64_t killAfter)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        uint64_t lines = 0;
+        updateTextIndex(archive.listPage(), archive.indexFolder(), archiveListPageFormat(),
+                        [&](uint64_t, uint64_t) {
+                            if (++lines == killAfter)
+                                ::raise(SIGKILL);
+                        });
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the update ended before it was killed";
+}
+
+TEST(IndexInStep, AKilledUpdateLeavesItsLastBatchAndTheNextSearchCompletesIt)
+{
+    TextArchive archive;
+    // More than a batch: the update commits at the second issue's heading and is killed in that issue.
+    archive.addIssue(1, articles("a", 1000, "тета"));
+    archive.addIssue(2, articles("b", 60, "тета"));
+    archive.import(1, 2);
+    updateKilledAfter(archive, 1030);
+    EXPECT_EQ(searchTextIndex(archive.indexFolder(), "тета").found, 1000u) << "the committed batch is usable";
+    const TextSearch completed = archive.search("тета");
+    EXPECT_EQ(completed.index.indexed, 60u);
+    EXPECT_EQ(completed.result.found, 1060u);
+}
+
+TEST(IndexInStep, AnUpdateKilledBeforeItsFirstCommitLeavesTheIndexAsItWas)
+{
+    TextArchive archive;
+    archive.addIssue(1, articles("a", 2, "йота"));
+    archive.addIssue(2, articles("b", 5, "йота"));
+    archive.import(1, 1);
+    ASSERT_EQ(archive.search("йота").result.found, 2u);
+    archive.import(2, 2);
+    updateKilledAfter(archive, 3);
+    EXPECT_EQ(searchTextIndex(archive.indexFolder(), "йота").found, 2u);
+    EXPECT_EQ(archive.search("йота").result.found, 7u);
+}
+
+}  // namespace
