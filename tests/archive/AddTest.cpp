@@ -145,7 +145,8 @@ TEST_F(AddTest, InputGivenDuringAnImportIsDroppedAndADoubleClickImportsOnce)
     QCoreApplication::processEvents();
     EXPECT_EQ(readFile(listPage()), once);
     EXPECT_EQ(Form2->nm2->Text(), "4");
-    EXPECT_EQ(progress.busy, (std::vector<bool>{true, true}));
+    // The two issues, then the indexing of their articles from 0 to 100: busy at every paint.
+    EXPECT_EQ(progress.busy, (std::vector<bool>{true, true, true, true}));
     EXPECT_FALSE(busyPointerShown());
 
     // The second click of a double click comes after the import has ended.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a room of the code includes one above it. Usage: CheckRooms.sh SOURCE_DIR RULES_SOURCE...
 # (the .cpp files of the window-free rules; their headers are checked with them).
-# Downward only: windows, then the rules, controls, then web, the toolkit, desktop and files.
+# Downward only: windows, then the rules, the full-text index, controls, then web, the toolkit, desktop
+# and files.
 set -uo pipefail
 cd "$1/src" || exit 2
 shift
@@ -44,14 +45,16 @@ for source in "$@"; do
 done
 rule_headers=$(printf '%s\n' "${rules[@]}" | grep '\.h$' | sed 's/[.]/[.]/g' | paste -sd '|')
 controls=(controls/*.h controls/*.cpp)
+fulltext=(fulltext/*.h fulltext/*.cpp)
 
 allow files 'platform/files/[^/]+' "${files[@]}"
 allow desktop 'platform/(files|desktop)/[^/]+' "${desktop[@]}"
 allow toolkit 'platform/(files/)?[^/]+' "${toolkit[@]}"
-allow rules "platform/files/[^/]+|$rule_headers" "${rules[@]}"
+allow fulltext 'platform/files/[^/]+|fulltext/[^/]+' "${fulltext[@]}"
+allow rules "platform/files/[^/]+|fulltext/[^/]+|$rule_headers" "${rules[@]}"
 allow controls 'platform/(files/|desktop/)?[^/]+|controls/[^/]+' "${controls[@]}"
-engine "${files[@]}" "${desktop[@]}" "${toolkit[@]}" "${rules[@]}" "${controls[@]}"
-widgets "${files[@]}" "${desktop[@]}" "${rules[@]}"
+engine "${files[@]}" "${desktop[@]}" "${toolkit[@]}" "${fulltext[@]}" "${rules[@]}" "${controls[@]}"
+widgets "${files[@]}" "${desktop[@]}" "${fulltext[@]}" "${rules[@]}"
 
 [ "$failed" -eq 0 ] && echo "every room includes only itself and the rooms below it"
 exit "$failed"
