@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "FuzzInput.h"
+#include "platform/files/AnsiCase.h"
 #include "platform/files/Cp1251.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
