@@ -82,7 +82,7 @@ protected:
 
 TEST_F(AccessibleTree, TheAboutWindowsTwoLinksAreFocusableLinksNamedByTheirCaptionsThatOpenOnPress)
 {
-    whileAboutShown([this] {
+    whileAboutShown([] {
         const auto links = nodesOf(Form6, QAccessible::Link);
         ASSERT_EQ(links.size(), 2u);
         for (auto [node, link] : {std::pair{links[0], Form6->acURLLabel1}, std::pair{links[1], Form6->acURLLabel2}}) {
