@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "FuzzInput.h"
-#include "platform/files/Cp1251.h"
 #include "platform/desktop/DesktopEntryExec.h"
 #include "platform/desktop/XdgClassesRoot.h"
 
@@ -115,7 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const bool shown = entry.contains("Desktop Entry") && !(hidden && *hidden == "true");
         const std::string* exec = modelValue(entry, "Desktop Entry", "Exec");
         const std::optional<ClassesRoot::Key> command = root.openKey(id + "\\shell\\open\\command");
-        const std::string want = shown && exec ? toAnsi(QString::fromStdString(desktopEntryString(*exec))) : "";
+        // Desktop entries are UTF-8 and their commands start as written: the bytes are kept.
+        const std::string want = shown && exec ? desktopEntryString(*exec) : "";
         if (command.has_value() != (shown && exec != nullptr) || (command && command->value != want))
             reportMismatch("the open command", want, command ? command->value : "no key");
     }
