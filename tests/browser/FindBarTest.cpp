@@ -66,7 +66,9 @@ TEST_F(RealViewFind, FindsACyrillicWordInEveryFrameWhateverItsCaseAndWrapsBothWa
     EXPECT_TRUE(text()->hasFocus());
     type(QString::fromUtf8("новости"));
     expectResult("1 из 3");
-    QTest::qWait(300);
+    if (savingForPeople()) {
+        ASSERT_NO_FATAL_FAILURE(waitForPageDrawn());
+    }
     ASSERT_NO_FATAL_FAILURE(saveForPeople(shotOf({Form1}).toImage(), "find-bar.png"));
 
     const struct {
@@ -116,12 +118,12 @@ TEST_F(RealViewFind, TakesItsHeightFromTheViewAndHidesWhenItDoesNotFit)
     EXPECT_EQ(engineView()->height() + bar()->height(), Form1->WebBrowser1->height());
 
     Form1->setHeight(120);
-    QTest::qWait(50);
+    ASSERT_TRUE(waitFor([&] { return Form1->Height() == 120; }));
     EXPECT_FALSE(bar()->isVisible());
     EXPECT_EQ(engineView()->height(), Form1->WebBrowser1->height());
 
     Form1->setHeight(460);
-    QTest::qWait(50);
+    ASSERT_TRUE(waitFor([&] { return Form1->Height() == 460; }));
     EXPECT_TRUE(bar()->isVisible());
     EXPECT_EQ(bottomOfBar(), bottomOfView());
 }

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
+#include <QWebEngineView>
 #include <functional>
+#include <vector>
 
 #include "browser/IBrowser.h"
 #include "common/RealViewFixture.h"
@@ -91,10 +94,35 @@ TEST_F(RealViewPrinting, APdfThatCannotBeWrittenIsReported)
 
 TEST_F(RealViewPrinting, CtrlPOpensThePrintDialogAndCancelPrintsNothing)
 {
+    std::vector<bool> jobs;
+    QObject watch;
+    QObject::connect(engineView(), &QWebEngineView::printFinished, &watch, [&](bool printed) { jobs.push_back(printed); });
     answerNextDialog<QPrintDialog>([](QPrintDialog& dialog) { dialog.reject(); });
     QTest::keyClick(pageWidget(), Qt::Key_P, Qt::ControlModifier);
     EXPECT_TRUE(answered);
-    QTest::qWait(200);
+
+    // The view prints one job at a time: a job the cancel started would end, and say how, before a print
+    // to a file after it.
+    answered = false;
+    // As a window manager gives the window back its focus once the dialog is gone.
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    answerNextDialog<QPrintDialog>([path = folder.file("printed.pdf")](QPrintDialog& dialog) {
+        // Printing to a file comes after the system's printers.
+        auto* printers = dialog.findChild<QComboBox*>("printers");
+        auto* name = dialog.findChild<QLineEdit*>("filename");
+        if (!printers || !name) {
+            ADD_FAILURE() << "no printer or file name in the print dialog";
+            return dialog.reject();
+        }
+        printers->setCurrentIndex(printers->count() - 1);
+        name->setText(QString::fromStdString(path));
+        dialog.accept();
+    });
+    QTest::keyClick(pageWidget(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(answered);
+    ASSERT_TRUE(waitFor([&] { return !jobs.empty(); }, 20000));
+    EXPECT_EQ(jobs, std::vector<bool>{true});
     EXPECT_TRUE(errors.empty());
 }
 

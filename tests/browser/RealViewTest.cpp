@@ -137,6 +137,15 @@ void PrintTo(const HistoryInput& input, std::ostream* out) { *out << input.name;
 class RealViewHistoryInput : public RealView, public ::testing::WithParamInterface<HistoryInput> {
 protected:
     void press(bool back) { GetParam().press(pageWidget(), back); }
+
+    // Waits until the page has taken all the input sent to it so far: a left click sent after it reaches the
+    // page's script, and what the page did with the earlier input it has told by then.
+    void waitForEarlierInput()
+    {
+        evaluate("window.clicked = false; addEventListener('mouseup', e => { if (e.button == 0) clicked = true; })");
+        QTest::mouseClick(pageWidget(), Qt::LeftButton, {}, {5, 150});
+        ASSERT_TRUE(waitFor([&] { return evaluate("clicked").toBool(); }));
+    }
 };
 
 TEST_P(RealViewHistoryInput, DoesWhatTheButtonsDo)
@@ -169,9 +178,10 @@ TEST_P(RealViewHistoryInput, DoesNothingWhileTheButtonIsDisabled)
     setCounters(1, 0);
     events.clear();
 
-    press(true);
+    // Forward first: the engine's own Forward would call off its own Back.
     press(false);
-    QTest::qWait(500);
+    press(true);
+    ASSERT_NO_FATAL_FAILURE(waitForEarlierInput());
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(shownUrl(), fileAddress(folder.file("page2.htm")));
     expectState(1, 0, false, false);

@@ -63,7 +63,9 @@ TEST_F(RealViewMenu, OnALinkOffersItsAddressAndNothingThatMovesTheView)
     QMenu* menu = menuAt(centreOfFirstLink());
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(items(*menu), (std::vector<std::string>{"Выделить всё", "-", "Копировать адрес ссылки", "-", "Найти на странице", "Печать…"}));
-    QTest::qWait(200);
+    if (savingForPeople()) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    }
     ASSERT_NO_FATAL_FAILURE(saveForPeople(shotOf({Form1, menu}).toImage(), "view-menu.png"));
 
     choose(*menu, "Копировать адрес ссылки");

@@ -113,7 +113,9 @@ TEST_F(RealViewZoom, HoldsForTheFollowingPagesAndTheNextRun)
     waitForPage();
     ASSERT_EQ(shownUrl(), fileAddress(folder.file("search.htm")));
     expectZoom(125);
-    QTest::qWait(300);
+    if (savingForPeople()) {
+        ASSERT_NO_FATAL_FAILURE(waitForPageDrawn());
+    }
     ASSERT_NO_FATAL_FAILURE(saveForPeople(shotOf({Form1}).toImage(), "zoomed-page.png"));
 
     restartProgram();

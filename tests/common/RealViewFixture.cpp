@@ -47,6 +47,12 @@ void RealView::waitForPage()
     ASSERT_TRUE(evaluate("document.readyState").isValid());
 }
 
+void RealView::waitForPageDrawn()
+{
+    evaluate("window.testDrawn = false; requestAnimationFrame(() => requestAnimationFrame(() => { testDrawn = true; }))");
+    ASSERT_TRUE(waitFor([&] { return evaluate("testDrawn").toBool(); }));
+}
+
 size_t RealView::count(const std::string& name) const { return std::count(events.begin(), events.end(), name); }
 
 QWebEngineView* RealView::engineView() { return Form1->WebBrowser1->findChild<QWebEngineView*>(); }

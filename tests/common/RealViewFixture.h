@@ -22,6 +22,8 @@ protected:
 
     // Waits until the view has finished one more page and the page shown answers a script.
     void waitForPage();
+    // Waits until the page has drawn what it shows now: two frames of its own have begun since.
+    void waitForPageDrawn();
     size_t count(const std::string& name) const;
     QWebEngineView* engineView();
     // The widget the engine draws the page in, where the reader's input goes.
