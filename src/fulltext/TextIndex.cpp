@@ -17,6 +17,7 @@
 
 #include "fulltext/IndexShard.h"
 #include "fulltext/ListPageLinks.h"
+#include "platform/files/CaselessPath.h"
 #include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
 #include "platform/files/TextReader.h"
@@ -212,6 +213,9 @@ void IndexUpdate::indexArticle(const ArticleLink& link, uint64_t lineStart, size
     std::string path = articleFilePath(link.href, folder_);
     if (path.empty())
         return;  // an address on the web, not an article of the archive
+    // Links from discs of a system that ignores letter case name files in any case; the file's own name
+    // also makes one file one article however its links spell it.
+    path = pathIgnoringCase(path);
     std::string id = idTerm(path);
     // Asked of the index as it was found and of this update's own list: a question to the parts being
     // written would make them write out what they hold in memory, article by article.
