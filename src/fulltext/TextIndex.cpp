@@ -24,8 +24,9 @@
 
 namespace {
 
-// Articles between commits: the memory of a batch stays small, and a kill loses one batch at most.
-constexpr size_t kBatchArticles = 1000;
+// Articles between commits: the parts hold a batch in memory until its commit (at 500, indexing peaks near
+// 135 MiB whatever the archive's size; at 1000, near 185 MiB), and a kill loses one batch at most.
+constexpr size_t kBatchArticles = 500;
 // The list page's bytes before the place the index reaches, by which the index knows the page again.
 constexpr size_t kTailBytes = 4096;
 // Xapian refuses longer terms.
