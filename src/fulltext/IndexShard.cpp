@@ -39,7 +39,9 @@ PagePlace storedPlace(const Xapian::Database& db)
     return place;
 }
 
-IndexShard::IndexShard(Xapian::WritableDatabase db) : db_(std::move(db)), openedAt_(storedPlace(db_))
+IndexShard::IndexShard(Xapian::WritableDatabase db)
+    : db_(std::move(db)), openedAt_(storedPlace(db_)),
+      current_(db_.get_doccount() == 0 || db_.get_metadata("format") == kIndexFormat)
 {
     termGenerator_.set_stemmer(Xapian::Stem(kStemmerLanguage));
     termGenerator_.set_stemming_strategy(Xapian::TermGenerator::STEM_ALL_Z);

@@ -256,7 +256,7 @@ std::vector<std::unique_ptr<IndexShard>> openShards(const std::string& indexFold
 bool shardsHoldPage(const std::vector<std::unique_ptr<IndexShard>>& shards, const std::string& listPagePath)
 {
     for (const auto& shard : shards)
-        if (!pageHoldsPlace(listPagePath, shard->openedAt()))
+        if (!shard->current() || !pageHoldsPlace(listPagePath, shard->openedAt()))
             return false;
     return true;
 }
@@ -285,7 +285,7 @@ IndexReport updateOnce(const std::string& listPagePath, const std::string& index
     bool rebuilt = false;
     std::vector<std::unique_ptr<IndexShard>> shards = openShards(indexFolder, Xapian::DB_CREATE_OR_OPEN, rebuilt);
     if (!shardsHoldPage(shards, listPagePath)) {
-        // Another page than the one the index was made from: made anew from its start.
+        // Another page than the one the index was made from, or an index of an older format: made anew.
         shards.clear();
         shards = openShards(indexFolder, Xapian::DB_CREATE_OR_OVERWRITE, rebuilt);
     }

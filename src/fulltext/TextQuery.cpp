@@ -104,7 +104,7 @@ size_t firstStemPlace(std::string_view text, const std::vector<std::string>& ste
 // reads a little of the article rather than all of it; the text's start when none is found.
 std::string_view aroundFirstStem(std::string_view text, const std::vector<std::string>& stems)
 {
-    constexpr size_t kBefore = 300, kAfter = 900;
+    constexpr size_t kBefore = 150, kAfter = 450;
     if (text.size() <= kBefore + kAfter)
         return text;
     const size_t first = stems.empty() ? std::string::npos : firstStemPlace(text, stems);
