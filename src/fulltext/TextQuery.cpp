@@ -1,7 +1,6 @@
 #include "fulltext/TextQuery.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 #include <xapian.h>
 
@@ -139,12 +138,13 @@ TextSearchResult searchTextIndex(const std::string& indexFolder, std::string_vie
     result.foundExactly = found.get_matches_lower_bound() == found.get_matches_upper_bound();
     const SnippetWords words = snippetWords(parsed, parsedText);
     for (Xapian::MSetIterator hit = found.begin(); hit != found.end(); ++hit) {
-        const Xapian::Document doc = hit.get_document();
+        const std::string data = hit.get_document().get_data();
+        const StoredArticle article = readStoredArticle(data);
         TextHit line;
-        line.issue = static_cast<int32_t>(std::strtol(doc.get_value(kIssueSlot).c_str(), nullptr, 10));
-        line.href = doc.get_value(kHrefSlot);
-        line.title = doc.get_value(kTitleSlot);
-        line.snippet = snippetOf(doc.get_data(), words, stemmer, kSnippetBytes);
+        line.issue = article.issue;
+        line.href = article.href;
+        line.title = article.title;
+        line.snippet = snippetOf(article.text, words, stemmer, kSnippetBytes);
         result.hits.push_back(std::move(line));
     }
     return result;
