@@ -4,6 +4,7 @@
 
 #include "AloneMode.h"
 #include "GeneratedArchive.h"
+#include "TextArchiveWriter.h"
 #include "archive/IssueImport.h"
 #include "platform/StdCtrls.h"
 #include "platform/files/SysUtils.h"
@@ -25,6 +26,8 @@ int main(int argc, char** argv)
             std::printf("%s\n", frame.c_str());
         return 0;
     }
+    if (argc == 4 && argv[1] == kWriteTextArchiveOption)
+        return writeTextArchive(argv[2], StrToInt(argv[3])).articles.empty() ? 1 : 0;
     if (argc == 4 && argv[1] == kTextIndexAloneOption)
         return measureAlone([&] { updateTextIndex(argv[2], argv[3], archiveListPageFormat()); });
     benchmark::Initialize(&argc, argv);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A generated archive for the full-text benchmarks: issues with contents frames that link 20 articles
@@ -12,6 +13,9 @@ struct GeneratedTextArchive {
     std::vector<std::string> articles;
     int64_t articleBytes = 0;
 };
+
+// `pelora_bench --write-text-archive FOLDER ISSUES`: writes such an archive to measure and profile by hand.
+inline constexpr std::string_view kWriteTextArchiveOption = "--write-text-archive";
 
 // Writes an archive of issues x 20 articles into folder.
 GeneratedTextArchive writeTextArchive(const std::string& folder, int issues);

@@ -10,7 +10,7 @@
 namespace {
 
 // Bumped when what the index holds changes, so that an older index is made anew.
-constexpr std::string_view kIndexFormat = "2";
+constexpr std::string_view kIndexFormat = "3";
 // Jobs a part may have in hand: enough to keep its thread busy, few enough to keep memory small.
 constexpr size_t kQueuedJobs = 32;
 // A result line's snippet is cut from the first part of the text; the rest is indexed all the same.
@@ -39,7 +39,9 @@ PagePlace storedPlace(const Xapian::Database& db)
     return place;
 }
 
-IndexShard::IndexShard(Xapian::WritableDatabase db) : db_(std::move(db)), openedAt_(storedPlace(db_))
+IndexShard::IndexShard(Xapian::WritableDatabase db)
+    : db_(std::move(db)), openedAt_(storedPlace(db_)),
+      current_(db_.get_doccount() == 0 || db_.get_metadata("format") == kIndexFormat)
 {
     termGenerator_.set_stemmer(Xapian::Stem(kStemmerLanguage));
     termGenerator_.set_stemming_strategy(Xapian::TermGenerator::STEM_ALL_Z);
@@ -139,10 +141,7 @@ void IndexShard::index(const Job& job)
     termGenerator_.increase_termpos();
     termGenerator_.index_text(text);
     doc.add_boolean_term(job.id);
-    doc.add_value(kHrefSlot, job.link.href);
-    doc.add_value(kTitleSlot, job.link.title);
-    doc.add_value(kIssueSlot, std::to_string(job.link.issue));
-    doc.set_data(std::string(utf8Prefix(text, kStoredTextBytes)));
+    doc.set_data(storedArticle(job.link.issue, job.link.href, job.link.title, utf8Prefix(text, kStoredTextBytes)));
     db_.add_document(doc);
     std::lock_guard lock(mutex_);
     ++indexed_;

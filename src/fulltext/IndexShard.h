@@ -35,6 +35,8 @@ public:
 
     // Where the part stood when it was opened.
     const PagePlace& openedAt() const { return openedAt_; }
+    // Whether the part was empty or written in this program's format when it was opened.
+    bool current() const { return current_; }
 
     // Waits while the part has much work in hand.
     void add(const ArticleLink& link, std::string path, std::string id);
@@ -59,6 +61,7 @@ private:
 
     Xapian::WritableDatabase db_;
     PagePlace openedAt_;
+    bool current_;
     Xapian::TermGenerator termGenerator_;
     std::string bytes_;
 

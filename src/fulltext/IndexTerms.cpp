@@ -1,5 +1,7 @@
 #include "fulltext/IndexTerms.h"
 
+#include <charconv>
+
 std::string withoutYo(std::string_view text)
 {
     std::string out(text);
@@ -12,4 +14,36 @@ std::string withoutYo(std::string_view text)
         if (out[at + 1] == '\x81')
             out[at + 1] = '\x95';
     return out;
+}
+
+std::string storedArticle(int32_t issue, std::string_view href, std::string_view title, std::string_view text)
+{
+    std::string data = std::to_string(issue) + ' ' + std::to_string(href.size()) + ' ' + std::to_string(title.size()) + '\n';
+    data.reserve(data.size() + href.size() + title.size() + text.size());
+    data.append(href).append(title).append(text);
+    return data;
+}
+
+StoredArticle readStoredArticle(std::string_view data)
+{
+    StoredArticle article;
+    size_t hrefSize = 0, titleSize = 0;
+    const char* at = data.data();
+    const char* end = data.data() + data.size();
+    auto number = [&](auto& value, char after) {
+        const auto read = std::from_chars(at, end, value);
+        if (read.ec != std::errc() || read.ptr == end || *read.ptr != after)
+            return false;
+        at = read.ptr + 1;
+        return true;
+    };
+    if (!number(article.issue, ' ') || !number(hrefSize, ' ') || !number(titleSize, '\n'))
+        return {};
+    const size_t head = static_cast<size_t>(at - data.data());
+    if (hrefSize > data.size() - head || titleSize > data.size() - head - hrefSize)
+        return {};
+    article.href = data.substr(head, hrefSize);
+    article.title = data.substr(head + hrefSize, titleSize);
+    article.text = data.substr(head + hrefSize + titleSize);
+    return article;
 }

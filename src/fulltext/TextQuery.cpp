@@ -1,12 +1,12 @@
 #include "fulltext/TextQuery.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 #include <xapian.h>
 
 #include "fulltext/IndexShard.h"
 #include "fulltext/IndexTerms.h"
+#include "fulltext/Snippet.h"
 #include "platform/files/FileAccess.h"
 
 namespace {
@@ -48,73 +48,24 @@ std::string prefixOfStems(std::string_view prefix)
     return Xapian::Stem(kStemmerLanguage)(lowered) + "*";
 }
 
-// Letters lower-cased where that keeps their length in UTF-8: Latin, and Cyrillic А to Я and Ё. Enough
-// to find a stem's place; the snippet itself compares words properly.
-std::string sameLengthLower(std::string_view text)
+// The words to show in bold: the stems the query looks for, and its prefixes as the parser has them.
+SnippetWords snippetWords(const Xapian::Query& query, std::string_view parsedText)
 {
-    std::string out(text);
-    for (size_t at = 0; at < out.size(); ++at) {
-        auto& c = reinterpret_cast<unsigned char&>(out[at]);
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<unsigned char>(c + 0x20);
-        } else if (c == 0xD0 && at + 1 < out.size()) {
-            auto& next = reinterpret_cast<unsigned char&>(out[++at]);
-            if (next >= 0x90 && next <= 0x9F)  // А..П -> а..п
-                next = static_cast<unsigned char>(next + 0x20);
-            else if (next >= 0xA0 && next <= 0xAF) {  // Р..Я -> р..я
-                c = 0xD1;
-                next = static_cast<unsigned char>(next - 0x20);
-            }
-        }
-    }
-    return out;
-}
-
-// The stems the query looks for; empty when it holds other terms (prefixes), whose places are not known.
-std::vector<std::string> queryStems(const Xapian::Query& query)
-{
-    std::vector<std::string> stems;
+    SnippetWords words;
     for (auto term = query.get_unique_terms_begin(); term != query.get_unique_terms_end(); ++term)
         if ((*term).size() > 1 && (*term)[0] == 'Z')
-            stems.push_back((*term).substr(1));
-    return stems;
-}
-
-// The place where one of the stems first begins in the text, npos when none does. The text is lower-cased
-// a piece at a time, since the place is mostly near its start.
-size_t firstStemPlace(std::string_view text, const std::vector<std::string>& stems)
-{
-    constexpr size_t kPiece = 2048;
-    size_t longest = 0;
-    for (const std::string& stem : stems)
-        longest = std::max(longest, stem.size());
-    for (size_t from = 0; from < text.size(); from += kPiece) {
-        // Each piece overlaps the next by a stem's length, so that no place is missed at a seam.
-        const std::string lowered = sameLengthLower(text.substr(from, kPiece + longest));
-        size_t first = std::string::npos;
-        for (const std::string& stem : stems)
-            first = std::min(first, lowered.find(stem));
-        if (first != std::string::npos)
-            return from + first;
+            words.stems.push_back((*term).substr(1));
+    for (size_t star = parsedText.find('*'); star != std::string_view::npos; star = parsedText.find('*', star + 1)) {
+        size_t start = star;
+        while (start > 0 && !isSpace(parsedText[start - 1]) && parsedText[start - 1] != '"' && parsedText[start - 1] != '(')
+            --start;
+        std::string_view prefix = parsedText.substr(start, star - start);
+        if (!prefix.empty() && prefix.front() == '+')
+            prefix.remove_prefix(1);
+        if (!prefix.empty() && prefix.front() != '-')
+            words.prefixes.emplace_back(prefix);
     }
-    return std::string::npos;
-}
-
-// The part of a long text around the first place where one of the stems begins, so that the snippet
-// reads a little of the article rather than all of it; the text's start when none is found.
-std::string_view aroundFirstStem(std::string_view text, const std::vector<std::string>& stems)
-{
-    constexpr size_t kBefore = 300, kAfter = 900;
-    if (text.size() <= kBefore + kAfter)
-        return text;
-    const size_t first = stems.empty() ? std::string::npos : firstStemPlace(text, stems);
-    size_t from = first != std::string::npos && first > kBefore ? first - kBefore : 0;
-    while (from > 0 && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80)
-        --from;
-    size_t to = std::min(text.size(), from + kBefore + kAfter);
-    while (to < text.size() && (static_cast<unsigned char>(text[to]) & 0xC0) == 0x80)
-        ++to;
-    return text.substr(from, to - from);
+    return words;
 }
 
 }  // namespace
@@ -168,9 +119,10 @@ TextSearchResult searchTextIndex(const std::string& indexFolder, std::string_vie
     parser.set_default_op(Xapian::Query::OP_AND);
     parser.set_database(db);
     parser.set_max_expansion(kMaxWildcardTerms, Xapian::Query::WILDCARD_LIMIT_MOST_FREQUENT);
+    const std::string parsedText = parserQuery(query);
     Xapian::Query parsed;
     try {
-        parsed = parser.parse_query(parserQuery(query), kParserFlags);
+        parsed = parser.parse_query(parsedText, kParserFlags);
     } catch (const Xapian::QueryParserError&) {
         result.verdict = QueryVerdict::refused;
         return result;
@@ -184,17 +136,15 @@ TextSearchResult searchTextIndex(const std::string& indexFolder, std::string_vie
     const Xapian::MSet found = enquire.get_mset(0, static_cast<Xapian::doccount>(maxHits), kCountedExactly);
     result.found = found.get_matches_estimated();
     result.foundExactly = found.get_matches_lower_bound() == found.get_matches_upper_bound();
-    const std::vector<std::string> stems = queryStems(parsed);
+    const SnippetWords words = snippetWords(parsed, parsedText);
     for (Xapian::MSetIterator hit = found.begin(); hit != found.end(); ++hit) {
-        const Xapian::Document doc = hit.get_document();
+        const std::string data = hit.get_document().get_data();
+        const StoredArticle article = readStoredArticle(data);
         TextHit line;
-        line.issue = static_cast<int32_t>(std::strtol(doc.get_value(kIssueSlot).c_str(), nullptr, 10));
-        line.href = doc.get_value(kHrefSlot);
-        line.title = doc.get_value(kTitleSlot);
-        // Without the background model, which would look up every word of the text in the index.
-        const std::string text = doc.get_data();
-        line.snippet = found.snippet(std::string(aroundFirstStem(text, stems)), kSnippetBytes, stemmer, 0, "<b>",
-                                     "</b>", "…");
+        line.issue = article.issue;
+        line.href = article.href;
+        line.title = article.title;
+        line.snippet = snippetOf(article.text, words, stemmer, kSnippetBytes);
         result.hits.push_back(std::move(line));
     }
     return result;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <csignal>
+#include <cstdio>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,6 +71,19 @@ TEST(IndexInStep, AMissingArticleIsSkippedAndCounted)
     const TextSearch search = archive.search("текст");
     EXPECT_EQ(search.index.skipped, 1u);
     EXPECT_EQ(search.result.found, 1u);
+}
+
+// Written on a disc whose system ignores letter case: links and files spell the name each in its own case.
+TEST(IndexInStep, AnArticleLinkedInAnotherLetterCaseIsFoundOnce)
+{
+    TextArchive archive;
+    archive.addIssue(1, {{"A1.HTM", "Заглавными", plainArticle("Диск из другой системы.")}, {"a1.Htm", "Снова", ""}});
+    const std::string pub = archive.root() + "/pelora1/pub/";
+    ASSERT_EQ(std::rename((pub + "A1.HTM").c_str(), (pub + "a1.htm").c_str()), 0);
+    archive.import(1, 1);
+    const TextSearch search = archive.search("диск");
+    EXPECT_EQ(search.index.skipped, 0u);
+    EXPECT_EQ(search.result.found, 1u) << "one file, one article";
 }
 
 TEST(IndexInStep, AfterAClearNothingIsFound)

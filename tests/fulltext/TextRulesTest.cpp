@@ -119,6 +119,25 @@ TEST(TextResultPage, TheSnippetOfALongArticleShowsWhereTheWordIs)
     EXPECT_NE(search.result.hits[0].snippet.find("<b>ПИСЬМАМИ</b>"), std::string::npos) << search.result.hits[0].snippet;
 }
 
+TEST(TextResultPage, TheSnippetBoldsEveryFormOfTheQuerysWordsAndOnlyThem)
+{
+    TextArchive archive;
+    archive.addIssue(2, {{"a.htm", "Статья", plainArticle("Клавиатуры и КЛАВИШИ, клавесин; письма &amp; Письмами.")}});
+    archive.import(2, 2);
+    const struct {
+        const char* query;
+        const char* snippet;
+    } cases[] = {
+        {"клавиш* письмо", "Клавиатуры и <b>КЛАВИШИ</b>, клавесин; <b>письма</b> &amp; <b>Письмами</b>."},
+        {"клав*", "<b>Клавиатуры</b> и <b>КЛАВИШИ</b>, <b>клавесин</b>; письма &amp; Письмами."},
+    };
+    for (const auto& c : cases) {
+        const TextSearch search = archive.search(c.query);
+        ASSERT_EQ(search.result.hits.size(), 1u) << c.query;
+        EXPECT_EQ(search.result.hits[0].snippet, c.snippet) << c.query;
+    }
+}
+
 TEST(TextResultPage, SaysSoWhenNothingIsFoundOrTheQueryIsRefused)
 {
     TextArchive archive;

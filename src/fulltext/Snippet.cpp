@@ -1,0 +1,201 @@
+#include "fulltext/Snippet.h"
+
+#include <algorithm>
+
+#include "fulltext/TextSearchPage.h"
+
+namespace {
+
+constexpr std::string_view kEllipsis = "…";
+// Of a snippet's bytes, at most this part comes before its first word in bold.
+constexpr size_t kLeadDivisor = 4;
+
+struct Word {
+    size_t from = 0, to = 0;  // bytes of the text
+    bool bold = false;
+};
+
+bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The character that begins at text[at], and its length; a byte that begins none stands for itself.
+char32_t characterAt(std::string_view text, size_t at, size_t& length)
+{
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[at + i]); };
+    const unsigned char lead = byte(0);
+    length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (at + length > text.size())
+        length = 1;
+    for (size_t i = 1; i < length; ++i)
+        if ((byte(i) & 0xC0) != 0x80)
+            length = 1;
+    if (length == 1)
+        return lead;
+    char32_t c = lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i)
+        c = (c << 6) | (byte(i) & 0x3F);
+    return c;
+}
+
+// Latin and Cyrillic letters and digits are told here; the library's tables decide the rest.
+bool isWordCharacter(char32_t c)
+{
+    if (c < 0x80)
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    if (c >= 0x400 && c <= 0x45F)
+        return true;
+    return Xapian::Unicode::is_wordchar(c);
+}
+
+char32_t lowerCase(char32_t c)
+{
+    if (c < 0x80)
+        return c >= 'A' && c <= 'Z' ? c + 0x20 : c;
+    if (c >= 0x410 && c <= 0x42F)
+        return c + 0x20;
+    if (c >= 0x400 && c <= 0x40F)
+        return c + 0x50;
+    return Xapian::Unicode::tolower(c);
+}
+
+std::string lowerCased(std::string_view word)
+{
+    std::string out;
+    out.reserve(word.size());
+    for (size_t at = 0, length = 0; at < word.size(); at += length)
+        Xapian::Unicode::append_utf8(out, lowerCase(characterAt(word, at, length)));
+    return out;
+}
+
+// Letters lower-cased where that keeps their length in UTF-8: Latin, and Cyrillic А to Я. Enough to find
+// where a word in bold may be; whether it is one is then asked of the word itself.
+std::string sameLengthLower(std::string_view text)
+{
+    std::string out(text);
+    for (size_t at = 0; at < out.size(); ++at) {
+        auto& c = reinterpret_cast<unsigned char&>(out[at]);
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<unsigned char>(c + 0x20);
+        } else if (c == 0xD0 && at + 1 < out.size()) {
+            auto& next = reinterpret_cast<unsigned char&>(out[++at]);
+            if (next >= 0x90 && next <= 0x9F)  // А..П -> а..п
+                next = static_cast<unsigned char>(next + 0x20);
+            else if (next >= 0xA0 && next <= 0xAF) {  // Р..Я -> р..я
+                c = 0xD1;
+                next = static_cast<unsigned char>(next - 0x20);
+            }
+        }
+    }
+    return out;
+}
+
+// The place where one of the words' starts first occurs in the text, npos when none does. The text is
+// lower-cased a piece at a time, since the place is mostly near its start.
+size_t firstCandidate(std::string_view text, const SnippetWords& words)
+{
+    constexpr size_t kPiece = 2048;
+    size_t longest = 0;
+    for (const auto* list : {&words.stems, &words.prefixes})
+        for (const std::string& start : *list)
+            longest = std::max(longest, start.size());
+    if (longest == 0)
+        return std::string_view::npos;
+    for (size_t from = 0; from < text.size(); from += kPiece) {
+        // Each piece overlaps the next by a word start's length, so that no place is missed at a seam.
+        const std::string lowered = sameLengthLower(text.substr(from, kPiece + longest));
+        size_t first = std::string::npos;
+        for (const auto* list : {&words.stems, &words.prefixes})
+            for (const std::string& start : *list)
+                first = std::min(first, lowered.find(start));
+        if (first != std::string::npos)
+            return from + first;
+    }
+    return std::string_view::npos;
+}
+
+// A stem is the start of its word's lower-case form, so a word that begins with none needs no stemming.
+bool isBold(std::string_view word, const SnippetWords& words, const Xapian::Stem& stemmer)
+{
+    const std::string lowered = lowerCased(word);
+    std::string stem;
+    const auto stemmed = [&]() -> const std::string& {
+        if (stem.empty())
+            stem = stemmer(lowered);
+        return stem;
+    };
+    for (const std::string& wanted : words.stems)
+        if (startsWith(lowered, wanted) && stemmed() == wanted)
+            return true;
+    for (const std::string& prefix : words.prefixes)
+        if (startsWith(lowered, prefix) && startsWith(stemmed(), prefix))
+            return true;
+    return false;
+}
+
+// The words that lie wholly in text[from, to).
+std::vector<Word> wordsIn(std::string_view text, size_t from, size_t to, const SnippetWords& words,
+                          const Xapian::Stem& stemmer)
+{
+    std::vector<Word> found;
+    size_t length = 0;
+    for (size_t at = from; at < to;) {
+        if (!isWordCharacter(characterAt(text, at, length))) {
+            at += length;
+            continue;
+        }
+        Word word;
+        word.from = at;
+        while (at < to && isWordCharacter(characterAt(text, at, length)))
+            at += length;
+        word.to = std::min(at, to);
+        if ((word.from == from && from > 0) || (word.to == to && to < text.size()))
+            continue;  // cut by the part's edge
+        word.bold = isBold(text.substr(word.from, word.to - word.from), words, stemmer);
+        found.push_back(word);
+    }
+    return found;
+}
+
+}  // namespace
+
+std::string snippetOf(std::string_view text, const SnippetWords& words, const Xapian::Stem& stemmer, size_t size)
+{
+    const size_t candidate = firstCandidate(text, words);
+    // Enough before the place for the lead, enough after it for the rest.
+    size_t from = candidate == std::string_view::npos || candidate < size / 2 ? 0 : candidate - size / 2;
+    while (from > 0 && isContinuation(text[from]))
+        --from;
+    size_t to = std::min(text.size(), from + 2 * size);
+    while (to < text.size() && isContinuation(text[to]))
+        ++to;
+    const std::vector<Word> found = wordsIn(text, from, to, words, stemmer);
+    if (found.empty())
+        return escapedHtml(text.substr(0, std::min(text.size(), size)));
+    size_t first = 0;
+    while (first < found.size() && !found[first].bold)
+        ++first;
+    if (first == found.size())
+        first = 0;
+    // Back a few words, so that the first word in bold is read in its place.
+    size_t start = first;
+    while (start > 0 && found[first].from - found[start - 1].from <= size / kLeadDivisor)
+        --start;
+    const bool fromTextStart = start == 0 && from == 0;
+    size_t at = fromTextStart ? 0 : found[start].from;
+    std::string out = fromTextStart ? "" : std::string(kEllipsis);
+    const size_t limit = at + size;
+    size_t next = start;
+    for (; next < found.size() && found[next].to <= limit; ++next) {
+        out += escapedHtml(text.substr(at, found[next].from - at));
+        const std::string word = escapedHtml(text.substr(found[next].from, found[next].to - found[next].from));
+        out += found[next].bold ? "<b>" + word + "</b>" : word;
+        at = found[next].to;
+    }
+    // What follows the last word: the text's last marks, or an ellipsis where it runs on.
+    if (next == found.size() && to == text.size() && text.size() - at <= size / kLeadDivisor)
+        out += escapedHtml(text.substr(at));
+    else
+        out += kEllipsis;
+    return out;
+}

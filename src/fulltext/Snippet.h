@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+#include <xapian.h>
+
+// The words a result line's snippet shows in bold: those whose stem is one of stems, or begins with one of
+// prefixes (a query's word* matches every stem that begins so). Both lower-case UTF-8, as the index has them.
+struct SnippetWords {
+    std::vector<std::string> stems;
+    std::vector<std::string> prefixes;
+};
+
+// About size bytes of text (UTF-8) from a little before its first word in bold, or from its start when none
+// is: HTML, the text escaped, those words in <b>, "…" where the text runs on. Only the words that could be
+// in bold are stemmed, which is most of what a snippet costs.
+std::string snippetOf(std::string_view text, const SnippetWords& words, const Xapian::Stem& stemmer, size_t size);
