@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "FuzzInput.h"
-#include "platform/web/PageCharset.h"
+#include "platform/files/PageCharset.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "fulltext/ArticleCharset.h"
 #include "fulltext/HtmlText.h"
+#include "platform/files/Cp1251Utf8.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ void ListPageLinks::takeLine(std::string_view line, std::vector<ArticleLink>& ou
                 titleHtml_ += ' ';
                 return;
             }
-            out.push_back({issue_, std::move(href_), htmlToText(cp1251ToUtf8(titleHtml_))});
+            out.push_back({issue_, std::move(href_), htmlToText(utf8FromAnsi(titleHtml_))});
             inLink_ = false;
             at = close + 3;
             continue;

@@ -11,7 +11,7 @@
 
 #include "platform/files/CaselessPath.h"
 #include "platform/files/Cp1251.h"
-#include "platform/web/PageCharset.h"
+#include "platform/files/PageCharset.h"
 
 namespace {
 

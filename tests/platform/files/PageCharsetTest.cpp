@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/web/PageCharset.h"
+#include "platform/files/PageCharset.h"
 
 namespace {
 
