@@ -8,6 +8,7 @@
 #include <thread>
 #include <xapian.h>
 
+#include "fulltext/ArticleTexts.h"
 #include "fulltext/ListPageLinks.h"
 
 // The index is kept in a few parts, each written by a thread of its own, so that indexing uses several
@@ -24,11 +25,12 @@ struct PagePlace {
 PagePlace storedPlace(const Xapian::Database& db);
 
 // One part of the index, written by its own thread: each article given to it is read, made a document and
-// added, in order; a commit records the place reached in the list page with the articles before it, as
-// one step of the library. Work since the last commit is dropped when the part goes.
+// added, in order, its text to the part's texts; a commit records the place reached in the list page with
+// the articles before it, as one step of the library. Work since the last commit is dropped when the part
+// goes.
 class IndexShard {
 public:
-    explicit IndexShard(Xapian::WritableDatabase db);
+    IndexShard(Xapian::WritableDatabase db, const std::string& folder);
     ~IndexShard();
     IndexShard(const IndexShard&) = delete;
     IndexShard& operator=(const IndexShard&) = delete;
@@ -62,6 +64,7 @@ private:
     Xapian::WritableDatabase db_;
     PagePlace openedAt_;
     bool current_;
+    ArticleTextWriter texts_;
     Xapian::TermGenerator termGenerator_;
     std::string bytes_;
 

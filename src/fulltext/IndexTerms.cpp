@@ -16,17 +16,17 @@ std::string withoutYo(std::string_view text)
     return out;
 }
 
-std::string storedArticle(int32_t issue, std::string_view href, std::string_view title, std::string_view text)
+std::string storedArticle(int32_t issue, std::string_view href, std::string_view title, const TextPlace& text)
 {
-    std::string data = std::to_string(issue) + ' ' + std::to_string(href.size()) + ' ' + std::to_string(title.size()) + '\n';
-    data.reserve(data.size() + href.size() + title.size() + text.size());
-    data.append(href).append(title).append(text);
+    std::string data = std::to_string(issue) + ' ' + std::to_string(href.size()) + ' ' + std::to_string(title.size()) +
+                       ' ' + std::to_string(text.offset) + ' ' + std::to_string(text.size) + ' ' +
+                       std::to_string(text.check) + '\n';
+    data.append(href).append(title);
     return data;
 }
 
-StoredArticle readStoredArticle(std::string_view data)
+bool readStoredArticle(std::string_view data, StoredArticle& article)
 {
-    StoredArticle article;
     size_t hrefSize = 0, titleSize = 0;
     const char* at = data.data();
     const char* end = data.data() + data.size();
@@ -37,13 +37,13 @@ StoredArticle readStoredArticle(std::string_view data)
         at = read.ptr + 1;
         return true;
     };
-    if (!number(article.issue, ' ') || !number(hrefSize, ' ') || !number(titleSize, '\n'))
-        return {};
+    if (!number(article.issue, ' ') || !number(hrefSize, ' ') || !number(titleSize, ' ') ||
+        !number(article.text.offset, ' ') || !number(article.text.size, ' ') || !number(article.text.check, '\n'))
+        return false;
     const size_t head = static_cast<size_t>(at - data.data());
-    if (hrefSize > data.size() - head || titleSize > data.size() - head - hrefSize)
-        return {};
+    if (hrefSize > data.size() - head || titleSize != data.size() - head - hrefSize)
+        return false;
     article.href = data.substr(head, hrefSize);
     article.title = data.substr(head + hrefSize, titleSize);
-    article.text = data.substr(head + hrefSize + titleSize);
-    return article;
+    return true;
 }

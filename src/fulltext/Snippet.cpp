@@ -1,7 +1,9 @@
 #include "fulltext/Snippet.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "fulltext/SameLengthLower.h"
 #include "fulltext/TextSearchPage.h"
 
 namespace {
@@ -68,47 +70,32 @@ std::string lowerCased(std::string_view word)
     return out;
 }
 
-// Letters lower-cased where that keeps their length in UTF-8: Latin, and Cyrillic А to Я. Enough to find
-// where a word in bold may be; whether it is one is then asked of the word itself.
-std::string sameLengthLower(std::string_view text)
+size_t find(std::string_view text, std::string_view part)
 {
-    std::string out(text);
-    for (size_t at = 0; at < out.size(); ++at) {
-        auto& c = reinterpret_cast<unsigned char&>(out[at]);
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<unsigned char>(c + 0x20);
-        } else if (c == 0xD0 && at + 1 < out.size()) {
-            auto& next = reinterpret_cast<unsigned char&>(out[++at]);
-            if (next >= 0x90 && next <= 0x9F)  // А..П -> а..п
-                next = static_cast<unsigned char>(next + 0x20);
-            else if (next >= 0xA0 && next <= 0xAF) {  // Р..Я -> р..я
-                c = 0xD1;
-                next = static_cast<unsigned char>(next - 0x20);
-            }
-        }
-    }
-    return out;
+    const void* found = ::memmem(text.data(), text.size(), part.data(), part.size());
+    return found ? static_cast<size_t>(static_cast<const char*>(found) - text.data()) : std::string_view::npos;
 }
 
 // The place where one of the words' starts first occurs in the text, npos when none does. The text is
 // lower-cased a piece at a time, since the place is mostly near its start.
 size_t firstCandidate(std::string_view text, const SnippetWords& words)
 {
-    constexpr size_t kPiece = 2048;
+    constexpr size_t kPiece = 4096;
     size_t longest = 0;
     for (const auto* list : {&words.stems, &words.prefixes})
         for (const std::string& start : *list)
             longest = std::max(longest, start.size());
     if (longest == 0)
         return std::string_view::npos;
+    std::string lowered;
     for (size_t from = 0; from < text.size(); from += kPiece) {
         // Each piece overlaps the next by a word start's length, so that no place is missed at a seam.
-        const std::string lowered = sameLengthLower(text.substr(from, kPiece + longest));
-        size_t first = std::string::npos;
+        lowerSameLength(text, from, std::min(text.size(), from + kPiece + longest), lowered);
+        size_t first = std::string_view::npos;
         for (const auto* list : {&words.stems, &words.prefixes})
             for (const std::string& start : *list)
-                first = std::min(first, lowered.find(start));
-        if (first != std::string::npos)
+                first = std::min(first, find(lowered, start));
+        if (first != std::string_view::npos)
             return from + first;
     }
     return std::string_view::npos;

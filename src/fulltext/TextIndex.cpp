@@ -15,6 +15,7 @@
 #include <vector>
 #include <xapian.h>
 
+#include "fulltext/ArticleTexts.h"
 #include "fulltext/IndexShard.h"
 #include "fulltext/ListPageLinks.h"
 #include "platform/files/CaselessPath.h"
@@ -232,12 +233,15 @@ void IndexUpdate::indexArticle(const ArticleLink& link, uint64_t lineStart, size
 // list of each article's terms.
 std::vector<std::unique_ptr<IndexShard>> openShards(const std::string& indexFolder, int mode, bool& rebuilt)
 {
-    mode |= Xapian::DB_NO_TERMLIST;
+    const auto openShard = [&](unsigned shard, int flags) {
+        const std::string folder = shardFolder(indexFolder, shard);
+        return std::make_unique<IndexShard>(Xapian::WritableDatabase(folder, flags | Xapian::DB_NO_TERMLIST), folder);
+    };
     std::filesystem::create_directories(fileSystemName(indexFolder));
     std::vector<std::unique_ptr<IndexShard>> shards;
     try {
         for (unsigned shard = 0; shard < kIndexShards; ++shard)
-            shards.push_back(std::make_unique<IndexShard>(Xapian::WritableDatabase(shardFolder(indexFolder, shard), mode)));
+            shards.push_back(openShard(shard, mode));
         return shards;
     } catch (const Xapian::DatabaseLockError&) {
         throw;
@@ -248,8 +252,7 @@ std::vector<std::unique_ptr<IndexShard>> openShards(const std::string& indexFold
     discardTextIndex(indexFolder);
     std::filesystem::create_directories(fileSystemName(indexFolder));
     for (unsigned shard = 0; shard < kIndexShards; ++shard)
-        shards.push_back(std::make_unique<IndexShard>(Xapian::WritableDatabase(
-            shardFolder(indexFolder, shard), Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_NO_TERMLIST)));
+        shards.push_back(openShard(shard, Xapian::DB_CREATE_OR_OVERWRITE));
     return shards;
 }
 
@@ -324,10 +327,13 @@ bool emptyTextIndex(const std::string& indexFolder)
     if (!std::filesystem::exists(fileSystemName(indexFolder), unknown) && !unknown)
         return true;
     try {
-        for (unsigned shard = 0; shard < kIndexShards; ++shard)
-            Xapian::WritableDatabase(shardFolder(indexFolder, shard),
-                                     Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_NO_TERMLIST)
-                .commit();
+        for (unsigned shard = 0; shard < kIndexShards; ++shard) {
+            const std::string folder = shardFolder(indexFolder, shard);
+            Xapian::WritableDatabase emptied(folder, Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_NO_TERMLIST);
+            emptied.commit();
+            // Under the part's lock, as every writer of its texts; a query still reading them keeps them.
+            ::unlink(articleTextsPath(folder).c_str());
+        }
         return true;
     } catch (const Xapian::DatabaseLockError&) {
         return false;

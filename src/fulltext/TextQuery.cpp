@@ -1,9 +1,11 @@
 #include "fulltext/TextQuery.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 #include <xapian.h>
 
+#include "fulltext/ArticleTexts.h"
 #include "fulltext/IndexShard.h"
 #include "fulltext/IndexTerms.h"
 #include "fulltext/Snippet.h"
@@ -48,13 +50,11 @@ std::string prefixOfStems(std::string_view prefix)
     return Xapian::Stem(kStemmerLanguage)(lowered) + "*";
 }
 
-// The words to show in bold: the stems the query looks for, and its prefixes as the parser has them.
+// The words to show in bold: its prefixes as the parser has them, and the stems the query looks for but for
+// those a prefix stands for already (a prefix's words are among the query's terms, up to hundreds of them).
 SnippetWords snippetWords(const Xapian::Query& query, std::string_view parsedText)
 {
     SnippetWords words;
-    for (auto term = query.get_unique_terms_begin(); term != query.get_unique_terms_end(); ++term)
-        if ((*term).size() > 1 && (*term)[0] == 'Z')
-            words.stems.push_back((*term).substr(1));
     for (size_t star = parsedText.find('*'); star != std::string_view::npos; star = parsedText.find('*', star + 1)) {
         size_t start = star;
         while (start > 0 && !isSpace(parsedText[start - 1]) && parsedText[start - 1] != '"' && parsedText[start - 1] != '(')
@@ -65,6 +65,13 @@ SnippetWords snippetWords(const Xapian::Query& query, std::string_view parsedTex
         if (!prefix.empty() && prefix.front() != '-')
             words.prefixes.emplace_back(prefix);
     }
+    const auto byPrefix = [&](std::string_view stem) {
+        return std::any_of(words.prefixes.begin(), words.prefixes.end(),
+                           [&](const std::string& prefix) { return stem.substr(0, prefix.size()) == prefix; });
+    };
+    for (auto term = query.get_unique_terms_begin(); term != query.get_unique_terms_end(); ++term)
+        if ((*term).size() > 1 && (*term)[0] == 'Z' && !byPrefix(std::string_view(*term).substr(1)))
+            words.stems.push_back((*term).substr(1));
     return words;
 }
 
@@ -104,9 +111,13 @@ TextSearchResult searchTextIndex(const std::string& indexFolder, std::string_vie
 {
     TextSearchResult result;
     Xapian::Database db;
+    std::vector<std::unique_ptr<ArticleTextReader>> texts;
     try {
-        for (unsigned shard = 0; shard < kIndexShards; ++shard)
-            db.add_database(Xapian::Database(fileSystemName(indexFolder) + "/" + std::to_string(shard)));
+        for (unsigned shard = 0; shard < kIndexShards; ++shard) {
+            const std::string folder = fileSystemName(indexFolder) + "/" + std::to_string(shard);
+            db.add_database(Xapian::Database(folder));
+            texts.push_back(std::make_unique<ArticleTextReader>(folder));
+        }
     } catch (const Xapian::DatabaseNotFoundError&) {
         return result;
     }
@@ -139,12 +150,16 @@ TextSearchResult searchTextIndex(const std::string& indexFolder, std::string_vie
     const SnippetWords words = snippetWords(parsed, parsedText);
     for (Xapian::MSetIterator hit = found.begin(); hit != found.end(); ++hit) {
         const std::string data = hit.get_document().get_data();
-        const StoredArticle article = readStoredArticle(data);
+        StoredArticle article;
+        if (!readStoredArticle(data, article))
+            throw Xapian::DatabaseCorruptError("an article's record cannot be read");
+        // The parts' documents are numbered in turn: the first of each part, then the second, and so on.
+        ArticleTextReader& partTexts = *texts[(*hit - 1) % kIndexShards];
         TextHit line;
         line.issue = article.issue;
         line.href = article.href;
         line.title = article.title;
-        line.snippet = snippetOf(article.text, words, stemmer, kSnippetBytes);
+        line.snippet = snippetOf(partTexts.read(article.text), words, stemmer, kSnippetBytes);
         result.hits.push_back(std::move(line));
     }
     return result;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fulltext/HtmlText.h"
+#include "fulltext/SameLengthLower.h"
 #include "fulltext/TextArchive.h"
 #include "fulltext/TextQuery.h"
 
@@ -69,6 +70,22 @@ TEST_P(TextRulesTest, FindsAsTheRuleSays)
 
 INSTANTIATE_TEST_SUITE_P(Rules, TextRulesTest, ::testing::ValuesIn(kTextRules),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A range is lower-cased as it lies in the whole text, also where its edges or the sixteen-byte steps cut
+// a letter in two.
+TEST(SameLengthLower, ARangeIsLowerCasedAsInTheWholeText)
+{
+    const std::string text = "ЯБЛОКО и Груша, PEAR; ЁЖ Ѐ€ РЯДЫ ПЕРСИКОВ АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ Z";
+    // "Ё" and "Ѐ" keep their case: the index has made "Ё" "Е" already, and "Ѐ" is no Russian letter.
+    const std::string expected = "яблоко и груша, pear; Ёж Ѐ€ ряды персиков абвгдежзийклмнопрстуфхцчшщъыьэюя z";
+    ASSERT_EQ(text.size(), expected.size());
+    std::string out;
+    for (size_t from = 0; from <= text.size(); from += 7)
+        for (size_t to = from; to <= text.size(); to += 5) {
+            lowerSameLength(text, from, to, out);
+            ASSERT_EQ(out, expected.substr(from, to - from)) << from << ".." << to;
+        }
+}
 
 TEST(TextResultPage, ArticleMarkupNeverReachesThePage)
 {
