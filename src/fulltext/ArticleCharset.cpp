@@ -38,6 +38,10 @@ std::string pageAsUtf8(std::string_view page)
 
 std::string utf8ToCp1251Html(std::string_view text)
 {
+    // Most text the code page holds whole; NUL is written as a reference all the same.
+    std::string ansi;
+    if (text.find('\0') == std::string_view::npos && ansiFromUtf8(text, ansi))
+        return ansi;
     // The code page's byte of each UTF-16 code, 0 where it has none (and for NUL itself).
     static const std::vector<unsigned char> bytes = [] {
         std::vector<unsigned char> table(0x10000, 0);

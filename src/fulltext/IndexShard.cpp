@@ -10,7 +10,7 @@
 namespace {
 
 // Bumped when what the index holds changes, so that an older index is made anew.
-constexpr std::string_view kIndexFormat = "4";
+constexpr std::string_view kIndexFormat = "5";
 // Jobs a part may have in hand: enough to keep its thread busy, few enough to keep memory small.
 constexpr size_t kQueuedJobs = 32;
 // A result line's snippet is cut from the first part of the text; the rest is indexed all the same.
@@ -26,10 +26,10 @@ std::string_view utf8Prefix(std::string_view text, size_t size)
     return text.substr(0, size);
 }
 
-// The size of the part's texts that its last commit recorded; 0 for a part of another format, made anew.
-uint64_t committedTexts(const Xapian::Database& db)
+// The size of the part's records that its last commit recorded; 0 for a part of another format, made anew.
+uint64_t committedRecords(const Xapian::Database& db)
 {
-    return db.get_metadata("format") == kIndexFormat ? std::strtoull(db.get_metadata("texts").c_str(), nullptr, 10) : 0;
+    return db.get_metadata("format") == kIndexFormat ? std::strtoull(db.get_metadata("records").c_str(), nullptr, 10) : 0;
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ PagePlace storedPlace(const Xapian::Database& db)
 IndexShard::IndexShard(Xapian::WritableDatabase db, const std::string& folder)
     : db_(std::move(db)), openedAt_(storedPlace(db_)),
       current_(db_.get_doccount() == 0 || db_.get_metadata("format") == kIndexFormat),
-      texts_(folder, committedTexts(db_))
+      records_(folder, committedRecords(db_), committedRecords(db_) == 0 ? 0 : db_.get_lastdocid())
 {
     termGenerator_.set_stemmer(Xapian::Stem(kStemmerLanguage));
     termGenerator_.set_stemming_strategy(Xapian::TermGenerator::STEM_ALL_Z);
@@ -148,9 +148,7 @@ void IndexShard::index(const Job& job)
     termGenerator_.increase_termpos();
     termGenerator_.index_text(text);
     doc.add_boolean_term(job.id);
-    doc.set_data(storedArticle(job.link.issue, job.link.href, job.link.title,
-                               texts_.append(utf8Prefix(text, kStoredTextBytes))));
-    db_.add_document(doc);
+    records_.append(db_.add_document(doc), {job.link.issue, job.link.href, job.link.title, utf8Prefix(text, kStoredTextBytes)});
     std::lock_guard lock(mutex_);
     ++indexed_;
 }
@@ -161,8 +159,8 @@ void IndexShard::commit(const PagePlace& place)
     db_.set_metadata("offset", std::to_string(place.offset));
     db_.set_metadata("tail", place.tail);
     db_.set_metadata("issue", std::to_string(place.issue));
-    // The texts are on the disk before the documents that point into them.
-    db_.set_metadata("texts", std::to_string(texts_.sync()));
+    // The records are on the disk before the documents they belong to.
+    db_.set_metadata("records", std::to_string(records_.sync()));
     db_.commit_transaction();
     db_.begin_transaction();
     std::lock_guard lock(mutex_);

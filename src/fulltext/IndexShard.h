@@ -8,7 +8,7 @@
 #include <thread>
 #include <xapian.h>
 
-#include "fulltext/ArticleTexts.h"
+#include "fulltext/ArticleRecords.h"
 #include "fulltext/ListPageLinks.h"
 
 // The index is kept in a few parts, each written by a thread of its own, so that indexing uses several
@@ -25,7 +25,7 @@ struct PagePlace {
 PagePlace storedPlace(const Xapian::Database& db);
 
 // One part of the index, written by its own thread: each article given to it is read, made a document and
-// added, in order, its text to the part's texts; a commit records the place reached in the list page with
+// added, in order, with its record beside the part; a commit records the place reached in the list page with
 // the articles before it, as one step of the library. Work since the last commit is dropped when the part
 // goes.
 class IndexShard {
@@ -64,7 +64,7 @@ private:
     Xapian::WritableDatabase db_;
     PagePlace openedAt_;
     bool current_;
-    ArticleTextWriter texts_;
+    ArticleRecordWriter records_;
     Xapian::TermGenerator termGenerator_;
     std::string bytes_;
 

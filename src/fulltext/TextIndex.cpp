@@ -15,7 +15,7 @@
 #include <vector>
 #include <xapian.h>
 
-#include "fulltext/ArticleTexts.h"
+#include "fulltext/ArticleRecords.h"
 #include "fulltext/IndexShard.h"
 #include "fulltext/ListPageLinks.h"
 #include "platform/files/CaselessPath.h"
@@ -331,8 +331,8 @@ bool emptyTextIndex(const std::string& indexFolder)
             const std::string folder = shardFolder(indexFolder, shard);
             Xapian::WritableDatabase emptied(folder, Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_NO_TERMLIST);
             emptied.commit();
-            // Under the part's lock, as every writer of its texts; a query still reading them keeps them.
-            ::unlink(articleTextsPath(folder).c_str());
+            // Under the part's lock, as every writer of its records; a query still reading them keeps them.
+            removeArticleRecords(folder);
         }
         return true;
     } catch (const Xapian::DatabaseLockError&) {

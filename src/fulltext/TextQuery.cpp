@@ -5,7 +5,7 @@
 #include <vector>
 #include <xapian.h>
 
-#include "fulltext/ArticleTexts.h"
+#include "fulltext/ArticleRecords.h"
 #include "fulltext/IndexShard.h"
 #include "fulltext/IndexTerms.h"
 #include "fulltext/Snippet.h"
@@ -111,12 +111,12 @@ TextSearchResult searchTextIndex(const std::string& indexFolder, std::string_vie
 {
     TextSearchResult result;
     Xapian::Database db;
-    std::vector<std::unique_ptr<ArticleTextReader>> texts;
+    std::vector<std::unique_ptr<ArticleRecordReader>> records;
     try {
         for (unsigned shard = 0; shard < kIndexShards; ++shard) {
             const std::string folder = fileSystemName(indexFolder) + "/" + std::to_string(shard);
             db.add_database(Xapian::Database(folder));
-            texts.push_back(std::make_unique<ArticleTextReader>(folder));
+            records.push_back(std::make_unique<ArticleRecordReader>(folder));
         }
     } catch (const Xapian::DatabaseNotFoundError&) {
         return result;
@@ -149,17 +149,14 @@ TextSearchResult searchTextIndex(const std::string& indexFolder, std::string_vie
     result.foundExactly = found.get_matches_lower_bound() == found.get_matches_upper_bound();
     const SnippetWords words = snippetWords(parsed, parsedText);
     for (Xapian::MSetIterator hit = found.begin(); hit != found.end(); ++hit) {
-        const std::string data = hit.get_document().get_data();
-        StoredArticle article;
-        if (!readStoredArticle(data, article))
-            throw Xapian::DatabaseCorruptError("an article's record cannot be read");
         // The parts' documents are numbered in turn: the first of each part, then the second, and so on.
-        ArticleTextReader& partTexts = *texts[(*hit - 1) % kIndexShards];
+        const Xapian::docid part = (*hit - 1) % kIndexShards;
+        const ArticleRecord article = records[part]->read((*hit - 1) / kIndexShards + 1);
         TextHit line;
         line.issue = article.issue;
         line.href = article.href;
         line.title = article.title;
-        line.snippet = snippetOf(partTexts.read(article.text), words, stemmer, kSnippetBytes);
+        line.snippet = snippetOf(article.text, words, stemmer, kSnippetBytes);
         result.hits.push_back(std::move(line));
     }
     return result;

@@ -2,6 +2,7 @@
 // charset, entities, and the text a reader does not see.
 #include <gtest/gtest.h>
 
+#include "fulltext/ArticleCharset.h"
 #include "fulltext/HtmlText.h"
 #include "fulltext/SameLengthLower.h"
 #include "fulltext/TextArchive.h"
@@ -85,6 +86,21 @@ TEST(SameLengthLower, ARangeIsLowerCasedAsInTheWholeText)
             lowerSameLength(text, from, to, out);
             ASSERT_EQ(out, expected.substr(from, to - from)) << from << ".." << to;
         }
+}
+
+// The result page is windows-1251: a character the code page lacks is written as its reference.
+TEST(TextResultPage, CharactersTheCodePageLacksBecomeReferences)
+{
+    const struct {
+        std::string utf8, page;
+    } cases[] = {
+        {"Письмо — €5", "\xCF\xE8\xF1\xFC\xEC\xEE \x97 \x88" "5"},
+        {"Ѐ и 😀", "&#1024; \xE8 &#128512;"},
+        {std::string("a\0b", 3), "a&#0;b"},
+        {"bad \xD0 byte", "bad &#65533; byte"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(utf8ToCp1251Html(c.utf8), c.page) << c.utf8;
 }
 
 TEST(TextResultPage, ArticleMarkupNeverReachesThePage)

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
+#include <mutex>
+#include <unordered_set>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,6 +49,17 @@ void removeStaleTemporariesIn(const std::string& folder, const std::string& pref
         ::close(fd);
     }
     ::closedir(entries);
+}
+
+// Whether this process replaces the file at target for the first time. Its stale temporaries are cleared
+// away then only: they are left by writers that died, mostly before this process began, and listing a
+// folder of a thousand issues at every search would take a good part of the search's time.
+bool firstReplacementOf(const std::string& target)
+{
+    static std::mutex mutex;
+    static std::unordered_set<std::string> replaced;
+    std::lock_guard lock(mutex);
+    return replaced.insert(target).second;
 }
 
 // How often a temporary that another writer took for stale before it was locked is made again.
@@ -139,7 +152,8 @@ FileReplacer::FileReplacer(const std::string& path, Sync sync) : impl_(std::make
     if (replacing && (!S_ISREG(info.st_mode) || ::access(out.target.c_str(), W_OK) != 0))
         out.cannotCreate();
 
-    removeStaleTemporaries(out.target);
+    if (firstReplacementOf(out.target))
+        removeStaleTemporaries(out.target);
     out.fd = createTemporary(folderPrefixOf(out.target) + temporaryPrefixOf(out.target), out.temporary);
     if (out.fd < 0) {
         const int error = errno;

@@ -7,7 +7,8 @@
 // Creates or replaces a file through a temporary file in the same folder, renamed over the target on
 // commit, so that a failure leaves the old file whole. A target that exists and may not be written is an
 // error as it would be without the rename. Creation failure raises "Cannot create file <path>", a failed
-// write "Stream write error". Without commit() the temporary file is removed.
+// write "Stream write error". Without commit() the temporary file is removed. The temporary files that
+// killed replacements left are cleared away at a process's first replacement of the file.
 class FileReplacer {
 public:
     // Whether the new file is on the disk before it takes the old one's name. Only a file that can always

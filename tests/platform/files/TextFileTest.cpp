@@ -370,8 +370,8 @@ TEST_F(TextFileTest, ReplacerWithoutCommitLeavesTheOldFileWhole)
     EXPECT_EQ(entries(), QStringList{"page.htm"});
 }
 
-// Each writer of a file, a replacement or an append, clears away the temporary files that killed
-// replacements of that file left, and no one else's.
+// Every append to a file, and a process's first replacement of it, clear away the temporary files that
+// killed replacements of that file left, and no one else's.
 class StaleTemporaries : public TextFileTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(StaleTemporaries, AWriteRemovesTheStaleTemporaryFilesOfItsOwnFileOnly)

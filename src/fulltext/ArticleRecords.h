@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// What a result line shows of an article (its issue, link, title and the text its snippet is cut from),
+// kept plain beside each part of the index in two files of the part's own: "records", the articles one
+// after another, and "places", where each lies, by the article's number in its part. A result line reads
+// its article straight from there; the index's own records would first have to be looked up and unpacked,
+// which took most of a query's time.
+
+inline constexpr const char* kRecordsFileName = "records";
+inline constexpr const char* kPlacesFileName = "places";
+
+struct ArticleRecord {
+    int32_t issue = 0;
+    std::string_view href, title, text;  // UTF-8
+};
+
+// Appends the part's articles, numbered from 1 as the part's documents are. What the part's last commit
+// did not record is cut off when the part is opened again; a part made anew gets new files, so that a
+// query still reading the old ones reads them whole. Failures raise the platform's errors; files shorter
+// than recorded raise the library's DatabaseCorruptError, so that the index is made anew.
+class ArticleRecordWriter {
+public:
+    // committedBytes: the records' size the last commit recorded; articles: the part's documents.
+    ArticleRecordWriter(const std::string& partFolder, uint64_t committedBytes, uint32_t articles);
+    ~ArticleRecordWriter();
+    ArticleRecordWriter(const ArticleRecordWriter&) = delete;
+    ArticleRecordWriter& operator=(const ArticleRecordWriter&) = delete;
+
+    // Adds the record of the part's next article: the one numbered number, which must follow the last.
+    void append(uint32_t number, const ArticleRecord& record);
+    // Writes out what is held and waits for the disk: the records' size to record with the part's commit.
+    uint64_t sync();
+
+private:
+    struct File {
+        int fd = -1;
+        uint64_t written = 0;
+        std::string pending;
+    };
+    void writeOut(File& file);
+
+    File records_, places_;
+    uint32_t articles_;
+};
+
+// Reads the articles of a part. One that is not there whole, or fails its check, raises the library's
+// DatabaseCorruptError, so that the index is made anew.
+class ArticleRecordReader {
+public:
+    explicit ArticleRecordReader(const std::string& partFolder);
+    ~ArticleRecordReader();
+    ArticleRecordReader(const ArticleRecordReader&) = delete;
+    ArticleRecordReader& operator=(const ArticleRecordReader&) = delete;
+
+    // The article numbered number in the part, valid until the next read.
+    ArticleRecord read(uint32_t number);
+
+private:
+    int records_ = -1, places_ = -1;
+    std::string bytes_;
+};
+
+// Removes a part's files, when the part has been emptied.
+void removeArticleRecords(const std::string& partFolder);
