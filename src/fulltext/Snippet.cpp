@@ -101,14 +101,29 @@ size_t firstCandidate(std::string_view text, const SnippetWords& words)
     return std::string_view::npos;
 }
 
-// A stem is the start of its word's lower-case form, so a word that begins with none needs no stemming.
-bool isBold(std::string_view word, const SnippetWords& words, const Xapian::Stem& stemmer)
+// Whether lowerSameLength lower-cases word as lowerCase does: it holds Latin and Cyrillic А to я only.
+bool lowersInPlace(std::string_view word)
 {
-    const std::string lowered = lowerCased(word);
+    for (size_t at = 0; at < word.size(); ++at) {
+        const auto lead = static_cast<unsigned char>(word[at]);
+        if (lead < 0x80)
+            continue;
+        if (++at == word.size())
+            return false;
+        const auto next = static_cast<unsigned char>(word[at]);
+        if (!(lead == 0xD0 && next >= 0x90 && next <= 0xBF) && !(lead == 0xD1 && next >= 0x80 && next <= 0x9F))
+            return false;
+    }
+    return true;
+}
+
+// A stem is the start of its word's lower-case form, so a word that begins with none needs no stemming.
+bool isBold(std::string_view lowered, const SnippetWords& words, const Xapian::Stem& stemmer)
+{
     std::string stem;
     const auto stemmed = [&]() -> const std::string& {
         if (stem.empty())
-            stem = stemmer(lowered);
+            stem = stemmer(std::string(lowered));
         return stem;
     };
     for (const std::string& wanted : words.stems)
@@ -124,6 +139,8 @@ bool isBold(std::string_view word, const SnippetWords& words, const Xapian::Stem
 std::vector<Word> wordsIn(std::string_view text, size_t from, size_t to, const SnippetWords& words,
                           const Xapian::Stem& stemmer)
 {
+    std::string lowered;
+    lowerSameLength(text, from, to, lowered);
     std::vector<Word> found;
     size_t length = 0;
     for (size_t at = from; at < to;) {
@@ -138,7 +155,9 @@ std::vector<Word> wordsIn(std::string_view text, size_t from, size_t to, const S
         word.to = std::min(at, to);
         if ((word.from == from && from > 0) || (word.to == to && to < text.size()))
             continue;  // cut by the part's edge
-        word.bold = isBold(text.substr(word.from, word.to - word.from), words, stemmer);
+        const std::string_view spelled = text.substr(word.from, word.to - word.from);
+        const std::string_view inPlace = std::string_view(lowered).substr(word.from - from, spelled.size());
+        word.bold = lowersInPlace(spelled) ? isBold(inPlace, words, stemmer) : isBold(lowerCased(spelled), words, stemmer);
         found.push_back(word);
     }
     return found;

@@ -155,14 +155,16 @@ TEST(TextResultPage, TheSnippetOfALongArticleShowsWhereTheWordIs)
 TEST(TextResultPage, TheSnippetBoldsEveryFormOfTheQuerysWordsAndOnlyThem)
 {
     TextArchive archive;
-    archive.addIssue(2, {{"a.htm", "Статья", plainArticle("Клавиатуры и КЛАВИШИ, клавесин; письма &amp; Письмами.")}});
+    archive.addIssue(2, {{"a.htm", "Статья", plainArticle("Клавиатуры и КЛАВИШИ, клавесин; письма &amp; Письмами. ЇЖАКИ.")}});
     archive.import(2, 2);
     const struct {
         const char* query;
         const char* snippet;
     } cases[] = {
-        {"клавиш* письмо", "Клавиатуры и <b>КЛАВИШИ</b>, клавесин; <b>письма</b> &amp; <b>Письмами</b>."},
-        {"клав*", "<b>Клавиатуры</b> и <b>КЛАВИШИ</b>, <b>клавесин</b>; письма &amp; Письмами."},
+        {"клавиш* письмо", "Клавиатуры и <b>КЛАВИШИ</b>, клавесин; <b>письма</b> &amp; <b>Письмами</b>. ЇЖАКИ."},
+        {"клав*", "<b>Клавиатуры</b> и <b>КЛАВИШИ</b>, <b>клавесин</b>; письма &amp; Письмами. ЇЖАКИ."},
+        // Letters beyond А to Я are lower-cased by the word's own rules.
+        {"їжак*", "…и КЛАВИШИ, клавесин; письма &amp; Письмами. <b>ЇЖАКИ</b>."},
     };
     for (const auto& c : cases) {
         const TextSearch search = archive.search(c.query);
