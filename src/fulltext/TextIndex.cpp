@@ -269,10 +269,12 @@ bool upToDate(const std::string& listPagePath, const std::string& indexFolder)
 {
     try {
         const uint64_t size = fileSize(listPagePath);
+        std::string heldTail;  // the parts mostly share their place: the page is read for the first only
         for (unsigned shard = 0; shard < kIndexShards; ++shard) {
             const PagePlace place = storedPlace(Xapian::Database(shardFolder(indexFolder, shard)));
-            if (place.offset != size || !pageHoldsPlace(listPagePath, place))
+            if (place.offset != size || (place.tail != heldTail && !pageHoldsPlace(listPagePath, place)))
                 return false;
+            heldTail = place.tail;
         }
         return true;
     } catch (const Xapian::Error&) {

@@ -1,10 +1,12 @@
 #include "fulltext/TextSearchPage.h"
 
+#include <algorithm>
 #include <xapian.h>
 
 #include "fulltext/ArticleCharset.h"
 #include "platform/files/Error.h"
-#include "platform/files/FileReplacer.h"
+#include "platform/files/FileAccess.h"
+#include "platform/files/FileOverwrite.h"
 
 namespace {
 
@@ -39,15 +41,19 @@ std::string linkLine(const TextHit& hit)
 std::string escapedHtml(std::string_view text)
 {
     std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
+    out.reserve(text.size() + text.size() / 8);
+    for (size_t at = 0; at < text.size();) {
+        const size_t special = std::min(text.size(), text.find_first_of("&<>\"", at));
+        out.append(text.substr(at, special - at));
+        if (special == text.size())
+            break;
+        switch (text[special]) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        default: out += "&quot;"; break;
         }
+        at = special + 1;
     }
     return out;
 }
@@ -76,21 +82,22 @@ TextSearch searchArticles(const std::string& listPagePath, const std::string& in
 void writeTextSearchPage(const std::string& path, const ListPageFormat& format, std::string_view query,
                          const TextSearch& search)
 {
-    // Made from the index, which is made from the list page: it can always be made again.
-    FileReplacer page(path, FileReplacer::Sync::unsynced);
+    std::string page;
+    const auto line = [&](std::string_view text) { appendLineTo(page, text); };
     for (const std::string& header : format.headerLines)
-        page.writeLine(header);
-    page.writeLine(utf8ToCp1251Html(summaryLine(query, search.result)));
+        line(header);
+    line(utf8ToCp1251Html(summaryLine(query, search.result)));
     if (search.index.rebuilt)
-        page.writeLine(utf8ToCp1251Html("<p>Указатель текстов был повреждён и построен заново.</p>"));
+        line(utf8ToCp1251Html("<p>Указатель текстов был повреждён и построен заново.</p>"));
     if (search.result.verdict == QueryVerdict::run && search.result.hits.empty())
-        page.writeLine(utf8ToCp1251Html("<p>Ни в одной статье этого нет.</p>"));
+        line(utf8ToCp1251Html("<p>Ни в одной статье этого нет.</p>"));
     for (const TextHit& hit : search.result.hits) {
-        page.writeLine(format.resultHeading(hit.issue));
-        page.writeLine("<br>");
-        page.writeLine(linkLine(hit));
-        page.writeLine(utf8ToCp1251Html(hit.snippet) + "<br>");
-        page.writeLine("<br>");
+        line(format.resultHeading(hit.issue));
+        line("<br>");
+        line(linkLine(hit));
+        line(utf8ToCp1251Html(hit.snippet) + "<br>");
+        line("<br>");
     }
-    page.commit();
+    // Made from the index, which is made from the list page: it can always be made again.
+    overwriteFile(path, page);
 }

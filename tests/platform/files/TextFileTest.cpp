@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -13,8 +14,10 @@
 #include <unistd.h>
 
 #include "common/FileSizeLimit.h"
+#include "common/LockWaiter.h"
 #include "platform/files/Cp1251.h"
 #include "platform/files/Error.h"
+#include "platform/files/FileOverwrite.h"
 #include "platform/files/SyncRecorder.h"
 #include "platform/files/TextFile.h"
 
@@ -409,6 +412,49 @@ TEST_P(StaleTemporaries, AWriteRemovesTheStaleTemporaryFilesOfItsOwnFileOnly)
 
 INSTANTIATE_TEST_SUITE_P(ReplaceOrAppend, StaleTemporaries, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Append" : "Replace"; });
+
+TEST_F(TextFileTest, AnOverwrittenFileHoldsTheNewBytesOnlyAndKeepsItsLink)
+{
+    overwriteFile(path("new.htm"), "made\r\n");
+    EXPECT_EQ(readBytes(path("new.htm")), "made\r\n");
+    writeBytes(path("page.htm"), std::string(10000, 'x'));
+    ASSERT_EQ(symlink("page.htm", path("link.htm").c_str()), 0);
+    overwriteFile(path("link.htm"), "short\r\n");
+    EXPECT_EQ(readBytes(path("page.htm")), "short\r\n");
+    EXPECT_EQ(QFileInfo(QString::fromStdString(path("link.htm"))).symLinkTarget().toStdString(), path("page.htm"));
+    EXPECT_EQ(entries(), (QStringList{"link.htm", "new.htm", "page.htm"}));
+}
+
+TEST_F(TextFileTest, AFileThatCannotBeOverwrittenIsReportedSo)
+{
+    ASSERT_TRUE(QDir(folder_.path()).mkdir("folder.htm"));
+    ASSERT_EQ(symlink("nowhere/page.htm", path("dangling.htm").c_str()), 0);
+    for (const char* name : {"folder.htm", "dangling.htm"})
+        EXPECT_EQ(errorTextOf([&] { overwriteFile(path(name), "x"); }), "Cannot create file " + path(name)) << name;
+}
+
+// A writer waits while another holds the file, so that two at once leave the page of one of them, whole.
+TEST_F(TextFileTest, AnOverwriteWaitsForTheWriterBeforeIt)
+{
+    writeBytes(path("page.htm"), "old\r\n");
+    const int held = ::open(path("page.htm").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        ::close(held);  // the lock belongs to the open file, which the child would share
+        overwriteFile(path("page.htm"), "new\r\n");
+        ::_exit(0);
+    }
+    EXPECT_TRUE(waitForAnotherLockWaiter(held));
+    EXPECT_EQ(readBytes(path("page.htm")), "old\r\n");
+    ::close(held);
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(readBytes(path("page.htm")), "new\r\n");
+}
 
 TEST_F(TextFileTest, UnsyncedReplacerStillReplacesThroughItsTemporaryFile)
 {
