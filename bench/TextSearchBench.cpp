@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <unistd.h>
 
 #include "AloneMode.h"
 #include "ChildProcess.h"
@@ -176,6 +177,8 @@ void BM_TextQuery(benchmark::State& state)
 {
     const GeneratedTextArchive& archive = TextArchives::instance().archive(static_cast<int>(state.range(0)));
     buildIndex(archive);
+    // The queries are timed once the new index is on the disk, as the article files rg reads have long been.
+    ::sync();
     const ListPageFormat format = archiveListPageFormat();
     const std::string page = archive.folder + "/" + kTextSearchPageFileName;
     const std::vector<std::string> queries = variedQueries();

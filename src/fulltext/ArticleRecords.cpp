@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -15,8 +16,10 @@
 namespace {
 
 constexpr int kOpenFlags = O_CLOEXEC | O_NOFOLLOW;
-// A place: the record's offset (8 bytes), size (4) and check (4), little-endian.
+// A place: the record's offset (8 bytes), size (4) and the check of all but its text (4), little-endian.
 constexpr size_t kPlaceBytes = 16;
+// A record's head, link and title mostly fit in this many bytes, read with the text's first part.
+constexpr size_t kHeadReach = 512;
 
 [[noreturn]] void fail() { throw Error(ioErrorText(errno)); }
 
@@ -24,7 +27,7 @@ constexpr size_t kPlaceBytes = 16;
 
 std::string pathIn(const std::string& partFolder, const char* name) { return partFolder + "/" + name; }
 
-// A check of a record's bytes, four words at a time so that it costs little beside reading them.
+// A check of bytes, four words at a time.
 uint32_t recordCheck(std::string_view bytes)
 {
     constexpr uint64_t kMultiplier = 0xFF51AFD7ED558CCDull;
@@ -142,11 +145,12 @@ void ArticleRecordWriter::append(uint32_t number, const ArticleRecord& record)
     std::string& out = records_.pending;
     out.append(std::to_string(record.issue)).append(1, ' ').append(std::to_string(record.href.size()));
     out.append(1, ' ').append(std::to_string(record.title.size())).append(1, '\n');
-    out.append(record.href).append(record.title).append(record.text);
-    const std::string_view written = std::string_view(out).substr(start);
+    out.append(record.href).append(record.title);
+    const uint32_t headCheck = recordCheck(std::string_view(out).substr(start));
+    out.append(record.text);
     putLittleEndian(places_.pending, records_.written + start, 8);
-    putLittleEndian(places_.pending, written.size(), 4);
-    putLittleEndian(places_.pending, recordCheck(written), 4);
+    putLittleEndian(places_.pending, out.size() - start, 4);
+    putLittleEndian(places_.pending, headCheck, 4);
     ++articles_;
     if (records_.pending.size() >= kTextBlockSize) {
         writeOut(records_);
@@ -193,34 +197,72 @@ ArticleRecordReader::~ArticleRecordReader()
         ::close(places_);
 }
 
-ArticleRecord ArticleRecordReader::read(uint32_t number)
+ArticleRecord ArticleRecordReader::read(uint32_t number, size_t textBytes)
 {
-    unsigned char place[kPlaceBytes];
-    readWhole(places_, reinterpret_cast<char*>(place), kPlaceBytes, uint64_t{number - 1} * kPlaceBytes);
-    bytes_.resize(littleEndian(place + 8, 4));
-    readWhole(records_, bytes_.data(), bytes_.size(), littleEndian(place, 8));
-    if (recordCheck(bytes_) != littleEndian(place + 12, 4))
-        damaged("a record fails its check");
+    if (number != number_) {
+        unsigned char place[kPlaceBytes];
+        readWhole(places_, reinterpret_cast<char*>(place), kPlaceBytes, uint64_t{number - 1} * kPlaceBytes);
+        number_ = number;
+        offset_ = littleEndian(place, 8);
+        size_ = littleEndian(place + 8, 4);
+        headCheck_ = static_cast<uint32_t>(littleEndian(place + 12, 4));
+        bytes_.clear();
+        textStart_ = 0;
+    }
+    if (textStart_ == 0) {
+        readUpTo(kHeadReach + textBytes);
+        if (!readHead()) {
+            readUpTo(size_);
+            if (!readHead())
+                damaged("a record's head cannot be read");
+        }
+    }
+    readUpTo(textStart_ + textBytes);
+    const std::string_view bytes = bytes_;
     ArticleRecord record;
-    size_t hrefSize = 0, titleSize = 0;
+    record.issue = issue_;
+    record.href = bytes.substr(hrefStart_, hrefSize_);
+    record.title = bytes.substr(hrefStart_ + hrefSize_, textStart_ - hrefStart_ - hrefSize_);
+    record.text = bytes.substr(textStart_);
+    record.wholeText = bytes_.size() == size_;
+    return record;
+}
+
+void ArticleRecordReader::readUpTo(size_t bytes)
+{
+    const size_t had = bytes_.size();
+    if (bytes <= had || had == size_)
+        return;
+    bytes_.resize(std::min(bytes, size_));
+    readWhole(records_, bytes_.data() + had, bytes_.size() - had, offset_ + had);
+}
+
+// False while the bytes read hold only part of the head, its link and its title.
+bool ArticleRecordReader::readHead()
+{
     const char* at = bytes_.data();
     const char* end = bytes_.data() + bytes_.size();
+    if (!std::memchr(at, '\n', bytes_.size()))
+        return false;
+    size_t titleSize = 0;
     const auto readNumber = [&](auto& value, char after) {
         const auto read = std::from_chars(at, end, value);
         if (read.ec != std::errc() || read.ptr == end || *read.ptr != after)
             damaged("a record's head cannot be read");
         at = read.ptr + 1;
     };
-    readNumber(record.issue, ' ');
-    readNumber(hrefSize, ' ');
+    readNumber(issue_, ' ');
+    readNumber(hrefSize_, ' ');
     readNumber(titleSize, '\n');
-    const std::string_view rest(at, static_cast<size_t>(end - at));
-    if (hrefSize > rest.size() || titleSize > rest.size() - hrefSize)
+    hrefStart_ = static_cast<size_t>(at - bytes_.data());
+    if (hrefSize_ > size_ - hrefStart_ || titleSize > size_ - hrefStart_ - hrefSize_)
         damaged("a record's parts run past its end");
-    record.href = rest.substr(0, hrefSize);
-    record.title = rest.substr(hrefSize, titleSize);
-    record.text = rest.substr(hrefSize + titleSize);
-    return record;
+    if (hrefStart_ + hrefSize_ + titleSize > bytes_.size())
+        return false;
+    if (recordCheck(std::string_view(bytes_).substr(0, hrefStart_ + hrefSize_ + titleSize)) != headCheck_)
+        damaged("a record fails its check");
+    textStart_ = hrefStart_ + hrefSize_ + titleSize;
+    return true;
 }
 
 void removeArticleRecords(const std::string& partFolder)

@@ -15,6 +15,7 @@ inline constexpr const char* kPlacesFileName = "places";
 struct ArticleRecord {
     int32_t issue = 0;
     std::string_view href, title, text;  // UTF-8
+    bool wholeText = true;  // false when text is only its first part
 };
 
 // Appends the part's articles, numbered from 1 as the part's documents are. What the part's last commit
@@ -46,8 +47,9 @@ private:
     uint32_t articles_;
 };
 
-// Reads the articles of a part. One that is not there whole, or fails its check, raises the library's
-// DatabaseCorruptError, so that the index is made anew.
+// Reads the articles of a part, of each text only as much as asked. One that is not there whole, or whose
+// head, link or title fails its check, raises the library's DatabaseCorruptError, so that the index is
+// made anew.
 class ArticleRecordReader {
 public:
     explicit ArticleRecordReader(const std::string& partFolder);
@@ -55,12 +57,23 @@ public:
     ArticleRecordReader(const ArticleRecordReader&) = delete;
     ArticleRecordReader& operator=(const ArticleRecordReader&) = delete;
 
-    // The article numbered number in the part, valid until the next read.
-    ArticleRecord read(uint32_t number);
+    // The article numbered number in the part with at least textBytes of its text, or all of it; asked
+    // again for more, the reader reads on from where it stopped. Valid until the next read.
+    ArticleRecord read(uint32_t number, size_t textBytes);
 
 private:
+    void readUpTo(size_t bytes);
+    bool readHead();
+
     int records_ = -1, places_ = -1;
+    uint32_t number_ = 0;  // the article read last, its place and what has been read of it
+    uint64_t offset_ = 0;
+    size_t size_ = 0;
+    uint32_t headCheck_ = 0;
     std::string bytes_;
+    int32_t issue_ = 0;  // from its head
+    size_t hrefStart_ = 0, hrefSize_ = 0;
+    size_t textStart_ = 0;  // 0 until its head has been read
 };
 
 // Removes a part's files, when the part has been emptied.

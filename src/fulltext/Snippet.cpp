@@ -165,11 +165,14 @@ std::vector<Word> wordsIn(std::string_view text, size_t from, size_t to, const S
 
 }  // namespace
 
-std::string snippetOf(std::string_view text, const SnippetWords& words, const Xapian::Stem& stemmer, size_t size)
+std::optional<std::string> snippetOf(std::string_view text, bool whole, const SnippetWords& words,
+                                     const Xapian::Stem& stemmer, size_t size)
 {
     const size_t candidate = firstCandidate(text, words);
     // Enough before the place for the lead, enough after it for the rest.
     size_t from = candidate == std::string_view::npos || candidate < size / 2 ? 0 : candidate - size / 2;
+    if (!whole && (candidate == std::string_view::npos || from + 2 * size >= text.size()))
+        return std::nullopt;
     while (from > 0 && isContinuation(text[from]))
         --from;
     size_t to = std::min(text.size(), from + 2 * size);

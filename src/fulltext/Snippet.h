@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,5 +14,7 @@ struct SnippetWords {
 
 // About size bytes of text (UTF-8) from a little before its first word in bold, or from its start when none
 // is: HTML, the text escaped, those words in <b>, "…" where the text runs on. Only the words that could be
-// in bold are stemmed, which is most of what a snippet costs.
-std::string snippetOf(std::string_view text, const SnippetWords& words, const Xapian::Stem& stemmer, size_t size);
+// in bold are stemmed, which is most of what a snippet costs. When text is only the first part of the
+// text (whole false), nothing while that part cannot tell where the snippet lies: more must be read.
+std::optional<std::string> snippetOf(std::string_view text, bool whole, const SnippetWords& words,
+                                     const Xapian::Stem& stemmer, size_t size);

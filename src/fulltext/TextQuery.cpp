@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 #include <xapian.h>
 
@@ -19,6 +20,7 @@ constexpr unsigned kParserFlags = Xapian::QueryParser::FLAG_PHRASE | Xapian::Que
 // A prefix stands for at most this many words, the most frequent, so that "а*" stays quick.
 constexpr Xapian::termcount kMaxWildcardTerms = 500;
 constexpr size_t kSnippetBytes = 300;
+constexpr size_t kFirstTextRead = 4096;
 // Up to this many matches are counted exactly; beyond, the library's estimate is given, since counting
 // every match of a common word would take most of a query's time.
 constexpr Xapian::doccount kCountedExactly = 1000;
@@ -151,12 +153,19 @@ TextSearchResult searchTextIndex(const std::string& indexFolder, std::string_vie
     for (Xapian::MSetIterator hit = found.begin(); hit != found.end(); ++hit) {
         // The parts' documents are numbered in turn: the first of each part, then the second, and so on.
         const Xapian::docid part = (*hit - 1) % kIndexShards;
-        const ArticleRecord article = records[part]->read((*hit - 1) / kIndexShards + 1);
+        const auto number = static_cast<uint32_t>((*hit - 1) / kIndexShards + 1);
+        // The words are mostly found near a text's start: the rest is read only when they are not.
+        ArticleRecord article;
+        std::optional<std::string> snippet;
+        for (size_t textBytes = kFirstTextRead; !snippet; textBytes *= 4) {
+            article = records[part]->read(number, textBytes);
+            snippet = snippetOf(article.text, article.wholeText, words, stemmer, kSnippetBytes);
+        }
         TextHit line;
         line.issue = article.issue;
         line.href = article.href;
         line.title = article.title;
-        line.snippet = snippetOf(article.text, words, stemmer, kSnippetBytes);
+        line.snippet = std::move(*snippet);
         result.hits.push_back(std::move(line));
     }
     return result;

@@ -5,6 +5,7 @@
 #include "fulltext/ArticleCharset.h"
 #include "fulltext/HtmlText.h"
 #include "fulltext/SameLengthLower.h"
+#include "fulltext/Snippet.h"
 #include "fulltext/TextArchive.h"
 #include "fulltext/TextQuery.h"
 
@@ -86,6 +87,27 @@ TEST(SameLengthLower, ARangeIsLowerCasedAsInTheWholeText)
             lowerSameLength(text, from, to, out);
             ASSERT_EQ(out, expected.substr(from, to - from)) << from << ".." << to;
         }
+}
+
+// The text is read a part at a time: a snippet that its first part gives is the snippet of the whole.
+TEST(TextResultPage, ASnippetFromTheTextsFirstPartIsThatOfTheWholeText)
+{
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += i % 97 == 40 ? "Их ПИСЬМАМИ полна почта. " : "Обычный текст без искомого. ";
+    const SnippetWords words{{"письм"}, {}};
+    const Xapian::Stem stemmer("russian");
+    const std::optional<std::string> whole = snippetOf(text, true, words, stemmer, 300);
+    ASSERT_TRUE(whole && whole->find("<b>ПИСЬМАМИ</b>") != std::string::npos);
+    size_t given = 0;
+    for (size_t part = 0; part < text.size(); part += 13) {
+        const std::optional<std::string> first = snippetOf(std::string_view(text).substr(0, part), false, words, stemmer, 300);
+        if (first) {
+            ++given;
+            EXPECT_EQ(*first, *whole) << part;
+        }
+    }
+    EXPECT_GT(given, 0u);
 }
 
 // The result page is windows-1251: a character the code page lacks is written as its reference.
