@@ -16,6 +16,7 @@
 #include <xapian.h>
 
 #include "fulltext/ArticleRecords.h"
+#include "fulltext/IndexParts.h"
 #include "fulltext/IndexShard.h"
 #include "fulltext/ListPageLinks.h"
 #include "platform/files/CaselessPath.h"
@@ -268,15 +269,8 @@ bool shardsHoldPage(const std::vector<std::unique_ptr<IndexShard>>& shards, cons
 bool upToDate(const std::string& listPagePath, const std::string& indexFolder)
 {
     try {
-        const uint64_t size = fileSize(listPagePath);
-        std::string heldTail;  // the parts mostly share their place: the page is read for the first only
-        for (unsigned shard = 0; shard < kIndexShards; ++shard) {
-            const PagePlace place = storedPlace(Xapian::Database(shardFolder(indexFolder, shard)));
-            if (place.offset != size || (place.tail != heldTail && !pageHoldsPlace(listPagePath, place)))
-                return false;
-            heldTail = place.tail;
-        }
-        return true;
+        const std::optional<IndexParts> parts = openIndexParts(indexFolder);
+        return parts && partsHoldPage(*parts, listPagePath);
     } catch (const Xapian::Error&) {
         return false;
     }
@@ -300,6 +294,34 @@ IndexReport updateOnce(const std::string& listPagePath, const std::string& index
 }
 
 }  // namespace
+
+std::optional<IndexParts> openIndexParts(const std::string& indexFolder)
+{
+    IndexParts parts;
+    try {
+        for (unsigned shard = 0; shard < kIndexShards; ++shard) {
+            parts.folders.push_back(shardFolder(indexFolder, shard));
+            parts.each.emplace_back(parts.folders.back());
+            parts.all.add_database(parts.each.back());
+        }
+    } catch (const Xapian::DatabaseNotFoundError&) {
+        return std::nullopt;
+    }
+    return parts;
+}
+
+bool partsHoldPage(const IndexParts& parts, const std::string& listPagePath)
+{
+    const uint64_t size = fileSize(listPagePath);
+    std::string heldTail;  // the parts mostly share their place: the page is read for the first only
+    for (const Xapian::Database& part : parts.each) {
+        const PagePlace place = storedPlace(part);
+        if (place.offset != size || (place.tail != heldTail && !pageHoldsPlace(listPagePath, place)))
+            return false;
+        heldTail = place.tail;
+    }
+    return true;
+}
 
 IndexReport updateTextIndex(const std::string& listPagePath, const std::string& indexFolder,
                             const ListPageFormat& format, const IndexProgress& progress)

@@ -7,10 +7,9 @@
 #include <xapian.h>
 
 #include "fulltext/ArticleRecords.h"
-#include "fulltext/IndexShard.h"
+#include "fulltext/IndexParts.h"
 #include "fulltext/IndexTerms.h"
 #include "fulltext/Snippet.h"
-#include "platform/files/FileAccess.h"
 
 namespace {
 
@@ -111,18 +110,17 @@ std::string parserQuery(std::string_view query)
 
 TextSearchResult searchTextIndex(const std::string& indexFolder, std::string_view query, size_t maxHits)
 {
+    const std::optional<IndexParts> parts = openIndexParts(indexFolder);
+    return parts ? searchTextIndex(*parts, query, maxHits) : TextSearchResult{};
+}
+
+TextSearchResult searchTextIndex(const IndexParts& parts, std::string_view query, size_t maxHits)
+{
     TextSearchResult result;
-    Xapian::Database db;
+    const Xapian::Database& db = parts.all;
     std::vector<std::unique_ptr<ArticleRecordReader>> records;
-    try {
-        for (unsigned shard = 0; shard < kIndexShards; ++shard) {
-            const std::string folder = fileSystemName(indexFolder) + "/" + std::to_string(shard);
-            db.add_database(Xapian::Database(folder));
-            records.push_back(std::make_unique<ArticleRecordReader>(folder));
-        }
-    } catch (const Xapian::DatabaseNotFoundError&) {
-        return result;
-    }
+    for (const std::string& folder : parts.folders)
+        records.push_back(std::make_unique<ArticleRecordReader>(folder));
     const Xapian::Stem stemmer(kStemmerLanguage);
     Xapian::QueryParser parser;
     parser.set_stemmer(stemmer);
@@ -152,8 +150,8 @@ TextSearchResult searchTextIndex(const std::string& indexFolder, std::string_vie
     const SnippetWords words = snippetWords(parsed, parsedText);
     for (Xapian::MSetIterator hit = found.begin(); hit != found.end(); ++hit) {
         // The parts' documents are numbered in turn: the first of each part, then the second, and so on.
-        const Xapian::docid part = (*hit - 1) % kIndexShards;
-        const auto number = static_cast<uint32_t>((*hit - 1) / kIndexShards + 1);
+        const Xapian::docid part = (*hit - 1) % records.size();
+        const auto number = static_cast<uint32_t>((*hit - 1) / records.size() + 1);
         // The words are mostly found near a text's start: the rest is read only when they are not.
         ArticleRecord article;
         std::optional<std::string> snippet;

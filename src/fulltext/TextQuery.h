@@ -37,3 +37,6 @@ std::string parserQuery(std::string_view query);
 // Runs the query (UTF-8) on the index in indexFolder. A folder without an index finds nothing.
 TextSearchResult searchTextIndex(const std::string& indexFolder, std::string_view query,
                                  size_t maxHits = kMaxTextHits);
+// Runs it on the index's parts opened already.
+struct IndexParts;
+TextSearchResult searchTextIndex(const IndexParts& parts, std::string_view query, size_t maxHits = kMaxTextHits);

@@ -4,6 +4,7 @@
 #include <xapian.h>
 
 #include "fulltext/ArticleCharset.h"
+#include "fulltext/IndexParts.h"
 #include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
 #include "platform/files/FileOverwrite.h"
@@ -36,6 +37,19 @@ std::string linkLine(const TextHit& hit)
     return "<a href=\"" + href + "\">" + utf8ToCp1251Html(title) + "</a><br>";
 }
 
+// The parts as they are, when they hold the list page: opened once for the look and the query.
+std::optional<IndexParts> partsHoldingPage(const std::string& listPagePath, const std::string& indexFolder)
+{
+    try {
+        std::optional<IndexParts> parts = openIndexParts(indexFolder);
+        if (parts && partsHoldPage(*parts, listPagePath))
+            return parts;
+    } catch (const Xapian::Error&) {
+        // Damage is for the update to find and mend.
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string escapedHtml(std::string_view text)
@@ -62,12 +76,15 @@ TextSearch searchArticles(const std::string& listPagePath, const std::string& in
                           const ListPageFormat& format, std::string_view query, const IndexProgress& progress)
 {
     TextSearch search;
-    search.index = updateTextIndex(listPagePath, indexFolder, format, progress);
+    std::optional<IndexParts> parts = partsHoldingPage(listPagePath, indexFolder);
+    if (!parts)
+        search.index = updateTextIndex(listPagePath, indexFolder, format, progress);
     try {
         try {
-            search.result = searchTextIndex(indexFolder, query);
+            search.result = parts ? searchTextIndex(*parts, query) : searchTextIndex(indexFolder, query);
         } catch (const Xapian::DatabaseCorruptError&) {
             // Damage that only the query met: the index is made anew and asked once more.
+            parts.reset();
             discardTextIndex(indexFolder);
             search.index = updateTextIndex(listPagePath, indexFolder, format, progress);
             search.index.rebuilt = true;
