@@ -1,6 +1,11 @@
-// The lower-casing that finds where a snippet's words may be: any range of any bytes comes out as that
-// range of the whole text lower-cased character by character, Latin A to Z and Cyrillic А to Я only.
+// Where a snippet's words may be. The lower-casing: any range of any bytes comes out as that range of the
+// whole text lower-cased character by character, Latin A to Z and Cyrillic А to Я only. The search: any
+// part of the text, or any bytes, are found where the standard search finds them.
+#include <algorithm>
+#include <string>
+
 #include "FuzzInput.h"
+#include "fulltext/ByteSearch.h"
 #include "fulltext/SameLengthLower.h"
 
 namespace {
@@ -39,5 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string expected = modelLower(text).substr(from, to - from);
     if (out != expected)
         reportMismatch("the range of the whole text lower-cased", expected, out);
+
+    // The range itself, from its first occurrence on, and bytes that may occur nowhere.
+    const std::string_view whole = text;
+    for (const std::string_view part : {whole.substr(from, to - from), whole.substr(from, std::min<size_t>(9, to - from)),
+                                        std::string_view("\xD0\xBF\xD0\xB8\xD1\x81")}) {
+        const size_t found = findBytes(whole, part);
+        if (found != whole.find(part))
+            reportMismatch("found where the standard search finds it", std::to_string(whole.find(part)),
+                           std::to_string(found));
+    }
     return 0;
 }

@@ -1,8 +1,8 @@
 #include "fulltext/Snippet.h"
 
 #include <algorithm>
-#include <cstring>
 
+#include "fulltext/ByteSearch.h"
 #include "fulltext/SameLengthLower.h"
 #include "fulltext/TextSearchPage.h"
 
@@ -70,12 +70,6 @@ std::string lowerCased(std::string_view word)
     return out;
 }
 
-size_t find(std::string_view text, std::string_view part)
-{
-    const void* found = ::memmem(text.data(), text.size(), part.data(), part.size());
-    return found ? static_cast<size_t>(static_cast<const char*>(found) - text.data()) : std::string_view::npos;
-}
-
 // The place where one of the words' starts first occurs in the text, npos when none does. The text is
 // lower-cased a piece at a time, since the place is mostly near its start.
 size_t firstCandidate(std::string_view text, const SnippetWords& words)
@@ -94,7 +88,7 @@ size_t firstCandidate(std::string_view text, const SnippetWords& words)
         size_t first = std::string_view::npos;
         for (const auto* list : {&words.stems, &words.prefixes})
             for (const std::string& start : *list)
-                first = std::min(first, find(lowered, start));
+                first = std::min(first, findBytes(lowered, start));
         if (first != std::string_view::npos)
             return from + first;
     }

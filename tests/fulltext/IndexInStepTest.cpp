@@ -153,10 +153,10 @@ TEST_P(DamagedIndex, IsMadeAnewAndTheUserToldOnce)
     EXPECT_EQ(readFile(archive.resultPage()).find(ansi("повреждён")), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, DamagedIndex, ::testing::Values("*", "postlist*", "position*"),
+INSTANTIATE_TEST_SUITE_P(Files, DamagedIndex, ::testing::Values("*", "postlist*", "position*", "records", "places"),
                          [](const auto& info) {
                              const std::string name = info.param;
-                             return name == "*" ? std::string("every_file") : name.substr(0, name.size() - 1);
+                             return name == "*" ? std::string("every_file") : name.substr(0, name.find('*'));
                          });
 
 // Runs an update in a child process that is killed once it has read kill articles' lines.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fulltext/ArticleCharset.h"
+#include "fulltext/ByteSearch.h"
 #include "fulltext/HtmlText.h"
 #include "fulltext/SameLengthLower.h"
 #include "fulltext/Snippet.h"
@@ -87,6 +88,19 @@ TEST(SameLengthLower, ARangeIsLowerCasedAsInTheWholeText)
             lowerSameLength(text, from, to, out);
             ASSERT_EQ(out, expected.substr(from, to - from)) << from << ".." << to;
         }
+}
+
+// Every piece of a text is found where the standard search finds it, in any step of sixteen places.
+TEST(ByteSearch, FindsWhereTheStandardSearchFinds)
+{
+    const std::string text = "письмо, письма и письмами; ПИСЬМО: писать письмо письмом, и снова письмо.";
+    for (size_t from = 0; from < text.size(); from += 3)
+        for (size_t size = 1; from + size <= text.size(); size += 2) {
+            const std::string_view part = std::string_view(text).substr(from, size);
+            ASSERT_EQ(findBytes(text, part), text.find(part)) << from << "+" << size;
+        }
+    for (const char* absent : {"писем", "письмоо", ".."})
+        EXPECT_EQ(findBytes(text, absent), std::string::npos) << absent;
 }
 
 // The text is read a part at a time: a snippet that its first part gives is the snippet of the whole.
