@@ -1,14 +1,13 @@
 #include "fulltext/TextQuery.h"
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <vector>
 #include <xapian.h>
 
-#include "fulltext/ArticleRecords.h"
 #include "fulltext/IndexParts.h"
 #include "fulltext/IndexTerms.h"
+#include "fulltext/ResultLines.h"
 #include "fulltext/Snippet.h"
 
 namespace {
@@ -18,8 +17,6 @@ constexpr unsigned kParserFlags = Xapian::QueryParser::FLAG_PHRASE | Xapian::Que
                                   Xapian::QueryParser::FLAG_PURE_NOT;
 // A prefix stands for at most this many words, the most frequent, so that "а*" stays quick.
 constexpr Xapian::termcount kMaxWildcardTerms = 500;
-constexpr size_t kSnippetBytes = 300;
-constexpr size_t kFirstTextRead = 4096;
 // Up to this many matches are counted exactly; beyond, the library's estimate is given, since counting
 // every match of a common word would take most of a query's time.
 constexpr Xapian::doccount kCountedExactly = 1000;
@@ -118,9 +115,6 @@ TextSearchResult searchTextIndex(const IndexParts& parts, std::string_view query
 {
     TextSearchResult result;
     const Xapian::Database& db = parts.all;
-    std::vector<std::unique_ptr<ArticleRecordReader>> records;
-    for (const std::string& folder : parts.folders)
-        records.push_back(std::make_unique<ArticleRecordReader>(folder));
     const Xapian::Stem stemmer(kStemmerLanguage);
     Xapian::QueryParser parser;
     parser.set_stemmer(stemmer);
@@ -148,23 +142,9 @@ TextSearchResult searchTextIndex(const IndexParts& parts, std::string_view query
     result.found = found.get_matches_estimated();
     result.foundExactly = found.get_matches_lower_bound() == found.get_matches_upper_bound();
     const SnippetWords words = snippetWords(parsed, parsedText);
-    for (Xapian::MSetIterator hit = found.begin(); hit != found.end(); ++hit) {
-        // The parts' documents are numbered in turn: the first of each part, then the second, and so on.
-        const Xapian::docid part = (*hit - 1) % records.size();
-        const auto number = static_cast<uint32_t>((*hit - 1) / records.size() + 1);
-        // The words are mostly found near a text's start: the rest is read only when they are not.
-        ArticleRecord article;
-        std::optional<std::string> snippet;
-        for (size_t textBytes = kFirstTextRead; !snippet; textBytes *= 4) {
-            article = records[part]->read(number, textBytes);
-            snippet = snippetOf(article.text, article.wholeText, words, stemmer, kSnippetBytes);
-        }
-        TextHit line;
-        line.issue = article.issue;
-        line.href = article.href;
-        line.title = article.title;
-        line.snippet = std::move(*snippet);
-        result.hits.push_back(std::move(line));
-    }
+    std::vector<Xapian::docid> documents;
+    for (Xapian::MSetIterator hit = found.begin(); hit != found.end(); ++hit)
+        documents.push_back(*hit);
+    result.hits = resultLines(parts.folders, documents, words);
     return result;
 }
