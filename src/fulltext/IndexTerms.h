@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-
 // What the indexer and the query agree on.
 
 // Russian word forms are matched by their Snowball stem. Only the stems are indexed, with their positions,
