@@ -44,9 +44,10 @@ void makeLines(const std::vector<std::string>& partFolders, const std::vector<Xa
 std::vector<TextHit> resultLines(const std::vector<std::string>& partFolders,
                                  const std::vector<Xapian::docid>& documents, const SnippetWords& words)
 {
+    static const size_t processors = std::thread::hardware_concurrency();  // read from the system each time
     std::vector<TextHit> lines(documents.size());
-    const size_t threads = std::clamp<size_t>(
-        std::min<size_t>(documents.size() / kLinesForAThread, std::thread::hardware_concurrency()), 1, kMostThreads);
+    const size_t threads =
+        std::clamp<size_t>(std::min(documents.size() / kLinesForAThread, processors), 1, kMostThreads);
     std::vector<std::exception_ptr> failures(threads);
     std::vector<std::thread> helpers;
     const auto make = [&](size_t first) {
