@@ -1,6 +1,8 @@
 // The index follows the list page: imports, clears, an index deleted, killed while it was made, or damaged.
 #include <gtest/gtest.h>
 
+#include <xapian.h>  // before Qt, whose keywords it would meet
+
 #include <QDir>
 #include <QDirIterator>
 #include <csignal>
@@ -9,6 +11,8 @@
 #include <unistd.h>
 
 #include "archive/ClearList.h"
+#include "fulltext/ArticleRecords.h"
+#include "fulltext/IndexShard.h"
 #include "fulltext/TextArchive.h"
 #include "search/TextSearchFormat.h"
 
@@ -131,6 +135,30 @@ TEST(IndexInStep, APartOfTheIndexDeletedIsMadeAgainAlone)
     EXPECT_EQ(search.result.found, 40u);
     EXPECT_GT(search.index.indexed, 0u);
     EXPECT_LT(search.index.indexed, 40u) << "only the deleted part's articles are read again";
+}
+
+// An index as the last release left it, of its own format and without records beside its parts, is
+// made anew at the next search without a word to the user.
+TEST(IndexInStep, AnIndexOfAnOlderFormatIsMadeAnewUntold)
+{
+    TextArchive archive;
+    archive.addIssue(1, articles("a", 3, "каппа"));
+    archive.import(1, 1);
+    ASSERT_EQ(archive.search("каппа").result.found, 3u);
+    for (unsigned part = 0; part < kIndexShards; ++part) {
+        const std::string folder = archive.indexFolder() + "/" + std::to_string(part);
+        Xapian::WritableDatabase older(folder, Xapian::DB_OPEN | Xapian::DB_NO_TERMLIST);
+        older.set_metadata("format", "3");
+        older.commit();
+        std::remove((folder + "/" + kRecordsFileName).c_str());
+        std::remove((folder + "/" + kPlacesFileName).c_str());
+    }
+    const TextSearch search = archive.search("каппа");
+    EXPECT_FALSE(search.index.rebuilt);
+    EXPECT_EQ(search.index.indexed, 3u);
+    EXPECT_EQ(search.result.found, 3u);
+    ASSERT_FALSE(search.result.hits.empty());
+    EXPECT_NE(search.result.hits[0].snippet.find("<b>каппа</b>"), std::string::npos) << search.result.hits[0].snippet;
 }
 
 class DamagedIndex : public ::testing::TestWithParam<const char*> {};
