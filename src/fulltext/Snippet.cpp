@@ -95,7 +95,8 @@ size_t firstCandidate(std::string_view text, const SnippetWords& words)
     return std::string_view::npos;
 }
 
-// Whether lowerSameLength lower-cases word as lowerCase does: it holds Latin and Cyrillic А to я only.
+// Whether lowerSameLength lower-cases word as lowerCase does: it holds Latin, Cyrillic А to я and the
+// lower-case letters after я only.
 bool lowersInPlace(std::string_view word)
 {
     for (size_t at = 0; at < word.size(); ++at) {
