@@ -27,23 +27,13 @@ constexpr size_t kHeadReach = 512;
 
 std::string pathIn(const std::string& partFolder, const char* name) { return partFolder + "/" + name; }
 
-// A check of bytes, four words at a time.
+// A check of a record's head, link and title.
 uint32_t recordCheck(std::string_view bytes)
 {
-    constexpr uint64_t kMultiplier = 0xFF51AFD7ED558CCDull;
-    uint64_t lanes[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, bytes.size()};
-    size_t at = 0;
-    for (; at + sizeof lanes <= bytes.size(); at += sizeof lanes)
-        for (size_t i = 0; i < 4; ++i) {
-            uint64_t word = 0;
-            std::memcpy(&word, bytes.data() + at + i * sizeof word, sizeof word);
-            lanes[i] = (lanes[i] ^ word) * kMultiplier;
-            lanes[i] ^= lanes[i] >> 31;
-        }
-    uint64_t hash = lanes[0] ^ (lanes[1] << 1) ^ (lanes[2] << 2) ^ (lanes[3] << 3);
-    for (; at < bytes.size(); ++at)
-        hash = (hash ^ static_cast<unsigned char>(bytes[at])) * kMultiplier;
-    return static_cast<uint32_t>(hash ^ (hash >> 32));
+    uint32_t hash = 2166136261u;
+    for (const char c : bytes)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
 }
 
 void putLittleEndian(std::string& out, uint64_t value, size_t bytes)
@@ -60,18 +50,19 @@ uint64_t littleEndian(const unsigned char* bytes, size_t count)
     return value;
 }
 
-// Opens a part's file as a commit left it: cut to size, or made anew when nothing was committed.
+// Opens a part's file as a commit left it, cut to size or made anew when nothing was committed, to be
+// written at its end only.
 int openCommitted(const std::string& path, uint64_t size)
 {
     if (size == 0) {
         if (::unlink(path.c_str()) != 0 && errno != ENOENT)
             fail();
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0666);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | kOpenFlags, 0666);
         if (fd < 0)
             fail();
         return fd;
     }
-    const int fd = ::open(path.c_str(), O_RDWR | kOpenFlags);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | kOpenFlags);
     if (fd < 0 && errno == ENOENT)
         damaged("a file is missing");
     if (fd < 0)
@@ -169,15 +160,8 @@ uint64_t ArticleRecordWriter::sync()
 
 void ArticleRecordWriter::writeOut(File& file)
 {
-    for (size_t done = 0; done < file.pending.size();) {
-        const ssize_t wrote = ::pwrite(file.fd, file.pending.data() + done, file.pending.size() - done,
-                                       static_cast<off_t>(file.written + done));
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            fail();
-        done += static_cast<size_t>(wrote);
-    }
+    if (!writeAll(file.fd, file.pending.data(), file.pending.size(), ::write))
+        fail();
     file.written += file.pending.size();
     file.pending.clear();
 }
