@@ -203,17 +203,23 @@ void BM_RgQuery(benchmark::State& state)
 {
     const GeneratedTextArchive& archive = TextArchives::instance().archive(static_cast<int>(state.range(0)));
     std::vector<double> times;
+    size_t filesMatched = 0;
     for (auto _ : state) {
         for (size_t i = 0; i < kRgQueries; ++i) {
             const Clock::time_point start = Clock::now();
-            const auto run = runChild("rg", {"-i", "-c", "-E", "windows-1251", "-g", "*/pub/*.htm",
+            // A glob without "**/" matches no path below the top folder: rg would only walk the folders.
+            const auto run = runChild("rg", {"-i", "-c", "-E", "windows-1251", "-g", "**/pub/*.htm",
                                              vocabularyWord(50 + i * 37), archive.folder});
             if (!run || run->exitStatus > 1)
                 return state.SkipWithError("rg failed or is not installed");
             times.push_back(msSince(start));
+            filesMatched += static_cast<size_t>(std::count(run->printed.begin(), run->printed.end(), '\n'));
         }
     }
+    if (filesMatched == 0)
+        return state.SkipWithError("rg searched no article file");
     state.counters["median_ms"] = median(times);
+    state.counters["mean_files_matched"] = filesMatched / static_cast<double>(times.size());
 }
 
 // The query tool as a whole process, the index in step.
