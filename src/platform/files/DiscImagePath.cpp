@@ -130,7 +130,10 @@ bool pathExists(const std::string& path)
         return false;
     try {
         const std::optional<PlaceInImage> place = placeInImage(path);
-        return place && place->image->find(place->inner, place->inner.size());
+        const std::optional<ImageEntry> entry = place ? place->image->find(place->inner, place->inner.size()) : std::nullopt;
+        if (entry)
+            place->image->vet(*entry);
+        return entry.has_value();
     } catch (const Error&) {
         return false;
     }
