@@ -138,3 +138,29 @@ bool pathExists(const std::string& path)
         return false;
     }
 }
+
+bool holdsDiscImage(const std::string& path)
+{
+    const int fd = openRegularFile(fileSystemName(path), O_RDONLY);
+    if (fd < 0)
+        return false;
+    const bool holds = DiscImage::holdsVolume(fd);
+    ::close(fd);
+    return holds;
+}
+
+std::optional<PlaceInImage> folderInImage(const std::string& path)
+{
+    std::string bare = path;
+    while (bare.size() > 1 && bare.back() == '/')
+        bare.pop_back();
+    if (std::shared_ptr<DiscImage> image = discImageAt(bare))
+        return PlaceInImage{std::move(image), bare, ""};
+    std::optional<PlaceInImage> place = placeInImage(bare);
+    if (!place)
+        return std::nullopt;
+    const std::optional<ImageEntry> entry = place->image->find(place->inner, place->inner.size());
+    if (!entry || !entry->folder)
+        return std::nullopt;
+    return place;
+}

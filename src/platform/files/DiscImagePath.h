@@ -26,5 +26,12 @@ struct PlaceInImage {
 // when that image is damaged.
 std::optional<PlaceInImage> placeInImage(const std::string& path);
 
+// Whether the regular file at path holds an ISO 9660 volume, by its volume descriptor's mark alone.
+bool holdsDiscImage(const std::string& path);
+
+// The folder that path names inside a disc image: the image itself (inner empty) or a folder in it, its
+// name as spelt. nullopt when path names no such folder; Error when the image is damaged.
+std::optional<PlaceInImage> folderInImage(const std::string& path);
+
 // Whether path names a file or a folder, on disk or inside a disc image; a damaged image holds nothing.
 bool pathExists(const std::string& path);
