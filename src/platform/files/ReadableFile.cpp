@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -55,19 +56,31 @@ ReadableFile& ReadableFile::operator=(ReadableFile&& other) noexcept
 
 ssize_t ReadableFile::read(char* into, size_t size)
 {
-    ssize_t got = -1;
-    if (image_) {
-        got = image_->read(entry_, at_, into, size);
-    } else if (fd_ >= 0) {
-        do
-            got = ::read(fd_, into, size);
-        while (got < 0 && errno == EINTR);
-    } else {
-        return 0;
-    }
+    const ssize_t got = readAt(at_, into, size);
     if (got > 0)
         at_ += static_cast<uint64_t>(got);
     return got;
+}
+
+ssize_t ReadableFile::readAt(uint64_t at, char* into, size_t size)
+{
+    if (image_)
+        return image_->read(entry_, at, into, size);
+    if (fd_ < 0)
+        return 0;
+    ssize_t got = -1;
+    do
+        got = ::pread(fd_, into, size, static_cast<off_t>(at));
+    while (got < 0 && errno == EINTR);
+    return got;
+}
+
+uint64_t ReadableFile::size()
+{
+    if (image_)
+        return entry_.size;
+    struct stat state {};
+    return fd_ >= 0 && ::fstat(fd_, &state) == 0 ? static_cast<uint64_t>(state.st_size) : 0;
 }
 
 void ReadableFile::close()

@@ -18,6 +18,10 @@ public:
 
     // Reads the next bytes, up to size; 0 at the end, -1 with errno set on a failure.
     ssize_t read(char* into, size_t size);
+    // The same from offset at of the file, whatever was read before.
+    ssize_t readAt(uint64_t at, char* into, size_t size);
+    // The file's size in bytes; 0 for a closed file.
+    uint64_t size();
     // The file's own descriptor; -1 for a file inside an image or a closed file. A lock of the file may put
     // the file now at its path in its place.
     int& descriptor() { return fd_; }
