@@ -129,6 +129,25 @@ std::optional<Listed> listFolder(iso9660_t* iso, const std::string& libraryPath,
     return listed;
 }
 
+// Whether every directory record of a folder's blocks lies inside its block and its name inside the
+// record. The library takes a record's name by the name's own length, wherever the record ends.
+bool recordsLieInTheirBlocks(std::string_view folder)
+{
+    for (size_t at = 0; at < folder.size();) {
+        const size_t blockEnd = std::min(folder.size(), (at / DiscImage::kBlockSize + 1) * DiscImage::kBlockSize);
+        const auto length = static_cast<unsigned char>(folder[at]);
+        if (length == 0) {
+            at = blockEnd;
+            continue;
+        }
+        constexpr size_t kNameAt = 33;
+        if (length <= kNameAt || at + length > blockEnd || kNameAt + static_cast<unsigned char>(folder[at + kNameAt - 1]) > length)
+            return false;
+        at += length;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool DiscImage::holdsVolume(int fd)
@@ -156,7 +175,7 @@ DiscImage::DiscImage(int fd, std::string path, off_t fileSize)
     root_ = {"", "", true, static_cast<uint32_t>(root->lsn), root->size};
     iso9660_stat_free(root);
     vet(root_);
-    std::optional<Listed> primary = listFolder(library_->iso, "/", false);
+    std::optional<Listed> primary = recordsAreSound(root_) ? listFolder(library_->iso, "/", false) : std::nullopt;
     if (!primary)
         damaged();
     names_ = Names::rockRidge;
@@ -201,8 +220,20 @@ void DiscImage::vet(const ImageEntry& entry) const
         damaged();
 }
 
-std::shared_ptr<const ImageFolder> DiscImage::readFolder(const std::string& libraryPath)
+bool DiscImage::recordsAreSound(const ImageEntry& folder) const
 {
+    std::string blocks((folder.size + kBlockSize - 1) / kBlockSize * kBlockSize, '\0');
+    ssize_t got = -1;
+    do
+        got = ::pread(fd_, blocks.data(), blocks.size(), static_cast<off_t>(uint64_t{folder.extent} * kBlockSize));
+    while (got < 0 && errno == EINTR);
+    return got == static_cast<ssize_t>(blocks.size()) && recordsLieInTheirBlocks(blocks);
+}
+
+std::shared_ptr<const ImageFolder> DiscImage::readFolder(const ImageEntry& folder, const std::string& libraryPath)
+{
+    if (!recordsAreSound(folder))
+        damaged();
     std::optional<Listed> listed = listFolder(library_->iso, libraryPath, names_ != Names::rockRidge);
     if (!listed)
         damaged();
@@ -217,7 +248,7 @@ std::shared_ptr<const ImageFolder> DiscImage::folderOf(const Walk& walk)
     if (const auto kept = folders_.find(folder.extent); kept != folders_.end())
         return kept->second;
     vet(folder);
-    std::shared_ptr<const ImageFolder> read = readFolder(walk.libraryPath.empty() ? "/" : walk.libraryPath);
+    std::shared_ptr<const ImageFolder> read = readFolder(folder, walk.libraryPath.empty() ? "/" : walk.libraryPath);
     if (keptEntries_ + read->entries().size() > kMaxKeptEntries) {
         folders_.clear();
         keptEntries_ = 0;

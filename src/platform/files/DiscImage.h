@@ -73,7 +73,9 @@ private:
     [[noreturn]] void damaged() const;
     Walk walk(std::string_view inner, size_t exactLength, std::string* spelled);
     std::shared_ptr<const ImageFolder> folderOf(const Walk& walk);
-    std::shared_ptr<const ImageFolder> readFolder(const std::string& libraryPath);
+    // Whether the folder's blocks can be handed to the library: each record whole inside its block.
+    bool recordsAreSound(const ImageEntry& folder) const;
+    std::shared_ptr<const ImageFolder> readFolder(const ImageEntry& folder, const std::string& libraryPath);
 
     struct Library;
     int fd_;
