@@ -1,8 +1,8 @@
 // The disc image reader on damaged images, held to what the image's own bytes say: every folder walked
-// from the root lists unique names that can be path components, each found again by its path in any letter
-// case; every file vetted reads exactly its size, the very bytes at its extent; damage is only ever the
-// image's error, and no walk goes round. The input is the image from its volume descriptors on; the first
-// 16 blocks, which no reader looks at, are zeros.
+// from the root lists unique names that can be path components, each found again by its path, and in
+// another letter case only by names of the same letters; every file vetted reads exactly its size, the
+// very bytes at its extent; damage is only ever the image's error, and no walk goes round. The input is
+// the image from its volume descriptors on; the first 16 blocks, which no reader looks at, are zeros.
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -66,9 +66,12 @@ void walk(DiscImage& image, const std::string& folder, const std::string& bytes,
         if (!again || again->extent != entry.extent || again->size != entry.size || again->folder != entry.folder)
             reportMismatch("a listed entry is found by its path", path, "another");
         std::string spelled;
-        const std::optional<ImageEntry> blind = image.find(upper(path), 0, &spelled);
-        if (!blind || ansiLower(spelled) != ansiLower(path))
-            reportMismatch("an entry is found in another letter case", path, spelled);
+        const std::optional<ImageEntry> caseless = image.find(path, 0, &spelled);
+        if (!caseless || caseless->extent != entry.extent || spelled != path)
+            reportMismatch("the letter-case rule takes the exact name first", path, spelled);
+        // Twins that differ in case alone may hold other names: an exact twin wins over this entry.
+        if (image.find(upper(path), 0, &spelled) && ansiLower(spelled) != ansiLower(path))
+            reportMismatch("a name in another letter case stands for one of the same letters", path, spelled);
         if (entry.folder)
             walk(image, path, bytes, visits);
         else
