@@ -34,7 +34,7 @@ class DiscImage {
 public:
     static constexpr uint32_t kBlockSize = 2048;
     static constexpr uint32_t kMaxFolderBytes = 4 * 1024 * 1024;
-    static constexpr size_t kMaxKeptEntries = 1 << 20;
+    static constexpr size_t kMaxKeptEntries = 1 << 18;
 
     // Whether the bytes at the image's volume descriptor say ISO 9660.
     static bool holdsVolume(int fd);
