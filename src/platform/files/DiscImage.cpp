@@ -161,7 +161,6 @@ DiscImage::DiscImage(int fd, std::string path, off_t fileSize)
     : path_(std::move(path)), fileSize_(static_cast<uint64_t>(fileSize)), library_(std::make_unique<Library>())
 {
     library_->fd = fd;
-    fd_ = fd;
     quietLibrary();
     // The library opens a file by its name; this name is the very file open here, whatever is renamed.
     const std::string source = "/proc/self/fd/" + std::to_string(fd);
@@ -169,12 +168,7 @@ DiscImage::DiscImage(int fd, std::string path, off_t fileSize)
     library_->iso = iso9660_open_ext(source.c_str(), ISO_EXTENSION_ROCK_RIDGE);
     if (!library_->iso)
         damaged();
-    iso9660_stat_t* root = iso9660_ifs_stat(library_->iso, "/");
-    if (!root)
-        damaged();
-    root_ = {"", "", true, static_cast<uint32_t>(root->lsn), root->size};
-    iso9660_stat_free(root);
-    vet(root_);
+    root_ = rootFolder();
     std::optional<Listed> primary = recordsAreSound(root_) ? listFolder(library_->iso, "/", false) : std::nullopt;
     if (!primary)
         damaged();
@@ -188,12 +182,7 @@ DiscImage::DiscImage(int fd, std::string path, off_t fileSize)
                 iso9660_close(library_->iso);
                 library_->iso = joliet;
                 names_ = Names::joliet;
-                iso9660_stat_t* jolietRoot = iso9660_ifs_stat(joliet, "/");
-                if (!jolietRoot)
-                    damaged();
-                root_ = {"", "", true, static_cast<uint32_t>(jolietRoot->lsn), jolietRoot->size};
-                iso9660_stat_free(jolietRoot);
-                vet(root_);
+                root_ = rootFolder();
             }
         }
     }
@@ -207,6 +196,17 @@ DiscImage::DiscImage(int fd, std::string path, off_t fileSize)
 }
 
 DiscImage::~DiscImage() = default;
+
+ImageEntry DiscImage::rootFolder() const
+{
+    iso9660_stat_t* root = iso9660_ifs_stat(library_->iso, "/");
+    if (!root)
+        damaged();
+    const ImageEntry entry{"", "", true, static_cast<uint32_t>(root->lsn), root->size};
+    iso9660_stat_free(root);
+    vet(entry);
+    return entry;
+}
 
 void DiscImage::damaged() const
 {
@@ -225,7 +225,7 @@ bool DiscImage::recordsAreSound(const ImageEntry& folder) const
     std::string blocks((folder.size + kBlockSize - 1) / kBlockSize * kBlockSize, '\0');
     ssize_t got = -1;
     do
-        got = ::pread(fd_, blocks.data(), blocks.size(), static_cast<off_t>(uint64_t{folder.extent} * kBlockSize));
+        got = ::pread(library_->fd, blocks.data(), blocks.size(), static_cast<off_t>(uint64_t{folder.extent} * kBlockSize));
     while (got < 0 && errno == EINTR);
     return got == static_cast<ssize_t>(blocks.size()) && recordsLieInTheirBlocks(blocks);
 }
@@ -310,7 +310,7 @@ ssize_t DiscImage::read(const ImageEntry& file, uint64_t at, char* into, size_t 
     const size_t wanted = static_cast<size_t>(std::min<uint64_t>(size, file.size - at));
     ssize_t got = -1;
     do
-        got = ::pread(fd_, into, wanted, static_cast<off_t>(uint64_t{file.extent} * kBlockSize + at));
+        got = ::pread(library_->fd, into, wanted, static_cast<off_t>(uint64_t{file.extent} * kBlockSize + at));
     while (got < 0 && errno == EINTR);
     return got;
 }

@@ -16,7 +16,9 @@
 // 1. make a folder be read whose extent lies outside the image or is larger than kMaxFolderBytes;
 // 2. make a walk go round: a folder whose extent is one of its own ancestors' is damage;
 // 3. make a file be read beyond the image's end: such a file is damage when it is opened;
-// 4. keep more than kMaxKeptEntries entries in memory: past that the kept folders are read anew.
+// 4. keep more than kMaxKeptEntries entries in memory: past that the kept folders are read anew;
+// 5. hand the library a folder whose directory records overrun their blocks, or whose names overrun their
+//    records: the library reads a name by its own length.
 // Damage raises Error with the program's words and the image's path.
 
 // One entry of a folder of the image.
@@ -51,7 +53,8 @@ public:
     std::optional<ImageEntry> find(std::string_view inner, size_t exactLength, std::string* spelled = nullptr);
     // The entries of the folder that inner names exactly, by name; nullopt when it names no folder.
     std::optional<std::vector<ImageEntry>> folderEntries(std::string_view inner);
-    // Raises the image's damage when the file's extent does not lie inside the image.
+    // Raises the image's damage when the entry's extent does not lie inside the image, or a folder's is
+    // larger than kMaxFolderBytes.
     void vet(const ImageEntry& entry) const;
     // Reads up to size bytes of the file at offset at of its content; -1 with errno set on a failure.
     ssize_t read(const ImageEntry& file, uint64_t at, char* into, size_t size) const;
@@ -71,14 +74,15 @@ private:
     };
 
     [[noreturn]] void damaged() const;
+    // The root folder of the tree the library reads now.
+    ImageEntry rootFolder() const;
     Walk walk(std::string_view inner, size_t exactLength, std::string* spelled);
     std::shared_ptr<const ImageFolder> folderOf(const Walk& walk);
     // Whether the folder's blocks can be handed to the library: each record whole inside its block.
     bool recordsAreSound(const ImageEntry& folder) const;
     std::shared_ptr<const ImageFolder> readFolder(const ImageEntry& folder, const std::string& libraryPath);
 
-    struct Library;
-    int fd_;
+    struct Library;  // the image's file and the library's reader of it
     std::string path_;
     uint64_t fileSize_;
     std::unique_ptr<Library> library_;
