@@ -1,6 +1,7 @@
 #include "platform/FileCtrl.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QStorageInfo>
 #include <QStyle>
@@ -12,6 +13,7 @@
 #include "platform/Application.h"
 #include "platform/files/ArchivePath.h"
 #include "platform/files/Cp1251.h"
+#include "platform/files/DiscImagePath.h"
 #include "platform/files/Error.h"
 #include "platform/files/TextFile.h"
 
@@ -75,14 +77,46 @@ std::vector<FolderEntry> folderListEntries(const std::string& folder, const std:
     return entries;
 }
 
-std::vector<std::string> subfoldersOf(const std::string& folder)
+namespace {
+
+// Names as the folder list sorts them: by the user's locale, without regard to letter case.
+void sortAsFolderList(QStringList& names)
 {
-    const QStringList names =
-        QDir(fromAnsi(folder)).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return QString::localeAwareCompare(a.toLower(), b.toLower()) < 0;
+    });
+}
+
+std::vector<std::string> representable(const QStringList& names)
+{
     std::vector<std::string> result;
     for (const QString& name : names)
         if (isAnsiRepresentable(name)) result.push_back(toAnsi(name));
     return result;
+}
+
+// A disc image is a folder of the list, and so are its own folders.
+std::vector<std::string> subfoldersInImage(const PlaceInImage& place)
+{
+    QStringList names;
+    for (const ImageEntry& entry : place.image->folderEntries(place.inner).value_or(std::vector<ImageEntry>{}))
+        if (entry.folder) names << fromAnsi(entry.name);
+    sortAsFolderList(names);
+    return representable(names);
+}
+
+}  // namespace
+
+std::vector<std::string> subfoldersOf(const std::string& folder)
+{
+    if (const std::optional<PlaceInImage> inImage = folderInImage(folder)) return subfoldersInImage(*inImage);
+    QStringList names;
+    for (const QFileInfo& entry : QDir(fromAnsi(folder)).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot)) {
+        const bool image = entry.isFile() && isAnsiRepresentable(entry.filePath()) && holdsDiscImage(toAnsi(entry.filePath()));
+        if (entry.isDir() || image) names << entry.fileName();
+    }
+    sortAsFolderList(names);
+    return representable(names);
 }
 
 TDirectoryListBox::TDirectoryListBox(TComponent* owner) : TControl(owner)
@@ -108,8 +142,18 @@ const std::string& TDirectoryListBox::Directory() const
 
 void TDirectoryListBox::setDirectory(const std::string& folder)
 {
-    if (::chdir(QFile::encodeName(fromAnsi(folder)).constData()) != 0) throw Error(ioErrorText(errno));
+    // Inside a disc image the process stays in the folder that holds the image.
+    const std::optional<PlaceInImage> inImage = folderInImage(folder);
+    const std::string onDisk = inImage ? folderPrefixOf(inImage->imagePath) : folder;
+    if (::chdir(QFile::encodeName(fromAnsi(onDisk.empty() ? "." : onDisk)).constData()) != 0)
+        throw Error(ioErrorText(errno));
     directory_ = currentFolder();
+    if (inImage) {
+        directory_ = joinArchivePath(directory_, inImage->imagePath.substr(folderPrefixOf(inImage->imagePath).size()));
+        std::string inner = inImage->inner;
+        while (!inner.empty() && inner.back() == '/') inner.pop_back();
+        if (!inner.empty()) directory_ += "/" + inner;
+    }
     error_.clear();
     fill();
 }

@@ -73,6 +73,7 @@ deb="$(ls "$work"/package/*.deb)"
 [ "$(dpkg-deb -f "$deb" Package)" = pelora-reader ] || fail "the package has another name"
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6webenginewidgets6' || fail "the package does not depend on the HTML view"
 dpkg-deb -f "$deb" Depends | grep -q 'libxapian30' || fail "the package does not depend on the full-text index's library"
+dpkg-deb -f "$deb" Depends | grep -q 'libiso9660' || fail "the package does not depend on the disc images' library"
 dpkg-deb -f "$deb" Recommends | grep -qw 'xdg-utils' || fail "the package does not recommend xdg-utils"
 # The version is written in three places: the package, its changelog and the metainfo's newest release.
 version="$(dpkg-deb -f "$deb" Version)"

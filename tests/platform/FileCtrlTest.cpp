@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 #include <string>
 #include <vector>
 
+#include "common/DiscImages.h"
 #include "common/TempFolder.h"
 #include "platform/FileCtrl.h"
+#include "platform/files/Cp1251.h"
 
 namespace {
 
@@ -80,6 +83,55 @@ TEST(FolderList, AFolderThatCannotBeEnteredIsAnError)
     EXPECT_THROW(list.setDirectory(folder.file("missing")), std::runtime_error);
     EXPECT_EQ(list.Directory(), folder.path());
     EXPECT_EQ(currentFolder(), folder.path());
+}
+
+std::vector<std::string> subfolderNames(const TDirectoryListBox& list)
+{
+    std::vector<std::string> names;
+    for (const FolderEntry& e : list.entries())
+        if (!e.open) names.push_back(e.name);
+    return names;
+}
+
+int rowOf(const TDirectoryListBox& list, const std::string& name)
+{
+    for (size_t row = 0; row < list.entries().size(); ++row)
+        if (list.entries()[row].name == name) return static_cast<int>(row);
+    return -1;
+}
+
+TEST(FolderList, ADiscImageIsAFolderEnteredAsAnyOtherAndADamagedOneIsAnError)
+{
+    TempFolder folder;
+    for (const char* name : {"tree/pelora7/frame/left.htm", "tree/pelora7/pub/a.htm", "tree/Archive/a.htm"}) {
+        QDir().mkpath(QFileInfo(QString::fromUtf8(folder.file(name).c_str())).path());
+        writeFile(folder.file(name), "x");
+    }
+    makeDiscImage(folder.file("tree"), folder.file("disc.iso"), ImageNames::rockRidgeAndJoliet);
+    writeFile(folder.file("damaged.iso"), readFile(folder.file("disc.iso")).substr(0, 17 * 2048));
+    writeFile(folder.file("file.htm"), "not a folder");
+    TDirectoryListBox list(nullptr);
+    EXPECT_EQ(subfolderNames(list), (std::vector<std::string>{"damaged.iso", "disc.iso", "tree"}));
+
+    list.openEntry(rowOf(list, "disc.iso"));
+    EXPECT_EQ(list.Directory(), folder.file("disc.iso"));
+    EXPECT_EQ(currentFolder(), folder.path());
+    EXPECT_EQ(subfolderNames(list), (std::vector<std::string>{"Archive", "pelora7"}));
+    list.openEntry(rowOf(list, "pelora7"));
+    EXPECT_EQ(list.Directory(), folder.file("disc.iso/pelora7"));
+    EXPECT_EQ(subfolderNames(list), (std::vector<std::string>{"frame", "pub"}));
+    // The image's row among the ancestors goes back to its root.
+    list.openEntry(rowOf(list, "disc.iso"));
+    EXPECT_EQ(list.Directory(), folder.file("disc.iso"));
+
+    try {
+        list.setDirectory(folder.file("damaged.iso"));
+        ADD_FAILURE() << "a damaged image was entered";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(e.what(), toAnsi(QString::fromUtf8("Образ диска ")) + folder.file("damaged.iso") +
+                                toAnsi(QString::fromUtf8(" повреждён")));
+    }
+    EXPECT_EQ(list.Directory(), folder.file("disc.iso"));
 }
 
 TEST(DriveList, ThePickableVolumesAndTheirNames)

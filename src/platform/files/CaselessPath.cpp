@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "platform/files/DiscImagePath.h"
 #include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
 #include "platform/files/FolderListing.h"
@@ -135,10 +136,27 @@ ListingCache& cache()
 
 }  // namespace
 
-std::string pathIgnoringCase(const std::string& path, size_t fixedLength)
+namespace {
+
+// The rest of a path matched inside the disc image it goes through; the first exactLength bytes of the
+// rest as spelt. nullopt when a component matches nothing.
+std::optional<std::string> spelledInImage(DiscImage& image, const std::string& imagePath, std::string_view inner,
+                                          size_t exactLength)
 {
-    if (path.find('\0') != std::string::npos || exists(path))
-        return path;
+    std::string spelled;
+    if (!image.find(inner, exactLength, &spelled))
+        return std::nullopt;
+    return imagePath + "/" + spelled;
+}
+
+std::string pathOnDiskIgnoringCase(const std::string& path, size_t fixedLength)
+{
+    if (const std::optional<PlaceInImage> place = placeInImage(path)) {
+        const size_t innerStart = place->imagePath.size() + 1;
+        return spelledInImage(*place->image, place->imagePath, place->inner,
+                              fixedLength > innerStart ? fixedLength - innerStart : 0)
+            .value_or(path);
+    }
     std::string found = path.substr(0, fixedLength);
     for (size_t at = fixedLength; at < path.size();) {
         const size_t end = std::min(path.find('/', at), path.size());
@@ -151,11 +169,29 @@ std::string pathIgnoringCase(const std::string& path, size_t fixedLength)
                 return path;
             found += *entry;
         }
-        if (end < path.size())
+        if (end < path.size()) {
+            // A disc image on the way stands for its folder: the rest lies inside it.
+            if (const std::shared_ptr<DiscImage> image = discImageAt(found))
+                return spelledInImage(*image, found, std::string_view(path).substr(end + 1), 0).value_or(path);
             found += '/';
+        }
         at = end + 1;
     }
     return found;
+}
+
+}  // namespace
+
+// A damaged image on the way leaves the path as it is: opening it then tells the damage.
+std::string pathIgnoringCase(const std::string& path, size_t fixedLength)
+{
+    if (path.find('\0') != std::string::npos || pathExists(path))
+        return path;
+    try {
+        return pathOnDiskIgnoringCase(path, fixedLength);
+    } catch (const Error&) {
+        return path;
+    }
 }
 
 size_t folderListingsRead() { return listingsRead; }

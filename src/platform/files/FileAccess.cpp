@@ -16,6 +16,8 @@ bool isFolder(const std::string& name)
     return ::stat(name.empty() ? "." : name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+}  // namespace
+
 // A missing file in a missing folder is a bad name rather than a missing file.
 std::string openErrorText(int errnoValue, const std::string& name)
 {
@@ -23,8 +25,6 @@ std::string openErrorText(int errnoValue, const std::string& name)
         return "Invalid filename";
     return ioErrorText(errnoValue);
 }
-
-}  // namespace
 
 std::string ioErrorText(int errnoValue)
 {

@@ -29,6 +29,9 @@ std::string folderPrefixOf(const std::string& name);
 // a regular file (then EACCES).
 int openRegularFile(const std::string& name, int flags);
 
+// The platform's error text of a failed open of the file system's name.
+std::string openErrorText(int errnoValue, const std::string& name);
+
 // Opens the regular file at path or raises the platform's error text.
 int openFile(const std::string& path, int flags);
 

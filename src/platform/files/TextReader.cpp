@@ -8,6 +8,7 @@
 #include "platform/files/AppendLock.h"
 #include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
+#include "platform/files/ReadableFile.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ private:
 }  // namespace
 
 struct TextReader::Impl {
-    int fd = -1;
+    ReadableFile file;
     // Left uninitialised: a reader is made for every contents frame, and clearing the block would cost
     // more than reading a small file.
     ReadBlock block{kTextBlockSize};
@@ -45,8 +46,6 @@ struct TextReader::Impl {
     // false at the end of the file.
     bool readMore()
     {
-        if (fd < 0)
-            return false;
         if (pos > 0) {
             std::memmove(block.data(), block.data() + pos, end - pos);
             end -= pos;
@@ -54,10 +53,7 @@ struct TextReader::Impl {
         }
         if (end == block.size())
             block.grow(end);
-        ssize_t count = -1;
-        do
-            count = ::read(fd, block.data() + end, block.size() - end);
-        while (count < 0 && errno == EINTR);
+        const ssize_t count = file.read(block.data() + end, block.size() - end);
         if (count < 0)
             throw Error(ioErrorText(errno));
         end += static_cast<size_t>(count);
@@ -86,9 +82,9 @@ size_t dropCrs(char* line, size_t size)
 
 TextReader::TextReader(const std::string& path, Blocks blocks) : impl_(std::make_unique<Impl>())
 {
-    impl_->fd = openFile(path, O_RDONLY);
+    impl_->file = ReadableFile(path);
     struct stat locked {};
-    if (blocks == Blocks::wholeOnly && !lockFileAt(fileSystemName(path), impl_->fd, O_RDONLY, LOCK_SH, locked)) {
+    if (blocks == Blocks::wholeOnly && !lockFileAt(fileSystemName(path), impl_->file.descriptor(), O_RDONLY, LOCK_SH, locked)) {
         const int failure = errno;
         close();
         throw Error(ioErrorText(failure));
@@ -158,8 +154,6 @@ bool TextReader::atEnd() const
 
 void TextReader::close()
 {
-    if (impl_->fd >= 0)
-        ::close(impl_->fd);
-    impl_->fd = -1;
+    impl_->file.close();
     impl_->pos = impl_->end = 0;
 }

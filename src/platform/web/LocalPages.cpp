@@ -12,6 +12,7 @@
 #include "platform/files/CaselessPath.h"
 #include "platform/files/Cp1251.h"
 #include "platform/files/PageCharset.h"
+#include "platform/web/ServedFile.h"
 
 namespace {
 
@@ -20,10 +21,10 @@ const QByteArray kScheme = QByteArrayLiteral("pelora-file");
 // The content type a file is served with: text that declares no encoding of its own is in the system
 // code page. The engine takes a charset of the content type over the page's own declaration, so only a
 // page without one gets it.
-QByteArray contentType(QFile& file)
+QByteArray contentType(const QString& path, QIODevice& file)
 {
     QMimeDatabase types;
-    QString type = types.mimeTypeForFile(QFileInfo(file)).name();
+    QString type = types.mimeTypeForFileNameAndData(path, &file).name();
     if (type != QLatin1String("text/html") && type != QLatin1String("text/plain")) return type.toLatin1();
     QByteArray start = file.peek(kCharsetDeclarationReach);
     if (declaresCharset({start.constData(), static_cast<size_t>(start.size())})) return type.toLatin1();
@@ -46,13 +47,13 @@ public:
     void requestStarted(QWebEngineUrlRequestJob* job) override
     {
         QString path = fileOnDisk(fileUrl(job->requestUrl()).toLocalFile());
-        auto* file = new QFile(path, job);
-        if (!QFileInfo(path).isFile() || !file->open(QIODevice::ReadOnly)) {
-            job->fail(QFileInfo::exists(path) ? QWebEngineUrlRequestJob::RequestDenied
-                                              : QWebEngineUrlRequestJob::UrlNotFound);
+        QIODevice* file = openServedFile(path, job);
+        if (!file) {
+            job->fail(servedFileExists(path) ? QWebEngineUrlRequestJob::RequestDenied
+                                             : QWebEngineUrlRequestJob::UrlNotFound);
             return;
         }
-        job->reply(contentType(*file), file);
+        job->reply(contentType(path, *file), file);
     }
 };
 
@@ -77,7 +78,7 @@ QUrl servedUrl(const QUrl& url)
 {
     // A file on another host keeps the engine's own way there, and a missing file the engine's own page
     // for it.
-    if (!url.isLocalFile() || !url.host().isEmpty() || !QFileInfo::exists(fileOnDisk(url.toLocalFile()))) return url;
+    if (!url.isLocalFile() || !url.host().isEmpty() || !servedFileExists(fileOnDisk(url.toLocalFile()))) return url;
     QUrl served = url;
     served.setScheme(QString::fromLatin1(kScheme));
     return served;

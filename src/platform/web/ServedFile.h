@@ -1,0 +1,15 @@
+#pragma once
+#include <QString>
+
+class QIODevice;
+class QObject;
+
+// The files the page scheme serves, read through the files room, so that a page inside a disc image is
+// served as one in a folder.
+
+// The regular file at path as a device for the engine to read, owned by parent; nullptr when it cannot
+// be read.
+QIODevice* openServedFile(const QString& path, QObject* parent);
+
+// Whether path names a file or a folder, on disk or inside a disc image.
+bool servedFileExists(const QString& path);
