@@ -43,12 +43,16 @@ void TForm2::BitBtn1Click(TObject*)
     ImportRequest request;
     request.last = StrToInt(nm2->Text());
     request.first = StrToInt(nm1->Text());
-    Form5->ProgressBar1->setPosition(0);
-    Form5->Show();
+    Form5->showStarted();
     BitBtn2->setEnabled(false);
-    request.listPage = joinArchivePath(Form1->Edit1->Text(), kListPageFileName);
-    request.root = dl1->Directory();
-    importIssues(request, Memo1->Lines, [](int position) { Form5->ProgressBar1->setPosition(position); });
+    try {
+        request.listPage = joinArchivePath(Form1->Edit1->Text(), kListPageFileName);
+        request.root = dl1->Directory();
+        importIssues(request, Memo1->Lines, [](int position) { Form5->ProgressBar1->setPosition(position); });
+    } catch (...) {
+        Form5->showStopped();
+        throw;
+    }
     indexNewArticles(request.listPage);
     Navigation.historyDepth = 0;
     Navigation.forwardAllowance = 0;
