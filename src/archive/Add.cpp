@@ -92,4 +92,5 @@ void TForm2::Loaded()
     Label2->setFocusControl(nm1);
     Label3->setFocusControl(nm2);
     dl1->setAccessibleName(QStringLiteral("Папки"));
+    DriveComboBox1->setSpokenLabel(QStringLiteral("Диск"));
 }

@@ -45,6 +45,8 @@ public:
 
 protected:
     QPalette::ColorRole colorRole() const override { return QPalette::Base; }
+    // A screen reader is told that the current folder's row has the focus, as when the focus moves in the list.
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void fill();
@@ -69,6 +71,7 @@ std::string volumeCaption(const Volume& volume);
 int volumeHolding(const std::vector<Volume>& volumes, const std::string& folder);
 
 // The drive list: the mounted volumes. Choosing one moves its folder list (DirList) to the volume's root.
+class QLabel;
 class TDriveComboBox : public QComboBox, public TControl {
     Q_OBJECT
 public:
@@ -81,6 +84,8 @@ public:
     const std::vector<Volume>& volumes() const { return volumes_; }
     // Chooses a volume as the user does.
     void chooseVolume(int index);
+    // What a screen reader calls the list, before the volume it holds.
+    void setSpokenLabel(const QString& text);
 
     const ClassInfo& classInfo() const override;
 
@@ -92,4 +97,5 @@ private:
     std::string dirListName_;
     TDirectoryListBox* dirList_ = nullptr;
     std::vector<Volume> volumes_;
+    QLabel* spokenLabel_ = nullptr;
 };
