@@ -6,6 +6,8 @@
 
 #include "platform/Controls.h"
 
+class QLabel;
+
 // The process's current folder as the system reports it, in 8-bit text.
 std::string currentFolder();
 
@@ -71,7 +73,6 @@ std::string volumeCaption(const Volume& volume);
 int volumeHolding(const std::vector<Volume>& volumes, const std::string& folder);
 
 // The drive list: the mounted volumes. Choosing one moves its folder list (DirList) to the volume's root.
-class QLabel;
 class TDriveComboBox : public QComboBox, public TControl {
     Q_OBJECT
 public:
