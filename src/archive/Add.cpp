@@ -43,12 +43,16 @@ void TForm2::BitBtn1Click(TObject*)
     ImportRequest request;
     request.last = StrToInt(nm2->Text());
     request.first = StrToInt(nm1->Text());
-    Form5->ProgressBar1->setPosition(0);
-    Form5->Show();
+    Form5->showStarted();
     BitBtn2->setEnabled(false);
-    request.listPage = joinArchivePath(Form1->Edit1->Text(), kListPageFileName);
-    request.root = dl1->Directory();
-    importIssues(request, Memo1->Lines, [](int position) { Form5->ProgressBar1->setPosition(position); });
+    try {
+        request.listPage = joinArchivePath(Form1->Edit1->Text(), kListPageFileName);
+        request.root = dl1->Directory();
+        importIssues(request, Memo1->Lines, [](int position) { Form5->ProgressBar1->setPosition(position); });
+    } catch (...) {
+        Form5->showStopped();
+        throw;
+    }
     indexNewArticles(request.listPage);
     Navigation.historyDepth = 0;
     Navigation.forwardAllowance = 0;
@@ -88,4 +92,5 @@ void TForm2::Loaded()
     Label2->setFocusControl(nm1);
     Label3->setFocusControl(nm2);
     dl1->setAccessibleName(QStringLiteral("Папки"));
+    DriveComboBox1->setSpokenLabel(QStringLiteral("Диск"));
 }

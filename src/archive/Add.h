@@ -32,7 +32,7 @@ public:
     void FormClose(TObject* Sender);
 
 protected:
-    // The labels name the edits they stand for, and the folder list gets a name, for a screen reader.
+    // The labels name the edits they stand for, and the folder and drive lists get names, for a screen reader.
     void Loaded() override;
 
 private:

@@ -18,6 +18,13 @@ TForm3::TForm3() : TForm("TForm3", ":/forms/archive/Clearb.form")
     handler("BitBtn2Click", [this](TObject* s) { BitBtn2Click(s); });
     setKeyButtons("", "BitBtn2");
     setBelongsTo([] { return Form1; });
+    setReadAsDialog(true);
+}
+
+void TForm3::Loaded()
+{
+    TForm::Loaded();
+    setAccessibleDescription(Label1->shownCaption());
 }
 
 // A failure to write the page or to return to it leaves the window open, so the user can still answer "Нет".

@@ -16,6 +16,10 @@ public:
 
     void BitBtn1Click(TObject* Sender);
     void BitBtn2Click(TObject* Sender);
+
+protected:
+    // The question is the window's description, which a screen reader speaks when the window opens.
+    void Loaded() override;
 };
 
 extern TForm3* Form3;

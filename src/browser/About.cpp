@@ -19,4 +19,5 @@ TForm6::TForm6() : TForm("TForm6", ":/forms/browser/About.form")
     field("Label7", Label7);
     setClosesOnEscape(true);
     setBelongsTo([] { return Form1; });
+    setReadAsDialog(true);
 }

@@ -12,6 +12,7 @@
 
 #include "platform/BusyInput.h"
 #include "platform/files/Cp1251.h"
+#include "platform/FormAccessible.h"
 #include "platform/Forms.h"
 #include "platform/Graphics.h"
 #include "platform/LabelAccessible.h"
@@ -63,6 +64,7 @@ TApplication::TApplication()
     registerFontSubstitutions();
     registerStandardClasses();
     installLabelAccessibility();
+    installFormAccessibility();
     watchUserInput();
 }
 

@@ -1,8 +1,10 @@
 #include "platform/FileCtrl.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QLabel>
 #include <QStorageInfo>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -186,6 +188,18 @@ void TDirectoryListBox::fill()
     setCurrentRow(current);
 }
 
+// After the list's own focus event, which the widget sends once this has run.
+void TDirectoryListBox::focusInEvent(QFocusEvent* event)
+{
+    QListWidget::focusInEvent(event);
+    QMetaObject::invokeMethod(this, [this] {
+        if (!hasFocus() || currentRow() < 0) return;
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(currentRow());
+        QAccessible::updateAccessibility(&focus);
+    }, Qt::QueuedConnection);
+}
+
 const ClassInfo& TDirectoryListBox::classInfo() const
 {
     static const ClassInfo info{
@@ -270,6 +284,18 @@ void TDriveComboBox::chooseVolume(int index)
     if (index < 0 || index >= static_cast<int>(volumes_.size())) return;
     setCurrentIndex(index);
     if (dirList_) dirList_->setDirectory(volumes_[static_cast<size_t>(index)].root);
+}
+
+// On this platform a screen reader reads a list box's value as its name and takes its label from a label
+// whose buddy it is: one that is never shown, since the window has none.
+void TDriveComboBox::setSpokenLabel(const QString& text)
+{
+    if (!spokenLabel_) {
+        spokenLabel_ = new QLabel(parentWidget());
+        spokenLabel_->hide();
+        spokenLabel_->setBuddy(this);
+    }
+    spokenLabel_->setText(text);
 }
 
 const ClassInfo& TDriveComboBox::classInfo() const

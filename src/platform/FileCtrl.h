@@ -6,6 +6,8 @@
 
 #include "platform/Controls.h"
 
+class QLabel;
+
 // The process's current folder as the system reports it, in 8-bit text.
 std::string currentFolder();
 
@@ -45,6 +47,8 @@ public:
 
 protected:
     QPalette::ColorRole colorRole() const override { return QPalette::Base; }
+    // A screen reader is told that the current folder's row has the focus, as when the focus moves in the list.
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void fill();
@@ -81,6 +85,8 @@ public:
     const std::vector<Volume>& volumes() const { return volumes_; }
     // Chooses a volume as the user does.
     void chooseVolume(int index);
+    // What a screen reader calls the list, before the volume it holds.
+    void setSpokenLabel(const QString& text);
 
     const ClassInfo& classInfo() const override;
 
@@ -92,4 +98,5 @@ private:
     std::string dirListName_;
     TDirectoryListBox* dirList_ = nullptr;
     std::vector<Volume> volumes_;
+    QLabel* spokenLabel_ = nullptr;
 };

@@ -75,6 +75,11 @@ public:
     void setKeyButtons(std::string enterButton, std::string escapeButton);
     void setClosesOnEscape(bool v) { closesOnEscape_ = v; }
 
+    // A window that asks or tells is a dialog to a screen reader, which speaks its accessible description
+    // when it opens; the main window and the add-issues window are frames.
+    bool readAsDialog() const { return readAsDialog_; }
+    void setReadAsDialog(bool v) { readAsDialog_ = v; }
+
     // The window this one belongs to: the window manager keeps this one above it and minimises them together.
     void setBelongsTo(std::function<TForm*()> owner) { owner_ = std::move(owner); }
 
@@ -151,6 +156,7 @@ private:
     class QEventLoop* modalLoop_ = nullptr;
     std::string enterButton_, escapeButton_;
     bool closesOnEscape_ = false;
+    bool readAsDialog_ = false;
     std::function<TForm*()> owner_;
     QPointer<QWidget> dockRoom_;
 };

@@ -23,6 +23,7 @@ TForm4::TForm4() : TForm("TForm4", ":/forms/search/Finder.form")
     handler("BitBtn2Click", [this](TObject* s) { BitBtn2Click(s); });
     setKeyButtons("BitBtn1", "BitBtn2");
     setBelongsTo([] { return Form1; });
+    setReadAsDialog(true);
     handler("BitBtn3Click", [this](TObject* s) { BitBtn3Click(s); });
 }
 

@@ -3,6 +3,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
@@ -11,12 +15,14 @@
 
 #include "archive/Add.h"
 #include "archive/Clearb.h"
+#include "archive/Progre.h"
 #include "browser/About.h"
 #include "browser/IBrowser.h"
 #include "common/BrowserFixture.h"
 #include "common/FakeShell.h"
 #include "common/Wait.h"
 #include "platform/files/Cp1251.h"
+#include "platform/web/FindBar.h"
 #include "search/Finder.h"
 
 // What a screen reader gets of the windows, read through Qt's accessibility interfaces as its bridge reads them.
@@ -57,6 +63,8 @@ std::vector<QObject*> labelled(QAccessibleInterface* label)
     for (const auto& [node, relation] : label->relations(QAccessible::Labelled)) objects.push_back(node->object());
     return objects;
 }
+
+QAccessibleInterface* nodeOf(QWidget* widget) { return QAccessible::queryAccessibleInterface(widget); }
 
 class AccessibleTree : public BrowserFixture {
 protected:
@@ -145,6 +153,84 @@ TEST_F(AccessibleTree, TheClearWindowReadsItsQuestion)
     Form3->Hide();
 }
 
+// A screen reader speaks a dialog's description, or the texts in it that label nothing, when it opens; a
+// frame only by its title.
+TEST_F(AccessibleTree, TheWindowsThatAskOrTellAreDialogsAndTheClearWindowsQuestionIsItsDescription)
+{
+    struct Case {
+        TForm* window;
+        QAccessible::Role role;
+        QString description;
+    };
+    for (const Case& c : {Case{Form3, QAccessible::Dialog, QStringLiteral("Вы точно хотите очистить базу?")},
+                          Case{Form6, QAccessible::Dialog, {}}, Case{Form4, QAccessible::Dialog, {}},
+                          Case{Form5, QAccessible::Dialog, {}}, Case{Form1, QAccessible::Window, {}},
+                          Case{Form2, QAccessible::Window, {}}}) {
+        SCOPED_TRACE(c.window->Caption());
+        EXPECT_EQ(nodeOf(c.window)->role(), c.role);
+        EXPECT_EQ(nodeOf(c.window)->text(QAccessible::Description), c.description);
+        EXPECT_EQ(nodeOf(c.window)->text(QAccessible::Name), fromAnsi(c.window->Caption()));
+    }
+    // The about window's captions and authors label nothing, so they are what its dialog says.
+    for (TLabel* label : {Form6->Label1, Form6->Label2, Form6->Label3, Form6->Label4, Form6->Label5}) {
+        QAccessibleInterface* node = nodeOf(label);
+        EXPECT_EQ(node->role(), QAccessible::StaticText);
+        EXPECT_TRUE(labelled(node).empty()) << fromAnsi(label->Caption()).toStdString();
+    }
+}
+
+TEST_F(AccessibleTree, AfterAnImportErrorTheProgressWindowSaysHowToCloseItAndEscapeThereClosesIt)
+{
+    Form1->N2->Click();
+    Form2->nm1->setText("7");
+    Form2->nm2->setText("7");  // no such issue in the folder
+    Form2->BitBtn1->click();
+    ASSERT_EQ(errors.size(), 1u);
+    ASSERT_TRUE(Form5->isVisible());
+
+    QAccessibleInterface* bar = nodeOf(Form5->ProgressBar1);
+    EXPECT_EQ(bar->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(bar->text(QAccessible::Name), QStringLiteral("Выполнено"));
+    ASSERT_NE(bar->valueInterface(), nullptr);
+    EXPECT_EQ(bar->valueInterface()->currentValue().toInt(), Form5->ProgressBar1->Position());
+    EXPECT_EQ(nodeOf(Form5)->text(QAccessible::Description),
+              QStringLiteral("Обновление прервано ошибкой. Закройте окно клавишей Escape."));
+    EXPECT_EQ(Form5->focusWidget(), Form5->ProgressBar1);
+    EXPECT_TRUE(bar->state().focusable);
+    EXPECT_FALSE(Form2->BitBtn2->isEnabled());
+
+    QTest::keyClick(Form5->ProgressBar1, Qt::Key_Escape);
+    EXPECT_FALSE(Form5->isVisible());
+    EXPECT_TRUE(Form2->BitBtn2->isEnabled());
+    // Shown again, as the full-text search shows it, it is a plain progress window.
+    Form5->showStarted();
+    EXPECT_EQ(nodeOf(Form5)->text(QAccessible::Description), QString());
+    EXPECT_FALSE(nodeOf(Form5->ProgressBar1)->state().focusable);
+    Form5->Close();
+}
+
+TEST_F(AccessibleTree, TheDriveListIsLabelledAndTheFolderListsCurrentItemIsTheCurrentFolder)
+{
+    Form1->N2->Click();
+    ASSERT_TRUE(Form2->isVisible());
+    std::vector<QString> labels;
+    for (const auto& [node, relation] : nodeOf(Form2->DriveComboBox1)->relations(QAccessible::Label))
+        labels.push_back(node->text(QAccessible::Name));
+    EXPECT_EQ(labels, std::vector<QString>{QStringLiteral("Диск")});
+
+    TDirectoryListBox* folders = Form2->dl1;
+    folders->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitFor([&] { return folders->hasFocus(); }));
+    const auto row = static_cast<size_t>(folders->currentRow());
+    ASSERT_LT(row, folders->entries().size());
+    EXPECT_EQ(folders->entries()[row].path, folders->Directory());
+    QAccessibleInterface* item = nodeOf(folders)->child(folders->currentRow());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(QAccessible::Name), fromAnsi(folders->entries()[row].name));
+    EXPECT_TRUE(item->state().focused);
+    EXPECT_TRUE(item->state().selected);
+}
+
 TEST_F(AccessibleTree, TheLabelsOfTheNumbersAndOfTheQueryNameTheEditsTheyStandFor)
 {
     struct Case {
@@ -170,6 +256,93 @@ TEST_F(AccessibleTree, ALabelsNewCaptionIsItsNameAndItsEditsWithoutTheAccelerato
     EXPECT_EQ(nameOf(Form4->Edit1), QStringLiteral("Строка & слово:"));
     Form4->Label1->setShowAccelChar(false);
     EXPECT_EQ(nameOf(Form4->Edit1), QStringLiteral("&Строка && слово:"));
+}
+
+// The find bar alone, in a window of its own, with a recorder for what it asks the view to find.
+class AccessibleFindBar : public ::testing::Test {
+protected:
+    AccessibleFindBar()
+    {
+        bar = new FindBar(&window, {[this](const QString& text, bool backward) { finds.push_back({text, backward}); },
+                                    [this] { ++closed; }});
+        window.show();
+        window.activateWindow();
+        bar->open();
+    }
+
+    template <class Control>
+    Control* control(const char* name)
+    {
+        for (Control* found : bar->findChildren<Control*>())
+            if (found->accessibleName() == QString::fromUtf8(name)) return found;
+        return nullptr;
+    }
+
+    QWidget window;
+    FindBar* bar = nullptr;
+    std::vector<std::pair<QString, bool>> finds;
+    int closed = 0;
+};
+
+TEST_F(AccessibleFindBar, EveryControlIsNamedApartFromTheWindowsButtonsAndTabGoesRoundThem)
+{
+    QWidget* text = control<QLineEdit>("Найти на странице");
+    QWidget* next = control<QPushButton>("Следующее совпадение");
+    QWidget* previous = control<QPushButton>("Предыдущее совпадение");
+    QWidget* closer = control<QToolButton>("Закрыть поиск");
+    for (QWidget* named : {text, next, previous, closer}) ASSERT_NE(named, nullptr);
+    // What shows stays as it was.
+    EXPECT_EQ(static_cast<QPushButton*>(next)->text(), QStringLiteral("Далее"));
+    EXPECT_EQ(static_cast<QPushButton*>(previous)->text(), QStringLiteral("Назад"));
+
+    ASSERT_TRUE(waitFor([&] { return text->hasFocus(); }));
+    for (QWidget* expected : {next, previous, closer, text}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), expected) << expected->accessibleName().toStdString();
+    }
+    for (QWidget* expected : {closer, previous}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), expected) << expected->accessibleName().toStdString();
+    }
+
+    // A focused button acts on Enter, and Escape closes the bar from any of its controls.
+    QTest::keyClicks(text, "pelora");
+    finds.clear();
+    QTest::keyClick(previous, Qt::Key_Return);
+    EXPECT_EQ(finds, (std::vector<std::pair<QString, bool>>{{QStringLiteral("pelora"), true}}));
+    QTest::keyClick(previous, Qt::Key_Escape);
+    EXPECT_FALSE(bar->isOpen());
+    EXPECT_EQ(closed, 1);
+}
+
+// A screen reader speaks a notification as it shows: the count's is shown anew with each new count.
+TEST_F(AccessibleFindBar, TheCountIsNamedAndToldAsANotificationWhenItChanges)
+{
+    auto* count = bar->findChild<QLabel*>();
+    EXPECT_EQ(nodeOf(count)->text(QAccessible::Name), QStringLiteral("Совпадения")) << "named before any search";
+    QWidget* notice = nullptr;
+    for (QWidget* child : bar->findChildren<QWidget*>())
+        if (nodeOf(child)->role() == QAccessible::Notification) notice = child;
+    ASSERT_NE(notice, nullptr);
+    QTest::keyClicks(control<QLineEdit>("Найти на странице"), "pelora");
+
+    struct Recorder : QObject {
+        std::vector<QString> told;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show) told.push_back(static_cast<QWidget*>(watched)->accessibleName());
+            return false;
+        }
+    } recorder;
+    notice->installEventFilter(&recorder);
+    for (auto [current, matches] : {std::pair{1, 4}, std::pair{1, 4}, std::pair{2, 4}, std::pair{0, 0}})
+        bar->showResult(current, matches);
+    EXPECT_EQ(recorder.told, (std::vector<QString>{QStringLiteral("Совпадение 1 из 4"), QStringLiteral("Совпадение 2 из 4"),
+                                                   QStringLiteral("Совпадений нет")}));
+    EXPECT_EQ(count->text(), QStringLiteral("0 из 0"));
+    EXPECT_EQ(nodeOf(count)->text(QAccessible::Name), QStringLiteral("Совпадений нет"));
+    EXPECT_EQ(nodeOf(notice)->rect().size(), QSize(0, 0)) << "never drawn";
+    notice->removeEventFilter(&recorder);
 }
 
 // The program's own view, offscreen, while a screen reader listens.

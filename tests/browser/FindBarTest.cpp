@@ -20,6 +20,13 @@ TEST(FindResultText, CountsFromOneAmongAll)
     EXPECT_EQ(findResultText(0, 0, false).toStdString(), "");
 }
 
+TEST(SpokenFindResult, SaysTheCountInWordsAndNothingWithoutAText)
+{
+    EXPECT_EQ(spokenFindResult(2, 5, true).toStdString(), "Совпадение 2 из 5");
+    EXPECT_EQ(spokenFindResult(0, 0, true).toStdString(), "Совпадений нет");
+    EXPECT_EQ(spokenFindResult(0, 0, false).toStdString(), "");
+}
+
 // A frameset whose two frames hold one word in three spellings of its letter case, in windows-1251.
 class RealViewFind : public RealView {
 protected:

@@ -7,7 +7,8 @@ class QLineEdit;
 
 // The bar that finds a text in the shown page: the text, "Далее", "Назад", where the current match is
 // among all ("n из m") and a close button. It finds as the text is typed; Enter finds the next match,
-// Shift+Enter the one before, Escape closes the bar.
+// Shift+Enter the one before, Escape closes the bar. Tab goes round the bar's controls, each named for a
+// screen reader, which is told the count whenever it changes.
 class FindBar : public QWidget {
     Q_OBJECT
 public:
@@ -30,13 +31,21 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    // The count as shown, and as a screen reader is told it.
+    void setResult(const QString& shown, const QString& spoken);
+
     QLineEdit* text_;
     QLabel* result_;
+    QWidget* notice_;
+    QList<QWidget*> tabStops_;
     Events events_;
     bool open_ = false;
 };
 
 // "n из m" for the current match among all; nothing while there is no text to find.
 QString findResultText(int current, int matches, bool hasText);
+// The same count in words, as a screen reader says it.
+QString spokenFindResult(int current, int matches, bool hasText);
