@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -322,8 +323,19 @@ TEST_F(Session, AReadersDayInRealWindows)
         [&] { return Form2->dl1->Directory() == issues && currentFolder() == issues; });
     typeNumber("first number", Form2->nm1, "1");
     typeNumber("last number", Form2->nm2, "3");
-    press("Добавить", Form2->BitBtn1, [] { return !Form5->isVisible() && Form2->BitBtn2->isEnabled(); },
-          [&] {
+    // A reader impatient with the import clicks again and presses keys while it runs: it is all dropped, and
+    // the issues are imported once.
+    scenario.add(
+        "Добавить, clicked again and keys pressed during the import",
+        [] {
+            xinput::click(*Form2->BitBtn1);
+            xinput::click(*Form2->BitBtn1);
+            xinput::key("space");
+            xinput::key("9");
+        },
+        [] { return !Form5->isVisible() && Form2->BitBtn2->isEnabled(); },
+        [&] {
+            EXPECT_EQ(Form2->nm2->Text(), "3");
               EXPECT_EQ(readFile(listPage), expectedPage("demo-list-1-3.htm", issues));
               EXPECT_EQ(Form5->ProgressBar1->Position(), 100);
               EXPECT_EQ(Navigation.historyDepth, 0);
@@ -397,6 +409,26 @@ TEST_F(Session, AReadersDayInRealWindows)
               [&] { expectButtons(true, false); });
     press("Вернуться в базу after the texts", Form1->BitBtn3, [&] { return newPageShown(listPage); },
           [&] { expectButtons(false, false); });
+
+    // The page saved as PDF through the file dialog, its path typed over the name offered, and read back.
+    const std::string pdf = folder.file("list.pdf");
+    scenario.add("Ctrl+S", [] { xinput::key("ctrl+s"); },
+                 [] {
+                     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                     return dialog && shownOnScreen(*dialog);
+                 });
+    scenario.add(
+        "save the PDF",
+        [=] {
+            xinput::key("ctrl+a");
+            xinput::type(pdf);
+            xinput::key("Return");
+        },
+        [=] { return !QApplication::activeModalWidget() && fileExists(pdf); },
+        [=] {
+            const QString text = QString::fromStdString(runTool(QStringLiteral("pdftotext"), {QString::fromStdString(pdf), "-"}));
+            EXPECT_TRUE(text.contains(QStringLiteral("Pelora 3"))) << text.toStdString();
+        });
 
     pickMenu("Помощь", Form1->N8, Form1->N10);
     scenario.add("about window", {}, [] { return shownOnScreen(*Form6); },
