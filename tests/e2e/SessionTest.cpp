@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -26,6 +27,7 @@
 #include "e2e/Scenario.h"
 #include "e2e/XInput.h"
 #include "platform/Application.h"
+#include "platform/Docking.h"
 #include "platform/files/Cp1251.h"
 #include "platform/FileCtrl.h"
 #include "platform/web/LocalPages.h"
@@ -429,6 +431,32 @@ TEST_F(Session, AReadersDayInRealWindows)
             const QString text = QString::fromStdString(runTool(QStringLiteral("pdftotext"), {QString::fromStdString(pdf), "-"}));
             EXPECT_TRUE(text.contains(QStringLiteral("Pelora 3"))) << text.toStdString();
         });
+
+    // The search window dragged by its background onto the main window's buttons docks in the view's room,
+    // the buttons in sight, and searches there.
+    pickMenu("Pelora Browser", Form1->PeloraBrowser1, Form1->N7);
+    scenario.add("search window to dock", {}, [] { return shownOnScreen(*Form4) && Form4->isActiveWindow(); });
+    scenario.add(
+        "drag the search window onto the main window's buttons",
+        [] {
+            xinput::drag(Form4->clientArea()->mapToGlobal(QPoint(2, 2)),
+                         Form1->clientArea()->mapToGlobal(QPoint(30, Form1->BitBtn1->Top() + 4)));
+        },
+        [] { return dockFrameOf(*Form4) != nullptr && Form4->isVisible(); },
+        [] {
+            for (TBitBtn* button : {Form1->BitBtn1, Form1->BitBtn2, Form1->BitBtn3})
+                EXPECT_FALSE(dockFrameOf(*Form4)->geometry().intersects(button->geometry())) << button->Caption();
+        });
+    scenario.add(
+        "type a query in the docked window",
+        [] {
+            xinput::click(*Form4->Edit1);
+            xinput::key("ctrl+a");
+            xinput::type("news");
+        },
+        [] { return Form4->Edit1->Text() == "news"; });
+    press("find in the docked window", Form4->BitBtn1, [&] { return !Form4->isVisible() && newPageShown(searchPage); },
+          [&] { EXPECT_EQ(readFile(searchPage), expectedPage("demo-search-news.htm", issues)); });
 
     pickMenu("Помощь", Form1->N8, Form1->N10);
     scenario.add("about window", {}, [] { return shownOnScreen(*Form6); },
