@@ -1,9 +1,8 @@
 #pragma once
+#include <chrono>
 #include <csignal>
 #include <optional>
-#include <poll.h>
 #include <string>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,15 +20,17 @@ inline std::string describeEnd(int status)
 // then killed and reaped, so that the suite goes on.
 inline std::optional<int> waitForEnd(pid_t child, int milliseconds = 30'000)
 {
-    const int ended = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
-    pollfd end{ended, POLLIN, 0};
-    const bool inTime = ended >= 0 && ::poll(&end, 1, milliseconds) == 1;
-    if (ended >= 0)
-        ::close(ended);
-    if (!inTime)
-        ::kill(child, SIGKILL);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     int status = 0;
-    if (::waitpid(child, &status, 0) != child || !inTime)
-        return std::nullopt;
+    for (pid_t ended; (ended = ::waitpid(child, &status, WNOHANG)) != child;) {
+        if (ended < 0)
+            return std::nullopt;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+            return std::nullopt;
+        }
+        ::usleep(1'000);
+    }
     return status;
 }
