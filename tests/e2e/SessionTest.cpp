@@ -116,9 +116,14 @@ private:
 
 class Session : public ::testing::Test {
 protected:
-    Session() : scenario(screenshotFolder())
+    Session() : scenario(screenshotFolder()) { newProgram(); }
+
+    // The program made anew, as a start after the last one has ended.
+    void newProgram()
     {
-        application.setErrorBox([this](const std::string&, const std::string& text) { errors.push_back(text); });
+        application.reset();
+        application.emplace();
+        application->setErrorBox([this](const std::string&, const std::string& text) { errors.push_back(text); });
     }
 
     static std::string screenshotFolder()
@@ -270,7 +275,7 @@ protected:
     }
 
     TempFolder folder;
-    TApplication application;
+    std::optional<TApplication> application;
     Scenario scenario;
     ElementFinder link;
     std::vector<std::string> errors;
@@ -293,7 +298,7 @@ TEST_F(Session, AReadersDayInRealWindows)
     EXPECT_EQ(readFile(folder.file("stand-in/config/pelora-reader/archive")), archive + "\n");
     copyDemoIssues(issues);
 
-    startBrowser(application);
+    startBrowser(*application);
     countPages();
 
     scenario.add("main window", {}, [&] { return shownOnScreen(*Form1) && pagesLoaded > 0; },
@@ -504,12 +509,38 @@ TEST_F(Session, AReadersDayInRealWindows)
     scenario.add("close the about window", [] { xinput::key("alt+F4"); }, [] { return !Form6->isVisible(); },
                  [] { EXPECT_TRUE(Form1->isVisible()); });
 
+    scenario.add("zoom in twice",
+                 [] {
+                     xinput::key("ctrl+equal");
+                     xinput::key("ctrl+equal");
+                 },
+                 [] { return qFuzzyCompare(webView().zoomFactor(), 1.25); });
+
     pickMenu("Pelora Browser", Form1->PeloraBrowser1, Form1->N11);
 
     scenario.start();
-    application.Run();
+    application->Run();
     EXPECT_TRUE(scenario.reachedEnd());
     EXPECT_FALSE(Form1->isVisible());
+
+    // The next start shows the list page at the zoom the reader left it at.
+    scenario.stop();
+    // Started again in its archive folder, as the menu's launcher starts it; the folder list moved away.
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(archive)));
+    newProgram();
+    startBrowser(*application);
+    const int pagesBefore = pagesLoaded;
+    countPages();
+    Scenario restarted(screenshotFolder());
+    restarted.add("main window after the restart", {}, [&] { return shownOnScreen(*Form1) && pagesLoaded > pagesBefore; },
+                  [&] {
+                      EXPECT_EQ(pageFile().toStdString(), listPage);
+                      EXPECT_DOUBLE_EQ(webView().zoomFactor(), 1.25);
+                  });
+    restarted.add("leave after the restart", [] { xinput::key("alt+F4"); }, [] { return !Form1->isVisible(); });
+    restarted.start();
+    application->Run();
+    EXPECT_TRUE(restarted.reachedEnd());
     EXPECT_EQ(errors, std::vector<std::string>{});
 }
 
