@@ -161,6 +161,35 @@ TEST_F(AddTest, InputGivenDuringAnImportIsDroppedAndADoubleClickImportsOnce)
     EXPECT_TRUE(errors.empty());
 }
 
+// No input at all reaches the windows while the import runs, not even the pointer's moves, which the busy
+// scope lets pass: the progress window's first showing fetches its exposure and leaves input waiting.
+TEST_F(AddTest, ThePointersMovesDuringAnImportReachTheWindowsAfterIt)
+{
+    writeFrame(3);
+    writeFrame(4);
+    Form1->N2->Click();
+    setRange("3", "4");
+    struct MoveWatch : QObject {
+        std::string page;
+        std::vector<size_t> pageSizes;  // the list page's size at each move
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::MouseMove) pageSizes.push_back(readFile(page).size());
+            return false;
+        }
+    } watch;
+    watch.page = listPage();
+    Form2->windowHandle()->installEventFilter(&watch);
+    queueMove(Form2->BitBtn1, QPoint(1, 1));
+    queueMove(Form2->BitBtn1, QPoint(2, 2));
+    QTest::mouseClick(Form2->BitBtn1, Qt::LeftButton);
+    Form2->windowHandle()->removeEventFilter(&watch);
+    const size_t whole = (kHeader + blockOf(3) + blockOf(4)).size();
+    EXPECT_EQ(readFile(listPage()).size(), whole);
+    ASSERT_FALSE(watch.pageSizes.empty()) << "the moves reached the window";
+    EXPECT_EQ(watch.pageSizes, std::vector<size_t>(watch.pageSizes.size(), whole)) << "the moves came after the import";
+}
+
 // The window manager's close of the add-issues window, given while the import runs, still closes it once
 // the import has ended, the page whole.
 TEST_F(AddTest, TheWindowManagersCloseDuringAnImportClosesTheWindowAfterIt)

@@ -26,7 +26,7 @@ protected:
 
     void save(const QString& name)
     {
-        QTest::qWait(500);
+        ASSERT_TRUE(awaitOnScreen({Form6}));
         const QPixmap shot = shotOf({Form6});
         ASSERT_FALSE(shot.isNull());
         EXPECT_TRUE(shot.save(directory_ + "/" + name)) << (directory_ + "/" + name).toStdString();

@@ -56,11 +56,13 @@ QAccessibleInterface* labelNamed(QWidget* window, const QString& name)
     return nullptr;
 }
 
-// The widgets that the label's node says it labels.
+// The widgets that the label's node says it labels, by a relation of that kind: a screen reader takes
+// the kind as given.
 std::vector<QObject*> labelled(QAccessibleInterface* label)
 {
     std::vector<QObject*> objects;
-    for (const auto& [node, relation] : label->relations(QAccessible::Labelled)) objects.push_back(node->object());
+    for (const auto& [node, relation] : label->relations(QAccessible::Labelled))
+        if (relation == QAccessible::Labelled) objects.push_back(node->object());
     return objects;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -10,11 +11,13 @@
 #include <QTimer>
 #include <QWebEngineView>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "browser/IBrowser.h"
 #include "common/RealViewFixture.h"
 #include "common/Wait.h"
+#include "platform/web/PagePrinting.h"
 
 namespace {
 
@@ -33,18 +36,30 @@ protected:
         ASSERT_TRUE(waitFor([&] { return evaluate("frames['main'].document.readyState").toString() == "complete"; }));
     }
 
-    // Answers the next modal dialog of the class once it shows; true when one did.
+    // Answers the next modal dialog of the class once it shows; answered tells when one did. Another modal
+    // window, or none within the time allowed, is a failure, and is closed so that the test goes on.
     template <class Dialog>
-    void answerNextDialog(std::function<void(Dialog&)> answer)
+    void answerNextDialog(std::function<void(Dialog&)> answer, int milliseconds = 20000)
     {
         auto* poll = new QTimer(Form1);
         poll->setInterval(20);
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, this] {
-            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-            if (!dialog) return;
-            poll->deleteLater();
-            answered = true;
-            answer(*dialog);
+        auto since = std::make_shared<QElapsedTimer>();
+        since->start();
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, since, milliseconds, this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* dialog = qobject_cast<Dialog*>(modal)) {
+                poll->deleteLater();
+                answered = true;
+                answer(*dialog);
+            } else if (modal) {
+                poll->deleteLater();
+                ADD_FAILURE() << "a " << modal->metaObject()->className() << " \"" << modal->windowTitle().toStdString()
+                              << "\" showed instead of a " << Dialog::staticMetaObject.className();
+                modal->close();
+            } else if (since->elapsed() > milliseconds) {
+                poll->deleteLater();
+                ADD_FAILURE() << "no " << Dialog::staticMetaObject.className() << " showed in " << milliseconds << " ms";
+            }
         });
         poll->start();
     }
@@ -90,6 +105,16 @@ TEST_F(RealViewPrinting, APdfThatCannotBeWrittenIsReported)
     saveAsPdf("/proc/pelora.pdf");
     ASSERT_TRUE(waitFor([&] { return !errors.empty(); }, 20000));
     EXPECT_EQ(errors[0].text, "Cannot create file /proc/pelora.pdf.");
+}
+
+// The engine gives an empty PDF when it could not make one.
+TEST_F(RealViewPrinting, AnEmptyPdfIsReportedAndNoFileMade)
+{
+    const std::string pdf = folder.file("empty.pdf");
+    savePdf(QString::fromStdString(pdf), QByteArray());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text, "Cannot create file " + pdf + ".");
+    EXPECT_FALSE(fileExists(pdf));
 }
 
 TEST_F(RealViewPrinting, CtrlPOpensThePrintDialogAndCancelPrintsNothing)

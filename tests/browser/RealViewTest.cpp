@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineView>
 #include <csignal>
@@ -64,6 +67,33 @@ TEST_P(RealViewBackAndForward, LinkBackAndForwardGiveTheCountersOfTheTable)
 INSTANTIATE_TEST_SUITE_P(ListPage, RealViewBackAndForward, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "DeletedBeforeBack" : "Kept"; });
 
+// Permissions do not bind the super-user: the test that runs now runs again, alone, as nobody, in a home
+// folder of nobody's own. Fails with the run's output unless it passed there.
+void runThisTestAsNobody()
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const std::string homePath = home.path().toStdString();
+    ASSERT_EQ(::chown(homePath.c_str(), 65534, 65534), 0);
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString name = QString::fromStdString(std::string(test->test_suite_name()) + "." + test->name());
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"HOME", "TMPDIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+        environment.insert(variable, home.path());
+    environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");  // the engine's sandbox needs what a test lacks
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.setWorkingDirectory(home.path());
+    run.start("runuser", {"-u", "nobody", "--", QFileInfo("/proc/self/exe").symLinkTarget(), "--gtest_filter=" + name});
+    const bool ended = run.waitForFinished(120000);
+    if (!ended) run.kill();
+    const std::string output = run.readAll().toStdString();
+    ASSERT_TRUE(ended) << "the run as nobody still ran after 120 s:\n" << output;
+    EXPECT_EQ(run.exitCode(), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+}
+
 // A folder, or a file the view may not read, is refused as such, not shown as a missing file.
 class RealViewRefusedPage : public RealView, public ::testing::WithParamInterface<const char*> {};
 
@@ -74,7 +104,7 @@ TEST_P(RealViewRefusedPage, IsShownAsAccessDenied)
         std::filesystem::remove(page);
         std::filesystem::create_directory(page);
     } else {
-        if (::geteuid() == 0) GTEST_SKIP() << "run as root, every file can be read";
+        if (::geteuid() == 0) return runThisTestAsNobody();
         std::filesystem::permissions(page, std::filesystem::perms::none);
     }
     Form1->Show();

@@ -22,6 +22,8 @@ public:
     void add(std::string name, std::function<void()> act, std::function<bool()> settled,
              std::function<void()> check = {});
     void start();
+    // Polls no more: the program its steps act on has ended.
+    void stop() { timer_.stop(); }
     bool finished() const { return next_ == steps_.size() && !waiting_; }
     // Every step has acted; the last one may have ended the loop itself, as leaving the program does.
     bool reachedEnd() const { return finished() || (next_ + 1 == steps_.size() && waiting_); }

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -25,6 +27,7 @@
 #include "e2e/Scenario.h"
 #include "e2e/XInput.h"
 #include "platform/Application.h"
+#include "platform/Docking.h"
 #include "platform/files/Cp1251.h"
 #include "platform/FileCtrl.h"
 #include "platform/web/LocalPages.h"
@@ -113,9 +116,14 @@ private:
 
 class Session : public ::testing::Test {
 protected:
-    Session() : scenario(screenshotFolder())
+    Session() : scenario(screenshotFolder()) { newProgram(); }
+
+    // The program made anew, as a start after the last one has ended.
+    void newProgram()
     {
-        application.setErrorBox([this](const std::string&, const std::string& text) { errors.push_back(text); });
+        application.reset();
+        application.emplace();
+        application->setErrorBox([this](const std::string&, const std::string& text) { errors.push_back(text); });
     }
 
     static std::string screenshotFolder()
@@ -267,7 +275,7 @@ protected:
     }
 
     TempFolder folder;
-    TApplication application;
+    std::optional<TApplication> application;
     Scenario scenario;
     ElementFinder link;
     std::vector<std::string> errors;
@@ -290,7 +298,7 @@ TEST_F(Session, AReadersDayInRealWindows)
     EXPECT_EQ(readFile(folder.file("stand-in/config/pelora-reader/archive")), archive + "\n");
     copyDemoIssues(issues);
 
-    startBrowser(application);
+    startBrowser(*application);
     countPages();
 
     scenario.add("main window", {}, [&] { return shownOnScreen(*Form1) && pagesLoaded > 0; },
@@ -322,8 +330,19 @@ TEST_F(Session, AReadersDayInRealWindows)
         [&] { return Form2->dl1->Directory() == issues && currentFolder() == issues; });
     typeNumber("first number", Form2->nm1, "1");
     typeNumber("last number", Form2->nm2, "3");
-    press("Добавить", Form2->BitBtn1, [] { return !Form5->isVisible() && Form2->BitBtn2->isEnabled(); },
-          [&] {
+    // A reader impatient with the import clicks again and presses keys while it runs: it is all dropped, and
+    // the issues are imported once.
+    scenario.add(
+        "Добавить, clicked again and keys pressed during the import",
+        [] {
+            xinput::click(*Form2->BitBtn1);
+            xinput::click(*Form2->BitBtn1);
+            xinput::key("space");
+            xinput::key("9");
+        },
+        [] { return !Form5->isVisible() && Form2->BitBtn2->isEnabled(); },
+        [&] {
+            EXPECT_EQ(Form2->nm2->Text(), "3");
               EXPECT_EQ(readFile(listPage), expectedPage("demo-list-1-3.htm", issues));
               EXPECT_EQ(Form5->ProgressBar1->Position(), 100);
               EXPECT_EQ(Navigation.historyDepth, 0);
@@ -398,6 +417,52 @@ TEST_F(Session, AReadersDayInRealWindows)
     press("Вернуться в базу after the texts", Form1->BitBtn3, [&] { return newPageShown(listPage); },
           [&] { expectButtons(false, false); });
 
+    // The page saved as PDF through the file dialog, its path typed over the name offered, and read back.
+    const std::string pdf = folder.file("list.pdf");
+    scenario.add("Ctrl+S", [] { xinput::key("ctrl+s"); },
+                 [] {
+                     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                     return dialog && shownOnScreen(*dialog);
+                 });
+    scenario.add(
+        "save the PDF",
+        [=] {
+            xinput::key("ctrl+a");
+            xinput::type(pdf);
+            xinput::key("Return");
+        },
+        [=] { return !QApplication::activeModalWidget() && fileExists(pdf); },
+        [=] {
+            const QString text = QString::fromStdString(runTool(QStringLiteral("pdftotext"), {QString::fromStdString(pdf), "-"}));
+            EXPECT_TRUE(text.contains(QStringLiteral("Pelora 3"))) << text.toStdString();
+        });
+
+    // The search window dragged by its background onto the main window's buttons docks in the view's room,
+    // the buttons in sight, and searches there.
+    pickMenu("Pelora Browser", Form1->PeloraBrowser1, Form1->N7);
+    scenario.add("search window to dock", {}, [] { return shownOnScreen(*Form4) && Form4->isActiveWindow(); });
+    scenario.add(
+        "drag the search window onto the main window's buttons",
+        [] {
+            xinput::drag(Form4->clientArea()->mapToGlobal(QPoint(2, 2)),
+                         Form1->clientArea()->mapToGlobal(QPoint(30, Form1->BitBtn1->Top() + 4)));
+        },
+        [] { return dockFrameOf(*Form4) != nullptr && Form4->isVisible(); },
+        [] {
+            for (TBitBtn* button : {Form1->BitBtn1, Form1->BitBtn2, Form1->BitBtn3})
+                EXPECT_FALSE(dockFrameOf(*Form4)->geometry().intersects(button->geometry())) << button->Caption();
+        });
+    scenario.add(
+        "type a query in the docked window",
+        [] {
+            xinput::click(*Form4->Edit1);
+            xinput::key("ctrl+a");
+            xinput::type("news");
+        },
+        [] { return Form4->Edit1->Text() == "news"; });
+    press("find in the docked window", Form4->BitBtn1, [&] { return !Form4->isVisible() && newPageShown(searchPage); },
+          [&] { EXPECT_EQ(readFile(searchPage), expectedPage("demo-search-news.htm", issues)); });
+
     pickMenu("Помощь", Form1->N8, Form1->N10);
     scenario.add("about window", {}, [] { return shownOnScreen(*Form6); },
                  [] {
@@ -444,12 +509,38 @@ TEST_F(Session, AReadersDayInRealWindows)
     scenario.add("close the about window", [] { xinput::key("alt+F4"); }, [] { return !Form6->isVisible(); },
                  [] { EXPECT_TRUE(Form1->isVisible()); });
 
+    scenario.add("zoom in twice",
+                 [] {
+                     xinput::key("ctrl+equal");
+                     xinput::key("ctrl+equal");
+                 },
+                 [] { return qFuzzyCompare(webView().zoomFactor(), 1.25); });
+
     pickMenu("Pelora Browser", Form1->PeloraBrowser1, Form1->N11);
 
     scenario.start();
-    application.Run();
+    application->Run();
     EXPECT_TRUE(scenario.reachedEnd());
     EXPECT_FALSE(Form1->isVisible());
+
+    // The next start shows the list page at the zoom the reader left it at.
+    scenario.stop();
+    // Started again in its archive folder, as the menu's launcher starts it; the folder list moved away.
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(archive)));
+    newProgram();
+    startBrowser(*application);
+    const int pagesBefore = pagesLoaded;
+    countPages();
+    Scenario restarted(screenshotFolder());
+    restarted.add("main window after the restart", {}, [&] { return shownOnScreen(*Form1) && pagesLoaded > pagesBefore; },
+                  [&] {
+                      EXPECT_EQ(pageFile().toStdString(), listPage);
+                      EXPECT_DOUBLE_EQ(webView().zoomFactor(), 1.25);
+                  });
+    restarted.add("leave after the restart", [] { xinput::key("alt+F4"); }, [] { return !Form1->isVisible(); });
+    restarted.start();
+    application->Run();
+    EXPECT_TRUE(restarted.reachedEnd());
     EXPECT_EQ(errors, std::vector<std::string>{});
 }
 

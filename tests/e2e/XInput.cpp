@@ -27,6 +27,15 @@ void moveTo(QPoint global)
     xdotool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y())});
 }
 
+void drag(QPoint from, QPoint to)
+{
+    moveTo(from);
+    xdotool({"mousedown", "1"});
+    for (const QPoint at : {(from + to) / 2, to})
+        xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+    xdotool({"mouseup", "1"});
+}
+
 void click(QPoint global)
 {
     moveTo(global);

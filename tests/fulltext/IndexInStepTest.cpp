@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "archive/ClearList.h"
+#include "common/ChildEnd.h"
 #include "fulltext/ArticleRecords.h"
 #include "fulltext/IndexShard.h"
 #include "fulltext/TextArchive.h"
@@ -201,9 +202,10 @@ void updateKilledAfter(const TextArchive& archive, uint64_t killAfter)
                         });
         ::_exit(0);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the update ended before it was killed";
+    const std::optional<int> status = waitForEnd(child);
+    ASSERT_TRUE(status) << "the update still ran after 30 s";
+    ASSERT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL)
+        << "the update " << describeEnd(*status) << " before it was killed";
 }
 
 TEST(IndexInStep, AKilledUpdateLeavesItsLastBatchAndTheNextSearchCompletesIt)

@@ -80,7 +80,9 @@ TEST(ErrorBox, IsWideEnoughForItsCaption)
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
-        if (savingForPeople()) QTest::qWait(300);  // the window manager's frame
+        if (savingForPeople()) {
+            EXPECT_TRUE(awaitOnScreen({box}));
+        }
         caption = box->windowTitle();
         width = box->width();
         saveForPeople(shotOf({box}).toImage(), "error-box.png");

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <functional>
 
+#include "archive/Clearb.h"
+#include "browser/About.h"
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
 #include "common/BrowserFixture.h"
@@ -416,6 +418,19 @@ TEST_F(DockingTest, TheMainWindowDocksInTheSearchWindowToo)
     EXPECT_TRUE(Form1->isVisible());
     EXPECT_TRUE(mainWindowState() == before) << "docking runs no handler of the window";
     EXPECT_TRUE(errors.empty());
+}
+
+// A window of the main window's is kept above the window the main window is docked in.
+TEST_F(DockingTest, AWindowOfTheDockedMainWindowIsTransientForTheWindowHoldingIt)
+{
+    dockMainWindowInTheSearchWindow();
+    ASSERT_NE(dockFrameOf(*Form1), nullptr);
+    for (TForm* window : std::initializer_list<TForm*>{Form6, Form3}) {
+        window->Show();
+        ASSERT_NE(window->windowHandle(), nullptr) << window->formClassName();
+        EXPECT_EQ(window->windowHandle()->transientParent(), Form4->windowHandle()) << window->formClassName();
+        window->Hide();
+    }
 }
 
 TEST_F(DockingTest, TheMainWindowFloatsAgainWhenTheSearchWindowHoldingItCloses)

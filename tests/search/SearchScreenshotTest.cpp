@@ -58,17 +58,17 @@ protected:
         writeFile(folder.file("plrlst.htm"), kListPage);
     }
 
-    // The picture of the windows, saved when a folder for screenshots is named.
-    QImage take(const std::vector<QWidget*>& windows, const QString& name)
+    // The picture of the windows once drawn holds of it, saved when a folder for screenshots is named.
+    QImage take(const std::vector<QWidget*>& windows, const QString& name,
+                const std::function<bool(const QImage&)>& drawn = [](const QImage&) { return true; })
     {
-        QTest::qWait(500);
-        const QPixmap shot = shotOf(windows);
+        const QImage shot = shotWhen(windows, drawn);
         EXPECT_FALSE(shot.isNull());
         const QString directory = qEnvironmentVariable("PELORA_SCREENSHOT_DIR");
         if (!directory.isEmpty()) {
             EXPECT_TRUE(shot.save(directory + "/" + name)) << (directory + "/" + name).toStdString();
         }
-        return shot.toImage();
+        return shot;
     }
 
     // Where a widget lies in the picture of the windows, the first of which is at the picture's origin.
@@ -139,10 +139,11 @@ TEST_F(RealViewSearchPageScreenshot, MainWindowShowingASearchPage)
     Form4->BitBtn1->click();
     ASSERT_TRUE(errors.empty()) << errors.front().text;
     ASSERT_TRUE(waitFor([&] { return pages == 2; }));
-    const QImage shot = take({Form1}, "search-page.png");
-
     // The page's grey, two headings in teal at the top, the found lines in black under them.
     const QRect page = placeOf(Form1->WebBrowser1, Form1);
+    const QImage shot = take({Form1}, "search-page.png", [&](const QImage& picture) {
+        return picture.pixelColor(page.center()) == QColor("#ECECEC");
+    });
     EXPECT_EQ(shot.pixelColor(page.center()), QColor("#ECECEC"));
     const QRect top(page.left(), page.top(), page.width(), page.height() / 3);
     EXPECT_GT(pixelsIn(shot, top, teal), 50);

@@ -57,10 +57,13 @@ protected:
         makeProgram(prefix_ + "/bin/PeloraBr", "#!/bin/sh\npwd -P >> '" + startedLog().toStdString() + "'\n");
     }
 
-    // Starts the launcher as the menu does, in the home folder, in a process group of its own.
-    void start(QProcess& launcher)
+    // Starts the launcher as the menu does, in the home folder, in a process group of its own; programs in
+    // the folder programsFirst, when one is given, are found before the system's.
+    void start(QProcess& launcher, const QString& programsFirst = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!programsFirst.isEmpty())
+            environment.insert("PATH", programsFirst + ":" + environment.value("PATH"));
         environment.insert("HOME", home_);
         environment.insert("XDG_CONFIG_HOME", config_);
         environment.insert("XDG_DATA_HOME", data_);
@@ -226,6 +229,28 @@ TEST_F(Launcher, AFirstStartKilledMidwayLeavesNoHalfArchive)
     EXPECT_TRUE(started().isEmpty());
 
     ASSERT_NO_FATAL_FAILURE(restoreTool("import_issues"));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const QString demo = real(demoArchive());
+    EXPECT_EQ(started(), QStringList{demo});
+    expectWholeDemo(demo);
+}
+
+// A first start killed while it copies an issue leaves no half issue that the next start would keep.
+TEST_F(Launcher, AFirstStartKilledWhileItCopiesAnIssueLeavesNoHalfIssue)
+{
+    const std::string copying = scratch("copying").toStdString();
+    const QString programs = folder("programs");
+    // A copy that has got as far as all but one article of the issue when it is killed.
+    makeProgram(programs + "/cp", "#!/bin/sh\nfor last; do :; done\n/bin/cp \"$@\" || exit 1\n"
+                                  "rm -f \"$last/pub/$(ls \"$last/pub\" | head -n 1)\"\n: > '" +
+                                      copying + "'\nexec sleep 600\n");
+    QProcess killed;
+    start(killed, programs);
+    ASSERT_TRUE(waitFor([&] { return fileExists(copying); }, 60000)) << "the first issue was copied";
+    ::kill(-static_cast<pid_t>(killed.processId()), SIGKILL);
+    ASSERT_TRUE(killed.waitForFinished(10000));
+    EXPECT_TRUE(started().isEmpty());
+
     ASSERT_NO_FATAL_FAILURE(launch());
     const QString demo = real(demoArchive());
     EXPECT_EQ(started(), QStringList{demo});

@@ -51,10 +51,13 @@ void savePageAsPdf(QWebEngineView& view)
     const QString path = QFileDialog::getSaveFileName(&view, QString::fromUtf8("Сохранить как PDF"), suggestedPdfPath(view),
                                                       QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty()) return;
+    view.printToPdf([path](const QByteArray& pdf) { savePdf(path, pdf); });
+}
+
+void savePdf(const QString& path, const QByteArray& pdf)
+{
     // The file is written whole or not at all, an old one left as it was on a failure.
-    view.printToPdf([path](const QByteArray& pdf) {
-        QSaveFile file(path);
-        const bool saved = !pdf.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size() && file.commit();
-        if (!saved) report("Cannot create file " + toAnsi(path));
-    });
+    QSaveFile file(path);
+    const bool saved = !pdf.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size() && file.commit();
+    if (!saved) report("Cannot create file " + toAnsi(path));
 }

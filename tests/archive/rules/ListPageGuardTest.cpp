@@ -1,4 +1,5 @@
 #include <QRegularExpression>
+#include <chrono>
 #include <fcntl.h>
 #include <functional>
 #include <linux/fs.h>
@@ -316,9 +317,19 @@ TEST_F(ListPageGuardTest, AClearDuringAnImportOfAHardLinkedPageGetsTheLaterBlock
     const pid_t import = startImport(1, 10, {.pause = 5'000});
     letChildrenGo();
     const size_t twoBlocks = kHeader.size() + blocks_[1].size() + blocks_[2].size();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     struct stat page {};
-    while (stat(listPage().c_str(), &page) == 0 && static_cast<size_t>(page.st_size) < twoBlocks)
+    while (stat(listPage().c_str(), &page) == 0 && static_cast<size_t>(page.st_size) < twoBlocks) {
+        int status = 0;
+        if (waitpid(import, &status, WNOHANG) == import)
+            FAIL() << "the import " << describe(status) << " before two blocks, the page holding " << page.st_size;
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(import, SIGKILL);
+            waitpid(import, nullptr, 0);
+            FAIL() << "the import wrote no two blocks in 30 s, the page holding " << page.st_size;
+        }
         usleep(1'000);
+    }
     replaceAppendedFile(listPage(), {kHtml, kBody});
     EXPECT_EQ(waitFor(import), 0);
     std::vector<int> numbers;
@@ -337,19 +348,25 @@ TEST_F(ListPageGuardTest, ASearchDuringAnImportCopiesWholeLinesOnly)
             lines.insert(line);
         lines.insert(reducedHeading(issueHeading(number)));
     }
-    const pid_t import = startImport(1, 20, {.chunk = 100, .pause = 100});
+    // The import keeps the lock in the middle of issue 10's block until a search waits for it.
+    const pid_t import = startImport(1, 20, {.chunk = 100, .holdIn = 10});
     letChildrenGo();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int searches = 0;
     int status = 0;
     while (waitpid(import, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(import, SIGKILL);
+            waitpid(import, nullptr, 0);
+            FAIL() << "the import still ran after 60 s and " << searches << " searches";
+        }
         writeSearchPage(listPage(), folder.file("search.htm"), "article");
         ++searches;
         const std::vector<std::string> found = linesOf(readFile(folder.file("search.htm")));
         for (size_t i = 2; i < found.size(); ++i)
             ASSERT_TRUE(lines.contains(found[i])) << "search " << searches << " copied a torn line: " << found[i];
     }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_GT(searches, 1);
+    EXPECT_TRUE(succeeded(status)) << "a search waited for the lock the import held";
 }
 
 }  // namespace

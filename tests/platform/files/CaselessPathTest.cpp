@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <sched.h>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <vector>
 
+#include "common/ChildEnd.h"
 #include "common/TempFolder.h"
 #include "platform/files/CaselessPath.h"
 #include "platform/files/Cp1251.h"
@@ -105,6 +109,54 @@ TEST_F(CaselessPathTest, ListingsAreReadOnlyOnAMissAndKeptWhileTheFolderIsUnchan
     fs::rename(folder.file("pelora7/pub/news1.htm"), folder.file("pelora7/pub/News1.htm"));
     EXPECT_EQ(pathIgnoringCase(root() + "pelora7/pub/NEWS1.HTM"), root() + "pelora7/pub/News1.htm");
     EXPECT_EQ(folderListingsRead(), before + 3);
+}
+
+// On a disc's file system a folder's time stamps are coarse: an entry added within the same tick leaves the
+// folder's state as it was, and a listing read in that tick must not be trusted. A ramfs has such ticks; the
+// check runs in a child of its own that mounts one, and says so where it cannot.
+TEST_F(CaselessPathTest, AListingReadWithinTheFoldersLastTickIsReadAgain)
+{
+    enum : int { kSeen = 0, kMissed = 1, kNoMount = 2, kNoSameTick = 3 };
+    const std::string disc = folder.file("disc");
+    fs::create_directories(disc);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if ((::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("none", disc.c_str(), "ramfs", 0, nullptr) != 0)
+            _exit(kNoMount);
+        const auto sameState = [](const struct stat& a, const struct stat& b) {
+            return a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+                   a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+        };
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            const std::string issue = disc + "/issue" + std::to_string(attempt);
+            fs::create_directory(issue);
+            if (pathIgnoringCase(issue + "/NEW.HTM") != issue + "/NEW.HTM")
+                _exit(kMissed);
+            struct stat before {}, after {};
+            ::stat(issue.c_str(), &before);
+            writeFile(issue + "/new.htm", "x");
+            ::stat(issue.c_str(), &after);
+            if (sameState(before, after)) {
+                const std::string found = pathIgnoringCase(issue + "/NEW.HTM");
+                if (found == issue + "/new.htm")
+                    _exit(kSeen);
+                std::fprintf(stderr, "found %s\n", found.c_str());
+                _exit(kMissed);
+            }
+        }
+        _exit(kNoSameTick);
+    }
+    const std::optional<int> status = waitForEnd(child);
+    ASSERT_TRUE(status) << "the check on a ramfs still ran after 30 s";
+    ASSERT_TRUE(WIFEXITED(*status)) << "the check " << describeEnd(*status);
+    if (WEXITSTATUS(*status) == kNoMount)
+        GTEST_SKIP() << "no ramfs can be mounted here";
+    if (WEXITSTATUS(*status) == kNoSameTick)
+        GTEST_SKIP() << "the ramfs here stamps every change anew";
+    EXPECT_EQ(WEXITSTATUS(*status), kSeen) << "a file added within the folder's tick was not found";
 }
 
 // A folder gives its entries in no particular order; the match does not depend on it.

@@ -7,12 +7,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
+#include <optional>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "common/ChildEnd.h"
 #include "common/FileSizeLimit.h"
 #include "common/LockWaiter.h"
 #include "platform/files/Cp1251.h"
@@ -70,6 +73,9 @@ std::string errorTextOf(Action action)
     return "no error";
 }
 
+// What a child is given before it counts as hanging.
+constexpr int kChildMilliseconds = 30'000;
+
 // Runs the action in a child process that first prepares itself; gives the action's error text, or how the
 // child ended when it did not get as far as giving one.
 template <typename Prepare, typename Action>
@@ -88,13 +94,17 @@ std::string errorTextInChild(Prepare prepare, Action action)
     ::close(channel[1]);
     std::string text;
     char chunk[256];
-    for (ssize_t got; (got = read(channel[0], chunk, sizeof chunk)) > 0;)
+    pollfd sent{channel[0], POLLIN, 0};
+    int ready = 0;
+    for (ssize_t got; (ready = ::poll(&sent, 1, kChildMilliseconds)) == 1 && (got = read(channel[0], chunk, sizeof chunk)) > 0;)
         text.append(chunk, static_cast<size_t>(got));
     ::close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (WIFSIGNALED(status))
-        return "ended by signal " + std::to_string(WTERMSIG(status));
+    // A child silent for that long is not waited for again.
+    const std::optional<int> status = waitForEnd(child, ready == 1 ? kChildMilliseconds : 0);
+    if (!status)
+        return "still running after " + std::to_string(kChildMilliseconds) + " ms, having sent \"" + text + "\"";
+    if (WIFSIGNALED(*status))
+        return "ended by signal " + std::to_string(WTERMSIG(*status));
     return text;
 }
 
@@ -390,6 +400,9 @@ TEST_P(StaleTemporaries, AWriteRemovesTheStaleTemporaryFilesOfItsOwnFileOnly)
         ASSERT_EQ(chown(path(".search.htm.N0body").c_str(), 65534, 65534), 0);
         others << ".search.htm.N0body";
     }
+    // Another file of the folder replaced first leaves this one's first replacement to come.
+    saveLines(path("third.htm"), {"x"});
+    others << "third.htm";
     // A search still writing its temporary file holds it locked.
     const int live = ::open(path(".search.htm.Live01").c_str(), O_RDONLY);
     ASSERT_GE(live, 0);
@@ -433,27 +446,31 @@ TEST_F(TextFileTest, AFileThatCannotBeOverwrittenIsReportedSo)
         EXPECT_EQ(errorTextOf([&] { overwriteFile(path(name), "x"); }), "Cannot create file " + path(name)) << name;
 }
 
-// A writer waits while another holds the file, so that two at once leave the page of one of them, whole.
+// A writer waits while another holds the file, so that two at once leave the page of one of them, whole;
+// a reader's shared lock holds it back as well.
 TEST_F(TextFileTest, AnOverwriteWaitsForTheWriterBeforeIt)
 {
-    writeBytes(path("page.htm"), "old\r\n");
-    const int held = ::open(path("page.htm").c_str(), O_RDONLY);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(flock(held, LOCK_EX), 0);
-    const pid_t writer = fork();
-    ASSERT_GE(writer, 0);
-    if (writer == 0) {
-        ::close(held);  // the lock belongs to the open file, which the child would share
-        overwriteFile(path("page.htm"), "new\r\n");
-        ::_exit(0);
+    for (const int holding : {LOCK_EX, LOCK_SH}) {
+        SCOPED_TRACE(holding == LOCK_EX ? "a writer's lock" : "a reader's lock");
+        writeBytes(path("page.htm"), "old\r\n");
+        const int held = ::open(path("page.htm").c_str(), O_RDONLY);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(flock(held, holding), 0);
+        const pid_t writer = fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            ::close(held);  // the lock belongs to the open file, which the child would share
+            overwriteFile(path("page.htm"), "new\r\n");
+            ::_exit(0);
+        }
+        EXPECT_TRUE(waitForAnotherLockWaiter(held));
+        EXPECT_EQ(readBytes(path("page.htm")), "old\r\n");
+        ::close(held);
+        const std::optional<int> status = waitForEnd(writer);
+        ASSERT_TRUE(status) << "the overwrite still ran 30 s after the lock was let go";
+        ASSERT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "the overwrite " << describeEnd(*status);
+        EXPECT_EQ(readBytes(path("page.htm")), "new\r\n");
     }
-    EXPECT_TRUE(waitForAnotherLockWaiter(held));
-    EXPECT_EQ(readBytes(path("page.htm")), "old\r\n");
-    ::close(held);
-    int status = 0;
-    ASSERT_EQ(waitpid(writer, &status, 0), writer);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(readBytes(path("page.htm")), "new\r\n");
 }
 
 TEST_F(TextFileTest, UnsyncedReplacerStillReplacesThroughItsTemporaryFile)
