@@ -102,14 +102,13 @@ bool AppendJournal::open(bool create)
     // user's own file, that no one else may write, is used, and another is left alone.
     const bool trusted = fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
                          info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-    // A new record is written rather than left to the mapping, so that a full disk fails the write here
-    // instead of the process at its first store.
-    char none[kJournalRecordSize];
-    encodeJournalRecord({}, none);
+    // The journal's room is written rather than left to the mapping, so that a full disk fails the write
+    // here instead of the process at its first store; a journal of one record keeps it.
+    const char none[kJournalSize] = {};
+    const auto missing = static_cast<size_t>(std::max<off_t>(0, static_cast<off_t>(kJournalSize) - info.st_size));
     const bool usable = trusted && lockFile(fd_, LOCK_SH) &&
-                        (info.st_size >= static_cast<off_t>(kJournalRecordSize) ||
-                         (create && ::pwrite(fd_, none, sizeof none, 0) == static_cast<ssize_t>(sizeof none)));
-    void* mapped = usable ? fileSystemCalls().mmap(nullptr, kJournalRecordSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0)
+                        (missing == 0 || (create && ::pwrite(fd_, none, missing, info.st_size) == static_cast<ssize_t>(missing)));
+    void* mapped = usable ? fileSystemCalls().mmap(nullptr, kJournalSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0)
                           : MAP_FAILED;
     if (mapped == MAP_FAILED) {
         // A journal that never got to be used is of use to no one.
@@ -132,7 +131,7 @@ void AppendJournal::unlinkIfStillAtName()
 void AppendJournal::close()
 {
     if (mapped_)
-        ::munmap(mapped_, kJournalRecordSize);
+        ::munmap(mapped_, kJournalSize);
     mapped_ = nullptr;
     if (fd_ >= 0)
         ::close(fd_);
@@ -143,7 +142,7 @@ off_t AppendJournal::mend(int fd, const struct stat& file, bool create)
 {
     if (!open(create))
         return file.st_size;
-    const std::optional<JournalRecord> last = decodeJournalRecord({mapped_, kJournalRecordSize});
+    const std::optional<JournalRecord> last = readJournal({mapped_, kJournalSize});
     bool torn = last && recordsTornTail(*last, fileStateOf(file));
     if (torn) {
         const off_t beforeBlock = last->blockStart > 0 ? last->blockStart - 1 : 0;
@@ -163,7 +162,7 @@ void AppendJournal::record(const JournalRecord& record)
 {
     current_ = record;
     if (mapped_)
-        encodeJournalRecord(record, mapped_);
+        writeJournal(record, mapped_);
 }
 
 void AppendJournal::finish()

@@ -176,6 +176,28 @@ INSTANTIATE_TEST_SUITE_P(
                       JournalCase{"CutPointNotAtAHeading", ListPageJournal::cutPointNotAtAHeading}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An import killed in the middle of writing the record of its block's next write: the page ends where the
+// write before it ended, and the record being written is half there. The record before it is still whole,
+// and the block is cut.
+TEST_F(ListPageGuardTest, AKillWhileTheRecordIsRewrittenStillHasTheTornBlockCut)
+{
+    writeIssue(2, 12'000);  // a block of three writes
+    writeIssue(4, 5);
+    killImportOfTheLargeBlock(8);  // in the block's second write
+    std::string bytes = readFile(journal());
+    const std::optional<JournalRecord> last = readJournal(bytes);
+    ASSERT_TRUE(last && !last->finished && last->writeStart > last->blockStart) << "a later write of the block";
+    std::string record(kJournalRecordSize, '\0');
+    encodeJournalRecord(*last, record.data());
+    const size_t at = bytes.find(record);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at + kJournalRecordSize / 2, kJournalRecordSize / 2, kJournalRecordSize / 2, '\0');
+    writeFile(journal(), bytes);
+    ASSERT_EQ(truncate(listPage().c_str(), last->writeStart), 0);
+    importAlone(4);
+    EXPECT_TRUE(readFile(listPage()) == kHeader + blocks_[4]);
+}
+
 // A file system that refuses every lock, with the refusal given: a bounded number of refusals, after which
 // locks are granted, so that a writer that waited for ever would show as the number of its calls.
 constexpr int kRefusals = 1000;
