@@ -8,10 +8,20 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "platform/files/Cp1251Utf8.h"
+#include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
 #include "platform/files/FileReplacer.h"
 
 namespace {
+
+// UTF-8 text that windows-1251 holds, in windows-1251.
+std::string ownText(std::string_view utf8)
+{
+    std::string text;
+    ansiFromUtf8(utf8, text);
+    return text;
+}
 
 std::string journalNameOf(const std::string& fileName)
 {
@@ -61,24 +71,39 @@ FileState fileStateOf(const struct stat& info)
             info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
 }
 
-off_t cutUnendedLine(int fd, off_t length)
+Tail tailOf(int fd, off_t length, std::string_view blockMark, std::string_view blockEnd)
 {
-    const std::string last = length > 0 ? bytesAt(fd, length - 1, 1) : std::string();
-    // A file that cannot be read back is left as it is.
-    if (last.empty() || last == "\n")
-        return length;
-    for (off_t end = length; end > 0;) {
-        const size_t size = static_cast<size_t>(std::min<off_t>(end, kLineSearchBlock));
-        const std::string block = bytesAt(fd, end - static_cast<off_t>(size), size);
-        if (block.size() != size)
-            return length;
-        if (const void* lineFeed = ::memrchr(block.data(), '\n', size)) {
-            const off_t cut = end - static_cast<off_t>(size) + (static_cast<const char*>(lineFeed) - block.data()) + 1;
-            return ::ftruncate(fd, cut) == 0 ? cut : -1;
-        }
-        end -= static_cast<off_t>(size);
+    if (blockMark.empty())
+        return Tail::whole;
+    errno = 0;
+    const std::string end = bytesAt(fd, std::max<off_t>(0, length - static_cast<off_t>(blockEnd.size())), blockEnd.size());
+    if (end == blockEnd)
+        return Tail::whole;
+    // Back from the end for the start of the last block, in blocks that overlap by the mark's length.
+    const std::string blockStart = "\n" + std::string(blockMark);
+    for (off_t to = length; to > 0;) {
+        const off_t from = std::max<off_t>(0, to - static_cast<off_t>(kLineSearchBlock));
+        const std::string bytes = bytesAt(fd, from, static_cast<size_t>(to - from));
+        if (bytes.size() != static_cast<size_t>(to - from))
+            return errno != 0 ? Tail::unreadable : Tail::torn;
+        if (bytes.find(blockStart) != std::string::npos || (from == 0 && bytes.starts_with(blockMark)))
+            return Tail::torn;
+        if (from == 0)
+            break;
+        to = from + static_cast<off_t>(blockStart.size()) - 1;
     }
-    return length;
+    return Tail::whole;
+}
+
+std::string tornTailText(const std::string& path)
+{
+    return ownText("Файл ") + path + ownText(" кончается неполным блоком, который программа не обрезает наугад: "
+                                            "к нему ничего не дописано, пока его конец не исправлен");
+}
+
+std::string heldByAnotherText(const std::string& path)
+{
+    return ownText("Файл ") + path + ownText(" занят другой программой");
 }
 
 AppendJournal::AppendJournal(const std::string& fileName, std::string_view blockMark)

@@ -33,6 +33,17 @@ protected:
         importIssues({listPage(), folder.path(), number, number}, staging, [](int) {});
     }
 
+    // The error text of an import of the issue alone; empty when it succeeds.
+    std::string importError(int number)
+    {
+        try {
+            importAlone(number);
+        } catch (const Error& e) {
+            return e.what();
+        }
+        return {};
+    }
+
     QStringList hiddenFiles() const
     {
         return QDir(QString::fromStdString(folder.path())).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\."));
@@ -65,6 +76,7 @@ class ListPageJournal;
 struct JournalCase {
     const char* name;
     std::function<void(ListPageJournal&)> prepare;
+    bool tornTail = false;  // the page's tail is no whole block: the import is refused
 };
 
 void PrintTo(const JournalCase& journalCase, std::ostream* out) { *out << journalCase.name; }
@@ -154,10 +166,11 @@ TEST_P(ListPageJournal, NeverCutsThePageWrongly)
     GetParam().prepare(*this);
     const std::string before = readFile(listPage());
     const std::string notes = fileExists(folder.file("notes.txt")) ? readFile(folder.file("notes.txt")) : "";
-    importAlone(4);
+    EXPECT_EQ(importError(4), GetParam().tornTail ? tornTailText(listPage()) : "");
     const std::string after = readFile(listPage());
-    EXPECT_EQ(after.size(), before.size() + blocks_[4].size());
-    EXPECT_TRUE(after == before + blocks_[4]) << "the page before the import is kept whole";
+    const std::string expected = GetParam().tornTail ? before : before + blocks_[4];
+    EXPECT_EQ(after.size(), expected.size());
+    EXPECT_TRUE(after == expected) << "the page before the import is kept whole";
     if (!notes.empty()) {
         EXPECT_EQ(readFile(folder.file("notes.txt")), notes) << "the file the journal links to is untouched";
     }
@@ -173,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                       JournalCase{"SymbolicLink", ListPageJournal::symbolicLink},
                       JournalCase{"Garbage", ListPageJournal::garbage},
                       JournalCase{"AnotherPagesJournal", ListPageJournal::anotherPagesJournal},
-                      JournalCase{"CutPointNotAtAHeading", ListPageJournal::cutPointNotAtAHeading}),
+                      JournalCase{"CutPointNotAtAHeading", ListPageJournal::cutPointNotAtAHeading, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // An import killed in the middle of writing the record of its block's next write: the page ends where the
@@ -273,38 +286,47 @@ TEST_P(AppendOnlyPage, ATornTailThatCannotBeCutIsReportedAndNothingIsAppended)
     const std::string torn = readFile(listPage());
     if (!setAppendOnly(true))
         GTEST_SKIP() << "the file system here keeps no append-only flag";
-    std::string error;
-    try {
-        importAlone(4);
-    } catch (const Error& e) {
-        error = e.what();
-    }
-    EXPECT_EQ(error, "File access denied");
+    // A recorded torn block that cannot be cut is the platform's error; a tail that no journal tells of is
+    // never cut.
+    EXPECT_EQ(importError(4), recorded ? "File access denied" : tornTailText(listPage()));
     EXPECT_TRUE(readFile(listPage()) == torn) << "nothing went after the torn tail";
 }
 
 INSTANTIATE_TEST_SUITE_P(TornTail, AppendOnlyPage, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Recorded" : "UnendedLine"; });
 
-// Where no journal can be kept, a kill's torn line is still cut by the next import: the page then holds
-// what was written up to a line end, and the next block.
-class WithoutAJournal : public ListPageGuardTest, public ::testing::WithParamInterface<bool> {};
+// Where no journal can be kept, the tail that a kill tore is not cut on a guess: the next import is refused
+// and the page stays as the kill left it, until it ends with a whole block again.
+enum class NoJournal { readOnlyFolder, mappingRefused, plantedByANeighbour };
 
-TEST_P(WithoutAJournal, AKilledImportsTornLineIsCutByTheNext)
+class WithoutAJournal : public ListPageGuardTest, public ::testing::WithParamInterface<NoJournal> {};
+
+TEST_P(WithoutAJournal, AKilledImportsTornTailIsReportedAndNothingGoesAfterIt)
 {
-    const bool readOnlyFolder = GetParam();
     writeIssue(1, 20);
     writeIssue(2, 12'000);
     writeIssue(3, 20);
     writeIssue(4, 5);
     const std::string whole = kHeader + blocks_[1] + blocks_[2] + blocks_[3];
     WritePlan childPlan{.chunk = 64 * 1024};
-    if (readOnlyFolder) {
+    switch (GetParam()) {
+    case NoJournal::readOnlyFolder:
         ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
         childPlan.user = 65534;
-    } else {
+        break;
+    case NoJournal::mappingRefused:
         childPlan.refuseMapping = true;
+        break;
+    case NoJournal::plantedByANeighbour:  // an empty journal open to all, in a folder open to all
+        ASSERT_EQ(chmod(folder.path().c_str(), 01777), 0);
+        writeFile(journal(), "");
+        ASSERT_EQ(chmod(journal().c_str(), 0666), 0);
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown(journal().c_str(), 65534, 65534), 0);
+        }
+        break;
     }
+    const QStringList planted = hiddenFiles();
     for (const int killAt : {1, 2, 3, 5}) {
         SCOPED_TRACE("killed at write " + std::to_string(killAt));
         writeFile(listPage(), kHeader);
@@ -313,20 +335,58 @@ TEST_P(WithoutAJournal, AKilledImportsTornLineIsCutByTheNext)
         killing.killAt = killAt;
         ASSERT_TRUE(WIFSIGNALED(runImport(1, 3, killing)));
         const std::string torn = readFile(listPage());
-        ASSERT_NE(torn.back(), '\n') << "the kill tore a line";
-        ASSERT_EQ(runImport(4, 4, childPlan), 0);
-        const std::string page = readFile(listPage());
-        ASSERT_GE(page.size(), blocks_[4].size());
-        const std::string kept = page.substr(0, page.size() - blocks_[4].size());
-        EXPECT_EQ(page.substr(kept.size()), blocks_[4]);
-        EXPECT_TRUE(whole.starts_with(torn));
-        EXPECT_TRUE(kept == torn.substr(0, torn.rfind('\n') + 1)) << "only the torn line is cut";
+        ASSERT_TRUE(whole.starts_with(torn) && torn.size() > kHeader.size() && torn != whole) << "the kill tore a block";
+        const int refused = runImport(4, 4, childPlan);
+        EXPECT_TRUE(WIFEXITED(refused) && WEXITSTATUS(refused) == 1) << "the import " << describe(refused);
+        EXPECT_TRUE(readFile(listPage()) == torn) << "nothing went after the torn tail";
+        EXPECT_EQ(hiddenFiles(), planted);
+    }
+    // Cut back by hand to its whole blocks, the page takes the next block.
+    const std::string mended = kHeader + blocks_[1];
+    writeFile(listPage(), mended);
+    EXPECT_TRUE(succeeded(runImport(4, 4, childPlan)));
+    EXPECT_TRUE(readFile(listPage()) == mended + blocks_[4]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Because, WithoutAJournal,
+                         ::testing::Values(NoJournal::readOnlyFolder, NoJournal::mappingRefused,
+                                           NoJournal::plantedByANeighbour),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case NoJournal::readOnlyFolder: return "ReadOnlyFolder";
+                             case NoJournal::mappingRefused: return "MappingRefused";
+                             case NoJournal::plantedByANeighbour: return "PlantedByANeighbour";
+                             }
+                             return "";
+                         });
+
+// Without a journal that tells of it, a page whose tail is no whole block is refused, wherever the tear
+// lies; one that ends with a whole block, or holds none yet, takes the next.
+TEST_F(ListPageGuardTest, OnlyAPageThatEndsWithAWholeBlockTakesTheNext)
+{
+    writeIssue(1, 20);
+    writeIssue(2, 300);
+    writeIssue(4, 5);
+    const std::string& second = blocks_[2];
+    const size_t lineEnd = second.find("\r\n", second.size() / 2) + 2;
+    struct TailCase {
+        const char* name;
+        std::string page;
+        bool whole;
+    };
+    for (const TailCase& c : {TailCase{"the header alone", kHeader, true},
+                              TailCase{"whole blocks", kHeader + blocks_[1] + second, true},
+                              TailCase{"torn at a line end", kHeader + blocks_[1] + second.substr(0, lineEnd), false},
+                              TailCase{"torn inside a line", kHeader + blocks_[1] + second.substr(0, lineEnd + 7), false},
+                              TailCase{"one end line of two", kHeader + second.substr(0, second.size() - 6), false},
+                              TailCase{"a heading alone", kHeader + issueHeading(2) + "\r\n", false}}) {
+        SCOPED_TRACE(c.name);
+        writeFile(listPage(), c.page);
+        EXPECT_EQ(importError(4), c.whole ? "" : tornTailText(listPage()));
+        EXPECT_TRUE(readFile(listPage()) == (c.whole ? c.page + blocks_[4] : c.page));
         EXPECT_TRUE(hiddenFiles().isEmpty()) << hiddenFiles().join(' ').toStdString();
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(Because, WithoutAJournal, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "ReadOnlyFolder" : "MappingRefused"; });
 
 // With a backup that is a hard link of the page, a clear during an import leaves the old page under the
 // backup's name alone: the blocks after the clear go into the new page.
