@@ -215,8 +215,12 @@ void replaceAppendedFile(const std::string& path, const std::vector<std::string>
     if (fd >= 0) {
         AppendJournal journal(name, {});
         struct stat held {};
-        if (lockFileAt(name, fd, O_RDWR, LOCK_EX, held))
+        if (lockFileAt(name, fd, O_RDWR, LOCK_EX, held)) {
             journal.settle(fd, held);
+        } else if (errno == EWOULDBLOCK) {
+            ::close(fd);
+            throw Error(heldByAnotherText(path));
+        }
     }
     try {
         saveLines(path, lines);

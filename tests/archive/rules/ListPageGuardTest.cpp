@@ -1,5 +1,6 @@
 #include <QRegularExpression>
 #include <fcntl.h>
+#include <poll.h>
 #include <functional>
 #include <linux/fs.h>
 #include <set>
@@ -386,6 +387,103 @@ TEST_F(ListPageGuardTest, OnlyAPageThatEndsWithAWholeBlockTakesTheNext)
         EXPECT_TRUE(readFile(listPage()) == (c.whole ? c.page + blocks_[4] : c.page));
         EXPECT_TRUE(hiddenFiles().isEmpty()) << hiddenFiles().join(' ').toStdString();
     }
+}
+
+// The error text of the action run in a child process, "" when it succeeds; "still waiting" when it has not
+// ended in the time allowed (it is killed then).
+std::string errorTextInChild(const std::function<void()>& action, int milliseconds = 10'000)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string text;
+        try {
+            action();
+        } catch (const Error& e) {
+            text = e.what();
+        }
+        [[maybe_unused]] const ssize_t sent = ::write(channel[1], text.data(), text.size());
+        _exit(0);
+    }
+    ::close(channel[1]);
+    std::string text;
+    pollfd ended{channel[0], POLLIN, 0};
+    char chunk[256];
+    for (ssize_t got = 1; got > 0 && ::poll(&ended, 1, milliseconds) == 1;)
+        if ((got = ::read(channel[0], chunk, sizeof chunk)) > 0)
+            text.append(chunk, static_cast<size_t>(got));
+    const bool running = waitpid(child, nullptr, WNOHANG) == 0;
+    if (running) {
+        ::kill(child, SIGKILL);
+        text = "still waiting";
+    }
+    waitpid(child, nullptr, 0);
+    ::close(channel[0]);
+    return text;
+}
+
+// A neighbour who may only read the page holds its lock for good: the owner's import, search and clear
+// each end with the program's error after their wait, and leave the page as it was; a shared lock keeps
+// out the writers only.
+TEST_F(ListPageGuardTest, ANeighboursLockEndsTheOwnersWritesWithAnErrorAfterTheWait)
+{
+    writeIssue(1, 20);
+    writeIssue(2, 20);
+    writeFile(listPage(), kHeader + blocks_[1]);
+    ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+    const auto import = [&] { importAlone(2); };
+    const auto search = [&] { writeSearchPage(listPage(), folder.file("search.htm"), "article"); };
+    const auto clear = [&] { replaceAppendedFile(listPage(), {kHtml, kBody}); };
+    struct LockCase {
+        const char* name;
+        int lock;
+        std::function<void()> action;
+        bool kept;  // out by the lock
+    };
+    for (const LockCase& c : {LockCase{"import, exclusive lock", LOCK_EX, import, true},
+                              LockCase{"search, exclusive lock", LOCK_EX, search, true},
+                              LockCase{"clear, exclusive lock", LOCK_EX, clear, true},
+                              LockCase{"import, shared lock", LOCK_SH, import, true},
+                              LockCase{"clear, shared lock", LOCK_SH, clear, true},
+                              LockCase{"search, shared lock", LOCK_SH, search, false}}) {
+        SCOPED_TRACE(c.name);
+        int held[2], release[2];
+        ASSERT_EQ(pipe(held), 0);
+        ASSERT_EQ(pipe(release), 0);
+        const pid_t neighbour = fork();
+        if (neighbour == 0) {
+            ::close(release[1]);
+            const bool other = geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0);
+            const int page = ::open(listPage().c_str(), O_RDONLY);
+            const char told = other && page >= 0 && flock(page, c.lock) == 0 ? 'h' : 'x';
+            [[maybe_unused]] const ssize_t sent = ::write(held[1], &told, 1);
+            char end;
+            [[maybe_unused]] const ssize_t got = ::read(release[0], &end, 1);
+            _exit(0);
+        }
+        ::close(held[1]);
+        ::close(release[0]);
+        char told = 0;
+        EXPECT_EQ(::read(held[0], &told, 1), 1);
+        EXPECT_EQ(told, 'h') << "the neighbour holds the lock";
+        const std::string before = readFile(listPage());
+        const std::string text = errorTextInChild([&] {
+            fileSystemCalls().lockWait = std::chrono::milliseconds(100);
+            c.action();
+        });
+        EXPECT_EQ(text, c.kept ? heldByAnotherText(listPage()) : "");
+        if (c.kept) {
+            EXPECT_TRUE(readFile(listPage()) == before) << "the page is as it was";
+        }
+        ::close(release[1]);
+        ::close(held[0]);
+        waitpid(neighbour, nullptr, 0);
+    }
+    EXPECT_EQ(errorTextInChild(import), "") << "once the neighbour has let go";
+    EXPECT_TRUE(readFile(listPage()) == kHeader + blocks_[1] + blocks_[2]);
 }
 
 // With a backup that is a hard link of the page, a clear during an import leaves the old page under the
