@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -76,16 +77,29 @@ Tail tailOf(int fd, off_t length, std::string_view blockMark, std::string_view b
     if (blockMark.empty())
         return Tail::whole;
     errno = 0;
-    const std::string end = bytesAt(fd, std::max<off_t>(0, length - static_cast<off_t>(blockEnd.size())), blockEnd.size());
-    if (end == blockEnd)
+    const auto size = static_cast<off_t>(blockEnd.size());
+    if (length >= size && bytesAt(fd, length - size, blockEnd.size()) == blockEnd)
         return Tail::whole;
-    // Back from the end for the start of the last block, in blocks that overlap by the mark's length.
+    // Back from the end in blocks that overlap by the mark's length: blank lines after the last block, as an
+    // editor may leave, are no part of it; then the start of the last block, if any.
     const std::string blockStart = "\n" + std::string(blockMark);
+    std::optional<off_t> textEnd;  // after the last line that is not blank
     for (off_t to = length; to > 0;) {
         const off_t from = std::max<off_t>(0, to - static_cast<off_t>(kLineSearchBlock));
         const std::string bytes = bytesAt(fd, from, static_cast<size_t>(to - from));
         if (bytes.size() != static_cast<size_t>(to - from))
             return errno != 0 ? Tail::unreadable : Tail::torn;
+        if (!textEnd) {
+            const size_t last = bytes.find_last_not_of(" \t\r\n");
+            if (last != std::string::npos) {
+                const size_t lineEnd = bytes.find('\n', last);
+                if (lineEnd == std::string::npos)
+                    return Tail::torn;
+                textEnd = from + static_cast<off_t>(lineEnd) + 1;
+                if (*textEnd >= size && bytesAt(fd, *textEnd - size, blockEnd.size()) == blockEnd)
+                    return Tail::whole;
+            }
+        }
         if (bytes.find(blockStart) != std::string::npos || (from == 0 && bytes.starts_with(blockMark)))
             return Tail::torn;
         if (from == 0)

@@ -20,8 +20,8 @@ void unlockFile(int fd);
 
 FileState fileStateOf(const struct stat& info);
 
-// Whether the file (of length bytes) ends where a block ends: with blockEnd, the end of every block, or
-// before any block began (no line of it begins with blockMark). A tail that is neither was torn by a writer
+// Whether the file (of length bytes) ends where a block ends: with blockEnd, the end of every block (blank
+// lines after it aside), or before any block began (no line of it begins with blockMark). A tail that is neither was torn by a writer
 // that died where no journal could be kept, or was made by hand: it is not cut on a guess, and nothing is
 // appended after it. Unreadable: errno tells why.
 enum class Tail { whole, torn, unreadable };

@@ -377,8 +377,10 @@ TEST_F(ListPageGuardTest, OnlyAPageThatEndsWithAWholeBlockTakesTheNext)
     };
     for (const TailCase& c : {TailCase{"the header alone", kHeader, true},
                               TailCase{"whole blocks", kHeader + blocks_[1] + second, true},
+                              TailCase{"blank lines after them", kHeader + blocks_[1] + " \r\n\r\n  \r\n", true},
                               TailCase{"torn at a line end", kHeader + blocks_[1] + second.substr(0, lineEnd), false},
                               TailCase{"torn inside a line", kHeader + blocks_[1] + second.substr(0, lineEnd + 7), false},
+                              TailCase{"torn, a blank line after", kHeader + second.substr(0, lineEnd) + "\r\n", false},
                               TailCase{"one end line of two", kHeader + second.substr(0, second.size() - 6), false},
                               TailCase{"a heading alone", kHeader + issueHeading(2) + "\r\n", false}}) {
         SCOPED_TRACE(c.name);
@@ -410,13 +412,14 @@ std::string errorTextInChild(const std::function<void()>& action, int millisecon
     }
     ::close(channel[1]);
     std::string text;
-    pollfd ended{channel[0], POLLIN, 0};
+    pollfd told{channel[0], POLLIN, 0};
     char chunk[256];
-    for (ssize_t got = 1; got > 0 && ::poll(&ended, 1, milliseconds) == 1;)
+    ssize_t got = 1;
+    while (got > 0 && ::poll(&told, 1, milliseconds) == 1)
         if ((got = ::read(channel[0], chunk, sizeof chunk)) > 0)
             text.append(chunk, static_cast<size_t>(got));
-    const bool running = waitpid(child, nullptr, WNOHANG) == 0;
-    if (running) {
+    // The channel closes as the child ends.
+    if (got != 0) {
         ::kill(child, SIGKILL);
         text = "still waiting";
     }
