@@ -1,6 +1,7 @@
 #include "platform/files/FileReplacer.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <mutex>
@@ -121,6 +122,17 @@ struct FileReplacer::Impl {
 
     [[noreturn]] void cannotCreate() const { throw Error("Cannot create file " + path); }
 
+    // A page made anew trades names with the old one, which then goes: a file system may write out at once
+    // a file renamed over another (ext4 does), which would cost a search more than making its page.
+    bool takeTargetsName() const
+    {
+        if (!synced && ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+            ::unlink(temporary.c_str());
+            return true;
+        }
+        return ::rename(temporary.c_str(), target.c_str()) == 0;
+    }
+
     void writePending()
     {
         if (fd < 0 || !writeAll(fd, pending.data(), pending.size(), ::write)) {
@@ -214,7 +226,7 @@ void FileReplacer::commit()
     if (out.synced && ::fsync(out.fd) != 0 && errno != EINVAL)
         throw Error("Stream write error");
     // Closed, and so unlocked, only once it has the old file's name.
-    if (!out.temporary.empty() && ::rename(out.temporary.c_str(), out.target.c_str()) != 0)
+    if (!out.temporary.empty() && !out.takeTargetsName())
         out.cannotCreate();
     out.committed = true;
     const int result = ::close(out.fd);
