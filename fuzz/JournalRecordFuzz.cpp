@@ -1,6 +1,7 @@
 // The journal record: bytes are read back only as encodeJournalRecord wrote them, a record comes back as it
-// was written, a change of any one byte is caught, and a torn tail is believed only within the record's
-// own file and write.
+// was written, a change of any one byte is caught, a record written over a journal of any bytes is its
+// record and, stopped after any byte, leaves the journal's record before it, and a torn tail is believed
+// only within the record's own file and write.
 #include <cstring>
 
 #include "FuzzInput.h"
@@ -17,6 +18,12 @@ T take(const uint8_t*& data, size_t& size)
     data += taken;
     size -= taken;
     return value;
+}
+
+JournalRecord unnumbered(JournalRecord record)
+{
+    record.sequence = 0;
+    return record;
 }
 
 }  // namespace
@@ -59,6 +66,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bytes[flipped] = static_cast<char>(bytes[flipped] ^ flip);
     if (decodeJournalRecord(bytes))
         reportMismatch("a changed byte is caught", "none", "a record");
+
+    // The journal the record is written over: the input's first bytes, in whole records or not.
+    std::string journal = raw;
+    journal.resize(kJournalSize, '\0');
+    const std::optional<JournalRecord> before = readJournal(journal);
+    std::string written = journal;
+    writeJournal(record, written.data());
+    const std::optional<JournalRecord> after = readJournal(written);
+    if (!after || unnumbered(*after) != record || (before && after->sequence <= before->sequence))
+        reportMismatch("the journal's record is the one written, numbered after", "the record written", "another");
+    for (size_t stopped = 0; stopped <= kJournalSize; ++stopped) {
+        std::string torn = journal;
+        torn.replace(0, stopped, written, 0, stopped);
+        const std::optional<JournalRecord> read = readJournal(torn);
+        if (read != before && read != after)
+            reportMismatch("a record stopped part way leaves the one before", "the one before or the new one", "another");
+    }
 
     if (recordsTornTail(record, file)) {
         const bool within = file.device == locked.device && file.inode == locked.inode &&

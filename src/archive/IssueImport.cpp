@@ -273,7 +273,7 @@ void stageIssue(const ImportRequest& request, int32_t number, TStrings& staging,
 
 void importIssues(const ImportRequest& request, TStrings& staging, const ProgressSink& progress)
 {
-    TextAppender listPage(request.listPage, kIssueHeadingStart);
+    TextAppender listPage(request.listPage, kIssueHeadingStart, kBlockEnd);
     int64_t issuesRead = 0;
     // Counted in 64 bits, so that the loop ends after the highest issue number instead of wrapping.
     for (int64_t number = request.first;; ++number) {

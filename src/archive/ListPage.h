@@ -25,3 +25,6 @@ std::string issueHeading(int32_t number);
 
 // Each block ends with this line twice.
 inline constexpr std::string_view kBlockEndLine = "<br>";
+// How the page holds a block's end: the two end lines as whole lines, which no other pair of a block's
+// lines is (a link's line may end with the same tag).
+inline constexpr std::string_view kBlockEnd = "\r\n<br>\r\n<br>\r\n";

@@ -7,7 +7,7 @@
 #include "fulltext/IndexParts.h"
 #include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
-#include "platform/files/FileOverwrite.h"
+#include "platform/files/FileReplacer.h"
 
 namespace {
 
@@ -116,5 +116,7 @@ void writeTextSearchPage(const std::string& path, const ListPageFormat& format, 
         line("<br>");
     }
     // Made from the index, which is made from the list page: it can always be made again.
-    overwriteFile(path, page);
+    FileReplacer out(path, FileReplacer::Sync::unsynced);
+    out.write(page);
+    out.commit();
 }

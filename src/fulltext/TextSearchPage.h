@@ -22,7 +22,8 @@ TextSearch searchArticles(const std::string& listPagePath, const std::string& in
 // Writes the result page: the header lines, a line with the query and the number of articles found, then
 // each article found, best first, under its issue's heading: its title as a link to the list page's
 // address and a snippet of its text with the query's words in bold. windows-1251, CR LF; everything
-// taken from an article is escaped. The page is written over the old one in place.
+// taken from an article is escaped. The page is made whole beside its place and renamed into it (see
+// FileReplacer::Sync::unsynced), so that a reader or a killed writer sees the old page or the new one.
 void writeTextSearchPage(const std::string& path, const ListPageFormat& format, std::string_view query,
                          const TextSearch& search);
 

@@ -3,15 +3,26 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "platform/files/Cp1251Utf8.h"
+#include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
 #include "platform/files/FileReplacer.h"
 
 namespace {
+
+// UTF-8 text that windows-1251 holds, in windows-1251.
+std::string ownText(std::string_view utf8)
+{
+    std::string text;
+    ansiFromUtf8(utf8, text);
+    return text;
+}
 
 std::string journalNameOf(const std::string& fileName)
 {
@@ -61,24 +72,52 @@ FileState fileStateOf(const struct stat& info)
             info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
 }
 
-off_t cutUnendedLine(int fd, off_t length)
+Tail tailOf(int fd, off_t length, std::string_view blockMark, std::string_view blockEnd)
 {
-    const std::string last = length > 0 ? bytesAt(fd, length - 1, 1) : std::string();
-    // A file that cannot be read back is left as it is.
-    if (last.empty() || last == "\n")
-        return length;
-    for (off_t end = length; end > 0;) {
-        const size_t size = static_cast<size_t>(std::min<off_t>(end, kLineSearchBlock));
-        const std::string block = bytesAt(fd, end - static_cast<off_t>(size), size);
-        if (block.size() != size)
-            return length;
-        if (const void* lineFeed = ::memrchr(block.data(), '\n', size)) {
-            const off_t cut = end - static_cast<off_t>(size) + (static_cast<const char*>(lineFeed) - block.data()) + 1;
-            return ::ftruncate(fd, cut) == 0 ? cut : -1;
+    if (blockMark.empty())
+        return Tail::whole;
+    errno = 0;
+    const auto size = static_cast<off_t>(blockEnd.size());
+    if (length >= size && bytesAt(fd, length - size, blockEnd.size()) == blockEnd)
+        return Tail::whole;
+    // Back from the end in blocks that overlap by the mark's length: blank lines after the last block, as an
+    // editor may leave, are no part of it; then the start of the last block, if any.
+    const std::string blockStart = "\n" + std::string(blockMark);
+    std::optional<off_t> textEnd;  // after the last line that is not blank
+    for (off_t to = length; to > 0;) {
+        const off_t from = std::max<off_t>(0, to - static_cast<off_t>(kLineSearchBlock));
+        const std::string bytes = bytesAt(fd, from, static_cast<size_t>(to - from));
+        if (bytes.size() != static_cast<size_t>(to - from))
+            return errno != 0 ? Tail::unreadable : Tail::torn;
+        if (!textEnd) {
+            const size_t last = bytes.find_last_not_of(" \t\r\n");
+            if (last != std::string::npos) {
+                const size_t lineEnd = bytes.find('\n', last);
+                if (lineEnd == std::string::npos)
+                    return Tail::torn;
+                textEnd = from + static_cast<off_t>(lineEnd) + 1;
+                if (*textEnd >= size && bytesAt(fd, *textEnd - size, blockEnd.size()) == blockEnd)
+                    return Tail::whole;
+            }
         }
-        end -= static_cast<off_t>(size);
+        if (bytes.find(blockStart) != std::string::npos || (from == 0 && bytes.starts_with(blockMark)))
+            return Tail::torn;
+        if (from == 0)
+            break;
+        to = from + static_cast<off_t>(blockStart.size()) - 1;
     }
-    return length;
+    return Tail::whole;
+}
+
+std::string tornTailText(const std::string& path)
+{
+    return ownText("Файл ") + path + ownText(" кончается неполным блоком, который программа не обрезает наугад: "
+                                            "к нему ничего не дописано, пока его конец не исправлен");
+}
+
+std::string heldByAnotherText(const std::string& path)
+{
+    return ownText("Файл ") + path + ownText(" занят другой программой");
 }
 
 AppendJournal::AppendJournal(const std::string& fileName, std::string_view blockMark)
@@ -102,14 +141,13 @@ bool AppendJournal::open(bool create)
     // user's own file, that no one else may write, is used, and another is left alone.
     const bool trusted = fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
                          info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-    // A new record is written rather than left to the mapping, so that a full disk fails the write here
-    // instead of the process at its first store.
-    char none[kJournalRecordSize];
-    encodeJournalRecord({}, none);
+    // The journal's room is written rather than left to the mapping, so that a full disk fails the write
+    // here instead of the process at its first store; a journal of one record keeps it.
+    const char none[kJournalSize] = {};
+    const auto missing = static_cast<size_t>(std::max<off_t>(0, static_cast<off_t>(kJournalSize) - info.st_size));
     const bool usable = trusted && lockFile(fd_, LOCK_SH) &&
-                        (info.st_size >= static_cast<off_t>(kJournalRecordSize) ||
-                         (create && ::pwrite(fd_, none, sizeof none, 0) == static_cast<ssize_t>(sizeof none)));
-    void* mapped = usable ? fileSystemCalls().mmap(nullptr, kJournalRecordSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0)
+                        (missing == 0 || (create && ::pwrite(fd_, none, missing, info.st_size) == static_cast<ssize_t>(missing)));
+    void* mapped = usable ? fileSystemCalls().mmap(nullptr, kJournalSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0)
                           : MAP_FAILED;
     if (mapped == MAP_FAILED) {
         // A journal that never got to be used is of use to no one.
@@ -132,7 +170,7 @@ void AppendJournal::unlinkIfStillAtName()
 void AppendJournal::close()
 {
     if (mapped_)
-        ::munmap(mapped_, kJournalRecordSize);
+        ::munmap(mapped_, kJournalSize);
     mapped_ = nullptr;
     if (fd_ >= 0)
         ::close(fd_);
@@ -143,7 +181,7 @@ off_t AppendJournal::mend(int fd, const struct stat& file, bool create)
 {
     if (!open(create))
         return file.st_size;
-    const std::optional<JournalRecord> last = decodeJournalRecord({mapped_, kJournalRecordSize});
+    const std::optional<JournalRecord> last = readJournal({mapped_, kJournalSize});
     bool torn = last && recordsTornTail(*last, fileStateOf(file));
     if (torn) {
         const off_t beforeBlock = last->blockStart > 0 ? last->blockStart - 1 : 0;
@@ -163,7 +201,7 @@ void AppendJournal::record(const JournalRecord& record)
 {
     current_ = record;
     if (mapped_)
-        encodeJournalRecord(record, mapped_);
+        writeJournal(record, mapped_);
 }
 
 void AppendJournal::finish()
@@ -191,8 +229,12 @@ void replaceAppendedFile(const std::string& path, const std::vector<std::string>
     if (fd >= 0) {
         AppendJournal journal(name, {});
         struct stat held {};
-        if (lockFileAt(name, fd, O_RDWR, LOCK_EX, held))
+        if (lockFileAt(name, fd, O_RDWR, LOCK_EX, held)) {
             journal.settle(fd, held);
+        } else if (errno == EWOULDBLOCK) {
+            ::close(fd);
+            throw Error(heldByAnotherText(path));
+        }
     }
     try {
         saveLines(path, lines);

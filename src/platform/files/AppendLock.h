@@ -12,18 +12,25 @@
 // whole blocks only takes a shared lock.
 
 // Takes the lock (LOCK_EX or LOCK_SH) of the file at name through fd, waiting while another writer holds
-// it. When the file was replaced meanwhile, the one now at name is opened with openFlags in fd's place and
-// locked instead, so that nothing goes into, or is read from, a replaced file. Gives the locked file's look
-// in held; false with errno set when the lock cannot be had.
+// it, for a while at most (see lockFile). When the file was replaced meanwhile, the one now at name is
+// opened with openFlags in fd's place and locked instead, so that nothing goes into, or is read from, a
+// replaced file. Gives the locked file's look in held; false with errno set when the lock cannot be had,
+// EWOULDBLOCK when another program still holds it (see heldByAnotherText).
 bool lockFileAt(const std::string& name, int& fd, int openFlags, int operation, struct stat& held);
 void unlockFile(int fd);
 
 FileState fileStateOf(const struct stat& info);
 
-// A block goes only after a line end: a last line without one was torn by a writer that died where no
-// journal could be kept, and is cut. Gives the file's length after that; -1 with errno set when it cannot be
-// cut. A file without any line end is no torn page and stays as it is.
-off_t cutUnendedLine(int fd, off_t length);
+// Whether the file (of length bytes) ends where a block ends: with blockEnd, the end of every block (blank
+// lines after it aside), or before any block began (no line of it begins with blockMark). A tail that is neither was torn by a writer
+// that died where no journal could be kept, or was made by hand: it is not cut on a guess, and nothing is
+// appended after it. Unreadable: errno tells why.
+enum class Tail { whole, torn, unreadable };
+Tail tailOf(int fd, off_t length, std::string_view blockMark, std::string_view blockEnd);
+
+// The program's own texts for what a writer of the file at path cannot get past, in windows-1251.
+std::string tornTailText(const std::string& path);
+std::string heldByAnotherText(const std::string& path);
 
 // A hidden file beside the appended one that tells the next writer whether the last block was torn by a
 // kill (see JournalRecord). It is mapped into memory, so that keeping it costs a write no system call, and

@@ -1,6 +1,11 @@
 #include "platform/files/FileAccess.h"
 
 #include <cerrno>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -124,13 +129,62 @@ bool locksUnsupported(int errnoValue)
     return errnoValue == ENOLCK || errnoValue == EINVAL || errnoValue == EOPNOTSUPP || errnoValue == ENOSYS;
 }
 
+namespace {
+
+struct LockWait {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    int result = -1;
+    int error = 0;
+};
+
+// The wait is the system's, so that an unlock wakes it at once and the holder sees it waiting, on a thread
+// of its own that is left to it once the time is up. It waits on a copy of the descriptor, which shares the
+// lock: a lock that comes after all goes with the copy's close, once the caller has closed its own.
+bool waitForLock(int fd, int operation)
+{
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0)
+        return false;
+    const auto wait = std::make_shared<LockWait>();
+    try {
+        std::thread([wait, copy, operation, flock = fileSystemCalls().flock] {
+            int result = -1;
+            do
+                result = flock(copy, operation);
+            while (result != 0 && errno == EINTR);
+            const int error = errno;
+            ::close(copy);
+            const std::lock_guard lock(wait->mutex);
+            wait->done = true;
+            wait->result = result;
+            wait->error = error;
+            wait->ended.notify_one();
+        }).detach();
+    } catch (const std::system_error&) {
+        ::close(copy);
+        errno = EAGAIN;
+        return false;
+    }
+    std::unique_lock lock(wait->mutex);
+    if (!wait->ended.wait_for(lock, fileSystemCalls().lockWait, [&] { return wait->done; })) {
+        errno = EWOULDBLOCK;
+        return false;
+    }
+    errno = wait->error;
+    return wait->result == 0 || locksUnsupported(wait->error);
+}
+
+}  // namespace
+
 bool lockFile(int fd, int operation)
 {
-    int locked = -1;
-    do
-        locked = fileSystemCalls().flock(fd, operation);
-    while (locked != 0 && errno == EINTR);
-    return locked == 0 || locksUnsupported(errno);
+    if (tryLockFile(fd, operation))
+        return true;
+    if (errno != EWOULDBLOCK)
+        return locksUnsupported(errno);
+    return waitForLock(fd, operation);
 }
 
 bool tryLockFile(int fd, int operation) { return fileSystemCalls().flock(fd, operation | LOCK_NB) == 0; }

@@ -1,6 +1,7 @@
 #include "platform/files/FileReplacer.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <mutex>
@@ -121,6 +122,17 @@ struct FileReplacer::Impl {
 
     [[noreturn]] void cannotCreate() const { throw Error("Cannot create file " + path); }
 
+    // A page made anew trades names with the old one, which then goes: a file system may write out at once
+    // a file renamed over another (ext4 does), which would cost a search more than making its page.
+    bool takeTargetsName() const
+    {
+        if (!synced && ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+            ::unlink(temporary.c_str());
+            return true;
+        }
+        return ::rename(temporary.c_str(), target.c_str()) == 0;
+    }
+
     void writePending()
     {
         if (fd < 0 || !writeAll(fd, pending.data(), pending.size(), ::write)) {
@@ -138,44 +150,52 @@ FileReplacer::FileReplacer(const std::string& path, Sync sync) : impl_(std::make
     out.synced = sync == Sync::synced;
     out.target = fileSystemName(path);
 
-    // A link is written through, as opening the file for writing would.
     struct stat info {};
-    if (::lstat(out.target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        if (char* resolved = ::realpath(out.target.c_str(), nullptr)) {
-            out.target = resolved;
-            std::free(resolved);
+    bool replacing = false;
+    bool likeOld = false;
+    if (out.synced) {
+        // A link is written through, as opening the file for writing would.
+        if (::lstat(out.target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+            if (char* resolved = ::realpath(out.target.c_str(), nullptr)) {
+                out.target = resolved;
+                std::free(resolved);
+            }
         }
+        replacing = ::stat(out.target.c_str(), &info) == 0;
+        likeOld = replacing;
+    } else {
+        // The name itself is replaced: a link there is only a name, whatever it points to.
+        replacing = ::lstat(out.target.c_str(), &info) == 0 && !S_ISLNK(info.st_mode);
+        // In a shared folder the file at the name may be anyone's: the new page is this user's own.
+        likeOld = replacing && info.st_uid == ::geteuid();
     }
-
-    const bool replacing = ::stat(out.target.c_str(), &info) == 0;
     // Only a file is replaced: never a folder, nor a device that writing would merely have fed.
     if (replacing && (!S_ISREG(info.st_mode) || ::access(out.target.c_str(), W_OK) != 0))
         out.cannotCreate();
 
     if (firstReplacementOf(out.target))
         removeStaleTemporaries(out.target);
+    out.pending.reserve(kTextBlockSize + 1024);
     out.fd = createTemporary(folderPrefixOf(out.target) + temporaryPrefixOf(out.target), out.temporary);
     if (out.fd < 0) {
         const int error = errno;
         out.temporary.clear();
         // A writable file in a folder that takes no new file is rewritten in place, as it would be without
         // the rename; it then has no protection against a failure part way.
-        if (replacing && (error == EACCES || error == EPERM)) {
+        if (out.synced && replacing && (error == EACCES || error == EPERM)) {
             out.fd = openRegularFile(out.target, O_WRONLY | O_TRUNC);
             if (out.fd < 0) out.cannotCreate();
-            out.pending.reserve(kTextBlockSize + 1024);
             return;
         }
         out.cannotCreate();
     }
     // The new file looks like the one it replaces, or like any newly created file.
-    if (::fchmod(out.fd, replacing ? info.st_mode & 0777 : newFileMode()) != 0)
+    if (::fchmod(out.fd, likeOld ? info.st_mode & 0777 : newFileMode()) != 0)
         out.cannotCreate();
-    if (replacing) {
+    if (likeOld) {
         // Only the super-user may give a file away; anyone else keeps it as their own.
         [[maybe_unused]] const int owned = ::fchown(out.fd, info.st_uid, info.st_gid);
     }
-    out.pending.reserve(kTextBlockSize + 1024);
 }
 
 // Without commit the temporary file goes away with Impl.
@@ -184,6 +204,13 @@ FileReplacer::~FileReplacer() = default;
 void FileReplacer::writeLine(std::string_view line)
 {
     appendLineTo(impl_->pending, line);
+    if (impl_->pending.size() >= kTextBlockSize)
+        impl_->writePending();
+}
+
+void FileReplacer::write(std::string_view bytes)
+{
+    impl_->pending.append(bytes);
     if (impl_->pending.size() >= kTextBlockSize)
         impl_->writePending();
 }
@@ -199,7 +226,7 @@ void FileReplacer::commit()
     if (out.synced && ::fsync(out.fd) != 0 && errno != EINVAL)
         throw Error("Stream write error");
     // Closed, and so unlocked, only once it has the old file's name.
-    if (!out.temporary.empty() && ::rename(out.temporary.c_str(), out.target.c_str()) != 0)
+    if (!out.temporary.empty() && !out.takeTargetsName())
         out.cannotCreate();
     out.committed = true;
     const int result = ::close(out.fd);

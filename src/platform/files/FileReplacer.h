@@ -5,14 +5,19 @@
 #include <vector>
 
 // Creates or replaces a file through a temporary file in the same folder, renamed over the target on
-// commit, so that a failure leaves the old file whole. A target that exists and may not be written is an
-// error as it would be without the rename. Creation failure raises "Cannot create file <path>", a failed
-// write "Stream write error". Without commit() the temporary file is removed. The temporary files that
-// killed replacements left are cleared away at a process's first replacement of the file.
+// commit, so that a failure or a kill leaves the old file whole. A target that exists and may not be
+// written is an error as it would be without the rename. Creation failure raises "Cannot create file
+// <path>", a failed write "Stream write error". Without commit() the temporary file is removed. The
+// temporary files that killed replacements left are cleared away at a process's first replacement of the
+// file.
 class FileReplacer {
 public:
-    // Whether the new file is on the disk before it takes the old one's name. Only a file that can always
-    // be made again may skip the wait.
+    // synced: a file that holds the user's data (the list page, the configuration). It is on the disk before
+    // it takes the old one's name, a link at the name is written through, and the new file keeps the old
+    // one's owner and permissions; a writable file in a folder that takes no new file is rewritten in place.
+    // unsynced: a page that can always be made again from other files. It is not waited for, and it is
+    // always put in the name's place by the rename as a new file of this user's own: a link there, or a file
+    // of someone else's, is replaced, never written through, and nothing is ever rewritten in place.
     enum class Sync { synced, unsynced };
 
     explicit FileReplacer(const std::string& path, Sync sync = Sync::synced);
@@ -21,6 +26,7 @@ public:
     FileReplacer& operator=(const FileReplacer&) = delete;
 
     void writeLine(std::string_view line);  // the line and CR LF
+    void write(std::string_view bytes);     // as they are
     void commit();
 
 private:

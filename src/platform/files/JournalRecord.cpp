@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
 constexpr std::string_view kMark = "PLRJRN01";
-constexpr size_t kFieldsEnd = 136;  // then zeros up to the check
+// Journals of one record had zeros where the sequence number is: theirs is 0.
+constexpr size_t kFieldsEnd = 144;  // then zeros up to the check
 constexpr size_t kChecked = kJournalRecordSize - sizeof(uint64_t);
 static_assert(kFieldsEnd <= kChecked);
 
@@ -94,6 +96,7 @@ void encodeJournalRecord(const JournalRecord& record, char* bytes)
     out.put(uint16_t{0});
     out.put(record.firstSize);
     out.put(record.first.data(), record.first.size());
+    out.put(record.sequence);
     const uint64_t check = checkOf(bytes, kChecked);
     std::memcpy(bytes + kChecked, &check, sizeof check);
 }
@@ -121,6 +124,7 @@ std::optional<JournalRecord> decodeJournalRecord(std::string_view bytes)
     const auto unused = in.get<uint16_t>();
     record.firstSize = in.get<uint32_t>();
     in.get(record.first.data(), record.first.size());
+    record.sequence = in.get<uint64_t>();
     // Only what encodeJournalRecord writes: flags, ordered offsets and first bytes within the write.
     const bool sound = endsBlock <= 1 && finished <= 1 && unused == 0 && record.blockStart >= 0 &&
                        record.blockStart <= record.writeStart && record.writeStart <= record.writeEnd &&
@@ -133,6 +137,40 @@ std::optional<JournalRecord> decodeJournalRecord(std::string_view bytes)
     record.endsBlock = endsBlock == 1;
     record.finished = finished == 1;
     return record;
+}
+
+namespace {
+
+// Where the journal's record lies, with it; nothing when neither of the two is whole.
+std::optional<std::pair<size_t, JournalRecord>> newestOf(std::string_view journal)
+{
+    std::optional<std::pair<size_t, JournalRecord>> newest;
+    for (size_t at = 0; at + kJournalRecordSize <= journal.size() && at < kJournalSize; at += kJournalRecordSize) {
+        const std::optional<JournalRecord> record = decodeJournalRecord(journal.substr(at, kJournalRecordSize));
+        if (record && (!newest || record->sequence > newest->second.sequence))
+            newest.emplace(at, *record);
+    }
+    return newest;
+}
+
+}  // namespace
+
+std::optional<JournalRecord> readJournal(std::string_view journal)
+{
+    const auto newest = newestOf(journal);
+    return newest ? std::optional(newest->second) : std::nullopt;
+}
+
+void writeJournal(JournalRecord record, char* journal)
+{
+    const auto newest = newestOf({journal, kJournalSize});
+    record.sequence = newest ? newest->second.sequence + 1 : 1;
+    // Made whole apart first: whatever order the bytes then reach the journal in, only the older record
+    // is ever half written.
+    char bytes[kJournalRecordSize];
+    encodeJournalRecord(record, bytes);
+    const size_t older = newest && newest->first == 0 ? kJournalRecordSize : 0;
+    std::memcpy(journal + older, bytes, sizeof bytes);
 }
 
 JournalRecord writeRecord(const FileState& lockedFile, int64_t blockStart, int64_t writeStart, std::string_view write,

@@ -33,6 +33,7 @@ struct JournalRecord {
     bool finished = true;    // the block is whole: there is nothing to mend
     uint32_t firstSize = 0;  // how many of the write's first bytes follow
     std::array<char, kFirstBytes> first{};
+    uint64_t sequence = 0;  // the journal's newer record has the higher number
 
     bool operator==(const JournalRecord&) const = default;
 };
@@ -42,6 +43,16 @@ inline constexpr size_t kJournalRecordSize = 160;
 void encodeJournalRecord(const JournalRecord& record, char* bytes);
 // The record of bytes that encodeJournalRecord wrote; nothing for any other bytes.
 std::optional<JournalRecord> decodeJournalRecord(std::string_view bytes);
+
+// The journal holds two records. A record is written over the older one only, so that a kill in the middle
+// of the write leaves the newer one whole: at every instant the journal's record is the last one written
+// or the one before, never none. A journal of one record, as earlier journals were, is read as it is.
+inline constexpr size_t kJournalSize = 2 * kJournalRecordSize;
+// The journal's record: the whole one with the higher sequence number; nothing when neither is whole.
+std::optional<JournalRecord> readJournal(std::string_view journal);
+// Writes record, numbered after the journal's record, in the place of the other one; journal holds
+// kJournalSize bytes.
+void writeJournal(JournalRecord record, char* journal);
 
 // The record of a write about to begin; write is the data, of which its first bytes are kept.
 JournalRecord writeRecord(const FileState& lockedFile, int64_t blockStart, int64_t writeStart, std::string_view write,

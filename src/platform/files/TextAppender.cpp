@@ -19,14 +19,20 @@ WriteCall appendWrite = ::write;
 }  // namespace
 
 struct TextAppender::Impl {
-    Impl(const std::string& path, std::string_view blockMark) : name(fileSystemName(path)), journal(name, blockMark) {}
+    Impl(const std::string& path, std::string_view blockMark, std::string_view blockEnd)
+        : path(path), name(fileSystemName(path)), blockMark(blockMark), blockEnd(blockEnd), journal(name, blockMark)
+    {
+    }
 
     // The lock is kept from one block to the next for a short while, so that a long import pays for it
     // once in a while rather than for every block; another writer waits that long, for the block being
     // written and for the lines of the next one being gathered.
     static constexpr std::chrono::milliseconds kLockHold{5};
 
+    std::string path;  // as given, for the error texts
     std::string name;  // the file system's name, for the file that may take this one's place
+    std::string blockMark;
+    std::string blockEnd;
     int fd = -1;
     std::string pending;
     AppendJournal journal;
@@ -41,18 +47,21 @@ struct TextAppender::Impl {
     void lock()
     {
         if (!lockFileAt(name, fd, kAppendFlags, LOCK_EX, lockedFile))
-            throw Error(ioErrorText(errno));
+            refuse(errno == EWOULDBLOCK ? heldByAnotherText(path) : ioErrorText(errno));
         locked = true;
         lockedAt = std::chrono::steady_clock::now();
-        off_t mended = journal.mend(fd, lockedFile, true);
-        if (mended >= 0)
-            mended = cutUnendedLine(fd, mended);
-        if (mended < 0) {
-            const int failure = errno;
-            unlock();
-            throw Error(ioErrorText(failure));
-        }
-        length = mended;
+        length = journal.mend(fd, lockedFile, true);
+        const Tail tail = length < 0 ? Tail::unreadable : tailOf(fd, length, blockMark, blockEnd);
+        if (tail != Tail::whole)
+            refuse(tail == Tail::torn ? tornTailText(path) : ioErrorText(errno));
+    }
+
+    // The block under way is not written.
+    [[noreturn]] void refuse(const std::string& text)
+    {
+        pending.clear();
+        unlock();
+        throw Error(text);
     }
 
     void unlock()
@@ -116,8 +125,8 @@ struct TextAppender::Impl {
     }
 };
 
-TextAppender::TextAppender(const std::string& path, std::string_view blockMark)
-    : impl_(std::make_unique<Impl>(path, blockMark))
+TextAppender::TextAppender(const std::string& path, std::string_view blockMark, std::string_view blockEnd)
+    : impl_(std::make_unique<Impl>(path, blockMark, blockEnd))
 {
     impl_->fd = openFile(path, kAppendFlags);
     // A replacement of the file that died left its temporary file; this writer clears it away.

@@ -87,7 +87,7 @@ TextReader::TextReader(const std::string& path, Blocks blocks) : impl_(std::make
     if (blocks == Blocks::wholeOnly && !lockFileAt(fileSystemName(path), impl_->file.descriptor(), O_RDONLY, LOCK_SH, locked)) {
         const int failure = errno;
         close();
-        throw Error(ioErrorText(failure));
+        throw Error(failure == EWOULDBLOCK ? heldByAnotherText(path) : ioErrorText(failure));
     }
 }
 

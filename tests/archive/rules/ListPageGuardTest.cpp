@@ -1,6 +1,7 @@
 #include <QRegularExpression>
 #include <chrono>
 #include <fcntl.h>
+#include <poll.h>
 #include <functional>
 #include <linux/fs.h>
 #include <set>
@@ -32,6 +33,17 @@ protected:
     {
         TStrings staging;
         importIssues({listPage(), folder.path(), number, number}, staging, [](int) {});
+    }
+
+    // The error text of an import of the issue alone; empty when it succeeds.
+    std::string importError(int number)
+    {
+        try {
+            importAlone(number);
+        } catch (const Error& e) {
+            return e.what();
+        }
+        return {};
     }
 
     QStringList hiddenFiles() const
@@ -66,6 +78,7 @@ class ListPageJournal;
 struct JournalCase {
     const char* name;
     std::function<void(ListPageJournal&)> prepare;
+    bool tornTail = false;  // the page's tail is no whole block: the import is refused
 };
 
 void PrintTo(const JournalCase& journalCase, std::ostream* out) { *out << journalCase.name; }
@@ -155,10 +168,11 @@ TEST_P(ListPageJournal, NeverCutsThePageWrongly)
     GetParam().prepare(*this);
     const std::string before = readFile(listPage());
     const std::string notes = fileExists(folder.file("notes.txt")) ? readFile(folder.file("notes.txt")) : "";
-    importAlone(4);
+    EXPECT_EQ(importError(4), GetParam().tornTail ? tornTailText(listPage()) : "");
     const std::string after = readFile(listPage());
-    EXPECT_EQ(after.size(), before.size() + blocks_[4].size());
-    EXPECT_TRUE(after == before + blocks_[4]) << "the page before the import is kept whole";
+    const std::string expected = GetParam().tornTail ? before : before + blocks_[4];
+    EXPECT_EQ(after.size(), expected.size());
+    EXPECT_TRUE(after == expected) << "the page before the import is kept whole";
     if (!notes.empty()) {
         EXPECT_EQ(readFile(folder.file("notes.txt")), notes) << "the file the journal links to is untouched";
     }
@@ -174,8 +188,30 @@ INSTANTIATE_TEST_SUITE_P(
                       JournalCase{"SymbolicLink", ListPageJournal::symbolicLink},
                       JournalCase{"Garbage", ListPageJournal::garbage},
                       JournalCase{"AnotherPagesJournal", ListPageJournal::anotherPagesJournal},
-                      JournalCase{"CutPointNotAtAHeading", ListPageJournal::cutPointNotAtAHeading}),
+                      JournalCase{"CutPointNotAtAHeading", ListPageJournal::cutPointNotAtAHeading, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An import killed in the middle of writing the record of its block's next write: the page ends where the
+// write before it ended, and the record being written is half there. The record before it is still whole,
+// and the block is cut.
+TEST_F(ListPageGuardTest, AKillWhileTheRecordIsRewrittenStillHasTheTornBlockCut)
+{
+    writeIssue(2, 12'000);  // a block of three writes
+    writeIssue(4, 5);
+    killImportOfTheLargeBlock(8);  // in the block's second write
+    std::string bytes = readFile(journal());
+    const std::optional<JournalRecord> last = readJournal(bytes);
+    ASSERT_TRUE(last && !last->finished && last->writeStart > last->blockStart) << "a later write of the block";
+    std::string record(kJournalRecordSize, '\0');
+    encodeJournalRecord(*last, record.data());
+    const size_t at = bytes.find(record);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at + kJournalRecordSize / 2, kJournalRecordSize / 2, kJournalRecordSize / 2, '\0');
+    writeFile(journal(), bytes);
+    ASSERT_EQ(truncate(listPage().c_str(), last->writeStart), 0);
+    importAlone(4);
+    EXPECT_TRUE(readFile(listPage()) == kHeader + blocks_[4]);
+}
 
 // A file system that refuses every lock, with the refusal given: a bounded number of refusals, after which
 // locks are granted, so that a writer that waited for ever would show as the number of its calls.
@@ -252,38 +288,47 @@ TEST_P(AppendOnlyPage, ATornTailThatCannotBeCutIsReportedAndNothingIsAppended)
     const std::string torn = readFile(listPage());
     if (!setAppendOnly(true))
         GTEST_SKIP() << "the file system here keeps no append-only flag";
-    std::string error;
-    try {
-        importAlone(4);
-    } catch (const Error& e) {
-        error = e.what();
-    }
-    EXPECT_EQ(error, "File access denied");
+    // A recorded torn block that cannot be cut is the platform's error; a tail that no journal tells of is
+    // never cut.
+    EXPECT_EQ(importError(4), recorded ? "File access denied" : tornTailText(listPage()));
     EXPECT_TRUE(readFile(listPage()) == torn) << "nothing went after the torn tail";
 }
 
 INSTANTIATE_TEST_SUITE_P(TornTail, AppendOnlyPage, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Recorded" : "UnendedLine"; });
 
-// Where no journal can be kept, a kill's torn line is still cut by the next import: the page then holds
-// what was written up to a line end, and the next block.
-class WithoutAJournal : public ListPageGuardTest, public ::testing::WithParamInterface<bool> {};
+// Where no journal can be kept, the tail that a kill tore is not cut on a guess: the next import is refused
+// and the page stays as the kill left it, until it ends with a whole block again.
+enum class NoJournal { readOnlyFolder, mappingRefused, plantedByANeighbour };
 
-TEST_P(WithoutAJournal, AKilledImportsTornLineIsCutByTheNext)
+class WithoutAJournal : public ListPageGuardTest, public ::testing::WithParamInterface<NoJournal> {};
+
+TEST_P(WithoutAJournal, AKilledImportsTornTailIsReportedAndNothingGoesAfterIt)
 {
-    const bool readOnlyFolder = GetParam();
     writeIssue(1, 20);
     writeIssue(2, 12'000);
     writeIssue(3, 20);
     writeIssue(4, 5);
     const std::string whole = kHeader + blocks_[1] + blocks_[2] + blocks_[3];
     WritePlan childPlan{.chunk = 64 * 1024};
-    if (readOnlyFolder) {
+    switch (GetParam()) {
+    case NoJournal::readOnlyFolder:
         ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
         childPlan.user = 65534;
-    } else {
+        break;
+    case NoJournal::mappingRefused:
         childPlan.refuseMapping = true;
+        break;
+    case NoJournal::plantedByANeighbour:  // an empty journal open to all, in a folder open to all
+        ASSERT_EQ(chmod(folder.path().c_str(), 01777), 0);
+        writeFile(journal(), "");
+        ASSERT_EQ(chmod(journal().c_str(), 0666), 0);
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown(journal().c_str(), 65534, 65534), 0);
+        }
+        break;
     }
+    const QStringList planted = hiddenFiles();
     for (const int killAt : {1, 2, 3, 5}) {
         SCOPED_TRACE("killed at write " + std::to_string(killAt));
         writeFile(listPage(), kHeader);
@@ -292,20 +337,158 @@ TEST_P(WithoutAJournal, AKilledImportsTornLineIsCutByTheNext)
         killing.killAt = killAt;
         ASSERT_TRUE(WIFSIGNALED(runImport(1, 3, killing)));
         const std::string torn = readFile(listPage());
-        ASSERT_NE(torn.back(), '\n') << "the kill tore a line";
-        ASSERT_EQ(runImport(4, 4, childPlan), 0);
-        const std::string page = readFile(listPage());
-        ASSERT_GE(page.size(), blocks_[4].size());
-        const std::string kept = page.substr(0, page.size() - blocks_[4].size());
-        EXPECT_EQ(page.substr(kept.size()), blocks_[4]);
-        EXPECT_TRUE(whole.starts_with(torn));
-        EXPECT_TRUE(kept == torn.substr(0, torn.rfind('\n') + 1)) << "only the torn line is cut";
+        ASSERT_TRUE(whole.starts_with(torn) && torn.size() > kHeader.size() && torn != whole) << "the kill tore a block";
+        const int refused = runImport(4, 4, childPlan);
+        EXPECT_TRUE(WIFEXITED(refused) && WEXITSTATUS(refused) == 1) << "the import " << describe(refused);
+        EXPECT_TRUE(readFile(listPage()) == torn) << "nothing went after the torn tail";
+        EXPECT_EQ(hiddenFiles(), planted);
+    }
+    // Cut back by hand to its whole blocks, the page takes the next block.
+    const std::string mended = kHeader + blocks_[1];
+    writeFile(listPage(), mended);
+    EXPECT_TRUE(succeeded(runImport(4, 4, childPlan)));
+    EXPECT_TRUE(readFile(listPage()) == mended + blocks_[4]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Because, WithoutAJournal,
+                         ::testing::Values(NoJournal::readOnlyFolder, NoJournal::mappingRefused,
+                                           NoJournal::plantedByANeighbour),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case NoJournal::readOnlyFolder: return "ReadOnlyFolder";
+                             case NoJournal::mappingRefused: return "MappingRefused";
+                             case NoJournal::plantedByANeighbour: return "PlantedByANeighbour";
+                             }
+                             return "";
+                         });
+
+// Without a journal that tells of it, a page whose tail is no whole block is refused, wherever the tear
+// lies; one that ends with a whole block, or holds none yet, takes the next.
+TEST_F(ListPageGuardTest, OnlyAPageThatEndsWithAWholeBlockTakesTheNext)
+{
+    writeIssue(1, 20);
+    writeIssue(2, 300);
+    writeIssue(4, 5);
+    const std::string& second = blocks_[2];
+    const size_t lineEnd = second.find("\r\n", second.size() / 2) + 2;
+    struct TailCase {
+        const char* name;
+        std::string page;
+        bool whole;
+    };
+    for (const TailCase& c : {TailCase{"the header alone", kHeader, true},
+                              TailCase{"whole blocks", kHeader + blocks_[1] + second, true},
+                              TailCase{"blank lines after them", kHeader + blocks_[1] + " \r\n\r\n  \r\n", true},
+                              TailCase{"torn at a line end", kHeader + blocks_[1] + second.substr(0, lineEnd), false},
+                              TailCase{"torn inside a line", kHeader + blocks_[1] + second.substr(0, lineEnd + 7), false},
+                              TailCase{"torn, a blank line after", kHeader + second.substr(0, lineEnd) + "\r\n", false},
+                              TailCase{"one end line of two", kHeader + second.substr(0, second.size() - 6), false},
+                              TailCase{"a heading alone", kHeader + issueHeading(2) + "\r\n", false}}) {
+        SCOPED_TRACE(c.name);
+        writeFile(listPage(), c.page);
+        EXPECT_EQ(importError(4), c.whole ? "" : tornTailText(listPage()));
+        EXPECT_TRUE(readFile(listPage()) == (c.whole ? c.page + blocks_[4] : c.page));
         EXPECT_TRUE(hiddenFiles().isEmpty()) << hiddenFiles().join(' ').toStdString();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Because, WithoutAJournal, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "ReadOnlyFolder" : "MappingRefused"; });
+// The error text of the action run in a child process, "" when it succeeds; "still waiting" when it has not
+// ended in the time allowed (it is killed then).
+std::string errorTextInChild(const std::function<void()>& action, int milliseconds = 10'000)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string text;
+        try {
+            action();
+        } catch (const Error& e) {
+            text = e.what();
+        }
+        [[maybe_unused]] const ssize_t sent = ::write(channel[1], text.data(), text.size());
+        _exit(0);
+    }
+    ::close(channel[1]);
+    std::string text;
+    pollfd told{channel[0], POLLIN, 0};
+    char chunk[256];
+    ssize_t got = 1;
+    while (got > 0 && ::poll(&told, 1, milliseconds) == 1)
+        if ((got = ::read(channel[0], chunk, sizeof chunk)) > 0)
+            text.append(chunk, static_cast<size_t>(got));
+    // The channel closes as the child ends.
+    if (got != 0) {
+        ::kill(child, SIGKILL);
+        text = "still waiting";
+    }
+    waitpid(child, nullptr, 0);
+    ::close(channel[0]);
+    return text;
+}
+
+// A neighbour who may only read the page holds its lock for good: the owner's import, search and clear
+// each end with the program's error after their wait, and leave the page as it was; a shared lock keeps
+// out the writers only.
+TEST_F(ListPageGuardTest, ANeighboursLockEndsTheOwnersWritesWithAnErrorAfterTheWait)
+{
+    writeIssue(1, 20);
+    writeIssue(2, 20);
+    writeFile(listPage(), kHeader + blocks_[1]);
+    ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+    const auto import = [&] { importAlone(2); };
+    const auto search = [&] { writeSearchPage(listPage(), folder.file("search.htm"), "article"); };
+    const auto clear = [&] { replaceAppendedFile(listPage(), {kHtml, kBody}); };
+    struct LockCase {
+        const char* name;
+        int lock;
+        std::function<void()> action;
+        bool kept;  // out by the lock
+    };
+    for (const LockCase& c : {LockCase{"import, exclusive lock", LOCK_EX, import, true},
+                              LockCase{"search, exclusive lock", LOCK_EX, search, true},
+                              LockCase{"clear, exclusive lock", LOCK_EX, clear, true},
+                              LockCase{"import, shared lock", LOCK_SH, import, true},
+                              LockCase{"clear, shared lock", LOCK_SH, clear, true},
+                              LockCase{"search, shared lock", LOCK_SH, search, false}}) {
+        SCOPED_TRACE(c.name);
+        int held[2], release[2];
+        ASSERT_EQ(pipe(held), 0);
+        ASSERT_EQ(pipe(release), 0);
+        const pid_t neighbour = fork();
+        if (neighbour == 0) {
+            ::close(release[1]);
+            const bool other = geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0);
+            const int page = ::open(listPage().c_str(), O_RDONLY);
+            const char told = other && page >= 0 && flock(page, c.lock) == 0 ? 'h' : 'x';
+            [[maybe_unused]] const ssize_t sent = ::write(held[1], &told, 1);
+            char end;
+            [[maybe_unused]] const ssize_t got = ::read(release[0], &end, 1);
+            _exit(0);
+        }
+        ::close(held[1]);
+        ::close(release[0]);
+        char told = 0;
+        EXPECT_EQ(::read(held[0], &told, 1), 1);
+        EXPECT_EQ(told, 'h') << "the neighbour holds the lock";
+        const std::string before = readFile(listPage());
+        const std::string text = errorTextInChild([&] {
+            fileSystemCalls().lockWait = std::chrono::milliseconds(100);
+            c.action();
+        });
+        EXPECT_EQ(text, c.kept ? heldByAnotherText(listPage()) : "");
+        if (c.kept) {
+            EXPECT_TRUE(readFile(listPage()) == before) << "the page is as it was";
+        }
+        ::close(release[1]);
+        ::close(held[0]);
+        waitpid(neighbour, nullptr, 0);
+    }
+    EXPECT_EQ(errorTextInChild(import), "") << "once the neighbour has let go";
+    EXPECT_TRUE(readFile(listPage()) == kHeader + blocks_[1] + blocks_[2]);
+}
 
 // With a backup that is a hard link of the page, a clear during an import leaves the old page under the
 // backup's name alone: the blocks after the clear go into the new page.

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <fcntl.h>
 #include <optional>
@@ -17,10 +18,8 @@
 
 #include "common/ChildEnd.h"
 #include "common/FileSizeLimit.h"
-#include "common/LockWaiter.h"
 #include "platform/files/Cp1251.h"
 #include "platform/files/Error.h"
-#include "platform/files/FileOverwrite.h"
 #include "platform/files/SyncRecorder.h"
 #include "platform/files/TextFile.h"
 
@@ -426,50 +425,103 @@ TEST_P(StaleTemporaries, AWriteRemovesTheStaleTemporaryFilesOfItsOwnFileOnly)
 INSTANTIATE_TEST_SUITE_P(ReplaceOrAppend, StaleTemporaries, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Append" : "Replace"; });
 
-TEST_F(TextFileTest, AnOverwrittenFileHoldsTheNewBytesOnlyAndKeepsItsLink)
+// A page that can always be made again takes its name whatever lies there: a link is replaced, not
+// written through; only what cannot be replaced by a file is an error.
+TEST_F(TextFileTest, APageMadeAnewTakesTheNameItselfAndNeverWritesThroughALink)
 {
-    overwriteFile(path("new.htm"), "made\r\n");
-    EXPECT_EQ(readBytes(path("new.htm")), "made\r\n");
-    writeBytes(path("page.htm"), std::string(10000, 'x'));
-    ASSERT_EQ(symlink("page.htm", path("link.htm").c_str()), 0);
-    overwriteFile(path("link.htm"), "short\r\n");
-    EXPECT_EQ(readBytes(path("page.htm")), "short\r\n");
-    EXPECT_EQ(QFileInfo(QString::fromStdString(path("link.htm"))).symLinkTarget().toStdString(), path("page.htm"));
-    EXPECT_EQ(entries(), (QStringList{"link.htm", "new.htm", "page.htm"}));
-}
-
-TEST_F(TextFileTest, AFileThatCannotBeOverwrittenIsReportedSo)
-{
-    ASSERT_TRUE(QDir(folder_.path()).mkdir("folder.htm"));
-    ASSERT_EQ(symlink("nowhere/page.htm", path("dangling.htm").c_str()), 0);
-    for (const char* name : {"folder.htm", "dangling.htm"})
-        EXPECT_EQ(errorTextOf([&] { overwriteFile(path(name), "x"); }), "Cannot create file " + path(name)) << name;
-}
-
-// A writer waits while another holds the file, so that two at once leave the page of one of them, whole;
-// a reader's shared lock holds it back as well.
-TEST_F(TextFileTest, AnOverwriteWaitsForTheWriterBeforeIt)
-{
-    for (const int holding : {LOCK_EX, LOCK_SH}) {
-        SCOPED_TRACE(holding == LOCK_EX ? "a writer's lock" : "a reader's lock");
-        writeBytes(path("page.htm"), "old\r\n");
-        const int held = ::open(path("page.htm").c_str(), O_RDONLY);
-        ASSERT_GE(held, 0);
-        ASSERT_EQ(flock(held, holding), 0);
-        const pid_t writer = fork();
-        ASSERT_GE(writer, 0);
-        if (writer == 0) {
-            ::close(held);  // the lock belongs to the open file, which the child would share
-            overwriteFile(path("page.htm"), "new\r\n");
-            ::_exit(0);
+    struct NameCase {
+        const char* name;
+        std::function<void()> prepare;
+        bool replaced;
+    };
+    const std::vector<NameCase> cases = {
+        {"nothing there", [] {}, true},
+        {"a link to a file", [&] { ASSERT_EQ(symlink("kept.htm", path("page.htm").c_str()), 0); }, true},
+        {"a link to nowhere", [&] { ASSERT_EQ(symlink("nowhere/page.htm", path("page.htm").c_str()), 0); }, true},
+        {"a folder", [&] { ASSERT_TRUE(QDir(folder_.path()).mkdir("page.htm")); }, false},
+        {"a pipe", [&] { ASSERT_EQ(mkfifo(path("page.htm").c_str(), 0666), 0); }, false},
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder_.path() + "/page.htm").removeRecursively();
+        ::unlink(path("page.htm").c_str());
+        writeBytes(path("kept.htm"), "the link's target\r\n");
+        c.prepare();
+        const std::string text = errorTextOf([&] {
+            FileReplacer page(path("page.htm"), FileReplacer::Sync::unsynced);
+            page.write("made\r\n");
+            page.commit();
+        });
+        EXPECT_EQ(text, c.replaced ? "no error" : "Cannot create file " + path("page.htm"));
+        EXPECT_EQ(readBytes(path("kept.htm")), "the link's target\r\n");
+        struct stat info {};
+        ASSERT_EQ(lstat(path("page.htm").c_str(), &info), 0);
+        EXPECT_EQ(S_ISREG(info.st_mode), c.replaced);
+        if (c.replaced) {
+            EXPECT_EQ(readBytes(path("page.htm")), "made\r\n");
         }
-        EXPECT_TRUE(waitForAnotherLockWaiter(held));
-        EXPECT_EQ(readBytes(path("page.htm")), "old\r\n");
-        ::close(held);
-        const std::optional<int> status = waitForEnd(writer);
-        ASSERT_TRUE(status) << "the overwrite still ran 30 s after the lock was let go";
-        ASSERT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "the overwrite " << describeEnd(*status);
-        EXPECT_EQ(readBytes(path("page.htm")), "new\r\n");
+        EXPECT_EQ(entries(), (QStringList{"kept.htm", "page.htm"}));
+    }
+}
+
+// In a shared folder (sticky, writable by all) a neighbour's link or writable file at the page's name is
+// never written through: the page takes the name as the owner's own file where the folder lets the owner
+// replace it, and is an error where it does not.
+TEST_F(TextFileTest, APageMadeAnewInASharedFolderIsTheOwnersOwnOrAnError)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a neighbour's files are made by the super-user";
+    constexpr uid_t kOwner = 65534, kNeighbour = 65533;
+    ASSERT_EQ(chmod(folder_.path().toLocal8Bit().constData(), 0755), 0);
+    struct SharedCase {
+        const char* name;
+        bool linked;         // the neighbour's link to the owner's notes, else the neighbour's file open to all
+        bool ownersFolder;   // the owner's sticky folder, else the super-user's, as /tmp is
+    };
+    for (const SharedCase& c : {SharedCase{"link in the owner's folder", true, true},
+                                SharedCase{"file in the owner's folder", false, true},
+                                SharedCase{"link in a common folder", true, false},
+                                SharedCase{"file in a common folder", false, false}}) {
+        SCOPED_TRACE(c.name);
+        const std::string shared = path(std::string("shared-") + (c.linked ? "l" : "f") + (c.ownersFolder ? "o" : "c"));
+        ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
+        ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+        ASSERT_EQ(chown(shared.c_str(), c.ownersFolder ? kOwner : 0, 0), 0);
+        const std::string notes = shared + "/notes.htm", page = shared + "/search.htm";
+        writeBytes(notes, "the owner's notes\r\n");
+        ASSERT_EQ(chown(notes.c_str(), kOwner, kOwner), 0);
+        if (c.linked) {
+            ASSERT_EQ(symlink("notes.htm", page.c_str()), 0);
+            ASSERT_EQ(lchown(page.c_str(), kNeighbour, kNeighbour), 0);
+        } else {
+            writeBytes(page, "the neighbour's\r\n");
+            ASSERT_EQ(chown(page.c_str(), kNeighbour, kNeighbour), 0);
+            ASSERT_EQ(chmod(page.c_str(), 0666), 0);
+        }
+        const std::string text = errorTextInChild([] { return umask(022), setgid(kOwner) == 0 && setuid(kOwner) == 0; },
+                                                  [&] {
+                                                      FileReplacer out(page, FileReplacer::Sync::unsynced);
+                                                      out.write("made\r\n");
+                                                      out.commit();
+                                                  });
+        EXPECT_EQ(readBytes(notes), "the owner's notes\r\n");
+        struct stat info {};
+        ASSERT_EQ(lstat(page.c_str(), &info), 0);
+        if (c.ownersFolder) {
+            EXPECT_EQ(text, "no error");
+            EXPECT_TRUE(S_ISREG(info.st_mode));
+            EXPECT_EQ(info.st_uid, kOwner);
+            EXPECT_EQ(info.st_mode & 0777, 0644u);
+            EXPECT_EQ(readBytes(page), "made\r\n");
+        } else {
+            EXPECT_EQ(text, "Cannot create file " + page);
+            EXPECT_EQ(info.st_uid, kNeighbour);
+            if (!c.linked) {
+                EXPECT_EQ(readBytes(page), "the neighbour's\r\n");
+            }
+        }
+        EXPECT_EQ(QDir(QString::fromStdString(shared)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  (QStringList{"notes.htm", "search.htm"}));
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <unistd.h>
 
 #include "archive/ListPage.h"
 #include "common/PageLines.h"
@@ -215,6 +217,17 @@ TEST_F(SearchFilterTest, UnwritableSearchPageNamesItsPath)
     } catch (const Error& error) {
         EXPECT_EQ(error.what(), "Cannot create file " + target);
     }
+}
+
+// The page is made anew in its name's place: a link there, as a neighbour could put in a shared folder, is
+// replaced, and the file it points to stays as it was.
+TEST_F(SearchFilterTest, ALinkAtTheSearchPagesNameIsReplacedAndItsTargetLeftAlone)
+{
+    writeBytes(path("notes.htm"), "notes\r\n");
+    ASSERT_EQ(symlink("notes.htm", path("search.htm").c_str()), 0);
+    EXPECT_EQ(searchPageFor(kListPage, ""), pageOf({kHtml, kBody, kReduced7, kBr, kReduced8, kBr}));
+    EXPECT_EQ(readBytes(path("notes.htm")), "notes\r\n");
+    EXPECT_FALSE(QFileInfo(QString::fromStdString(path("search.htm"))).isSymLink());
 }
 
 }  // namespace
