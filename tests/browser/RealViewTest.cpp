@@ -229,9 +229,12 @@ TEST_F(RealView, AMissingPageIsNoErrorAndCountsAsAPage)
     waitForPage();
     events.clear();
     clickAt(centreOfFirstLink());
-    waitForPage();
+    // Waited for until the engine's page is shown, so that an event too many before it is seen.
+    const std::string missingPage = fileAddress(folder.file("page2.htm"));
+    ASSERT_TRUE(waitFor(
+        [&] { return shownUrl() == missingPage && !events.empty() && events.back() == "download-complete"; }));
+    ASSERT_TRUE(evaluate("document.readyState").isValid());
     EXPECT_EQ(events, (std::vector<std::string>{"before-navigation", "navigation-complete", "download-complete"}));
-    EXPECT_EQ(shownUrl(), fileAddress(folder.file("page2.htm")));
     expectState(2, 0, true, false);
     EXPECT_TRUE(errors.empty());
     // The engine's page for a missing file, as people know it, not one for an address it cannot reach.

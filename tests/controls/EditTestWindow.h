@@ -1,7 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -40,7 +39,7 @@ protected:
     void showWindow()
     {
         window.Show();
-        QApplication::setActiveWindow(&window);
+        window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -86,7 +85,7 @@ TEST_F(EditDefinitionTest, IssueNumberEditsLoadShowingZeroWithoutChanges)
     EXPECT_TRUE(form.changes.empty());
 
     form.Show();
-    QApplication::setActiveWindow(&form);
+    form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     form.nm1->setFocus();
     form.nm1->end(false);

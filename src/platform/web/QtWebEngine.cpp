@@ -1,6 +1,7 @@
 #include <QChildEvent>
 #include <QTimer>
 #include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -48,6 +49,7 @@ protected:
     {
         // A link to a file that is not there opens its file address, where the engine shows its own page.
         if (isMainFrame && type != NavigationTypeBackForward && servesMissingFile(url)) {
+            refused_ = url;
             QTimer::singleShot(0, this, [this, file = fileUrl(url)] { load(file); });
             return false;
         }
@@ -60,8 +62,19 @@ protected:
         return new NewWindowCatcher(this, [this](const QUrl& url) { load(url); });
     }
 
+public:
+    // Whether a load's end is that of the navigation refused above, which newer engines report as a load
+    // of its own: it is no page of ours.
+    bool endsRefusedNavigation(const QWebEngineLoadingInfo& load)
+    {
+        if (load.status() == QWebEngineLoadingInfo::LoadSucceededStatus || load.url() != refused_) return false;
+        refused_.clear();
+        return true;
+    }
+
 private:
     std::function<void(bool)> beforeNavigate_;
+    QUrl refused_;
 };
 
 // A screen reader hears the view, and the widget of the engine inside it that takes the focus, as the page.
@@ -118,7 +131,9 @@ public:
             tools_.pageChanged();
             navigationComplete();
         });
-        QObject::connect(page, &QWebEnginePage::loadFinished, view_, [this](bool ok) {
+        QObject::connect(page, &QWebEnginePage::loadingChanged, view_, [this, page](const QWebEngineLoadingInfo& load) {
+            if (load.status() == QWebEngineLoadingInfo::LoadStartedStatus || page->endsRefusedNavigation(load)) return;
+            const bool ok = load.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
             tools_.pageLoaded();
             // Opening the address already shown changes no address, so nothing else told of its end.
             if (ok && !committed_) navigationComplete();
