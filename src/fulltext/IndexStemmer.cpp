@@ -1,35 +1,28 @@
 #include "fulltext/IndexStemmer.h"
 
+#include <algorithm>
+
 #include "fulltext/IndexTerms.h"
-
-namespace {
-
-// Stems kept at most: more than most archives' words, little memory for each of the index's parts.
-constexpr size_t kKeptStems = 200000;
-
-}  // namespace
 
 IndexStemmer::IndexStemmer() : russian_(kStemmerLanguage) {}
 
 std::string IndexStemmer::operator()(const std::string& word)
 {
-    auto found = known_.find(word);
-    if (found == known_.end())
-        found = known_.emplace(word, Known{russian_(word), 0}).first;
-    if (found->second.noted++ == 0)
-        noted_.push_back(&*found);
-    return found->second.stem;
+    std::string stem = russian_(word);
+    if (stem != word)
+        noted_.push_back(word);
+    return stem;
 }
 
 std::string IndexStemmer::get_description() const { return "IndexStemmer(" + russian_.get_description() + ")"; }
 
 void IndexStemmer::addNotedWords(Xapian::Document& doc, Xapian::termcount wdf)
 {
-    for (Words::value_type* word : noted_) {
-        doc.add_term(word->first, wdf * word->second.noted);
-        word->second.noted = 0;
+    std::sort(noted_.begin(), noted_.end());
+    for (auto word = noted_.begin(); word != noted_.end();) {
+        const auto next = std::find_if(word, noted_.end(), [&](const std::string& other) { return other != *word; });
+        doc.add_term(*word, wdf * static_cast<Xapian::termcount>(next - word));
+        word = next;
     }
     noted_.clear();
-    if (known_.size() > kKeptStems)
-        known_.clear();
 }

@@ -1,13 +1,12 @@
 #pragma once
 #include <string>
-#include <unordered_map>
 #include <vector>
 #include <xapian.h>
 
-// The stemmer an index part's term generator stems with: the Russian one, with the stems it made kept,
-// since an archive's articles repeat their words; and it notes the words it is asked for, which the
-// generator gives it lower-cased, one call a word. So a document gets its words beside their stems, for
-// the queries by a word's beginning, without its text being read twice.
+// The stemmer an index part's term generator stems with: the Russian one, noting the words it is asked
+// for, which the generator gives it lower-cased, one call a word. So a document gets its words beside
+// their stems, for the queries by a word's beginning, without its text being read twice. A word that is
+// its own stem is not noted: its stem's term stands for it, since a stem is the start of each of its words.
 class IndexStemmer : public Xapian::StemImplementation {
 public:
     IndexStemmer();
@@ -18,13 +17,6 @@ public:
     void addNotedWords(Xapian::Document& doc, Xapian::termcount wdf);
 
 private:
-    struct Known {
-        std::string stem;
-        Xapian::termcount noted = 0;  // occurrences since the last addNotedWords
-    };
-    using Words = std::unordered_map<std::string, Known>;
-
     Xapian::Stem russian_;
-    Words known_;
-    std::vector<Words::value_type*> noted_;
+    std::vector<std::string> noted_;
 };

@@ -162,8 +162,12 @@ private:
         if (letters.size() != 1)
             return words(word);
         words_.prefixes.push_back(letters[0]);
-        return Xapian::Query(Xapian::Query::OP_WILDCARD, letters[0], kMaxWildcardTerms,
-                             Xapian::Query::WILDCARD_LIMIT_MOST_FREQUENT);
+        // A word that is its own stem is indexed as the stem only; every word whose stem begins so begins so.
+        const auto wildcard = [](const std::string& start) {
+            return Xapian::Query(Xapian::Query::OP_WILDCARD, start, kMaxWildcardTerms,
+                                 Xapian::Query::WILDCARD_LIMIT_MOST_FREQUENT);
+        };
+        return Xapian::Query(Xapian::Query::OP_OR, wildcard(letters[0]), wildcard(kStemPrefix + letters[0]));
     }
 
     std::string_view text_;
