@@ -8,10 +8,8 @@ IndexStemmer::IndexStemmer() : russian_(kStemmerLanguage) {}
 
 std::string IndexStemmer::operator()(const std::string& word)
 {
-    std::string stem = russian_(word);
-    if (stem != word)
-        noted_.push_back(word);
-    return stem;
+    noted_.push_back(word);
+    return russian_(word);
 }
 
 std::string IndexStemmer::get_description() const { return "IndexStemmer(" + russian_.get_description() + ")"; }

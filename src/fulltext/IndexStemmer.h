@@ -5,8 +5,7 @@
 
 // The stemmer an index part's term generator stems with: the Russian one, noting the words it is asked
 // for, which the generator gives it lower-cased, one call a word. So a document gets its words beside
-// their stems, for the queries by a word's beginning, without its text being read twice. A word that is
-// its own stem is not noted: its stem's term stands for it, since a stem is the start of each of its words.
+// their stems, for the queries by a word's beginning, without its text being read twice.
 class IndexStemmer : public Xapian::StemImplementation {
 public:
     IndexStemmer();

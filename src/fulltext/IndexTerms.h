@@ -6,8 +6,8 @@
 // What the indexer and the query agree on.
 
 // Russian word forms are matched by their Snowball stem, indexed under the prefix "Z" with their positions,
-// so that a phrase matches its words in any of their forms. The words themselves (but those that are their
-// own stem) are indexed too, without prefix or positions, for the queries by a word's beginning.
+// so that a phrase matches its words in any of their forms. The words themselves are indexed too, without
+// prefix or positions, for the queries by a word's beginning.
 inline constexpr const char* kStemmerLanguage = "russian";
 inline constexpr const char* kStemPrefix = "Z";
 

@@ -55,92 +55,110 @@ std::vector<std::string> termsOf(std::string_view text, bool stemmed)
     return terms;
 }
 
+// Both lists as one query: all of required, none of excluded; empty when both are.
+Xapian::Query combined(const std::vector<Xapian::Query>& required, const std::vector<Xapian::Query>& excluded)
+{
+    if (required.empty() && excluded.empty())
+        return {};
+    const Xapian::Query all = required.empty() ? Xapian::Query::MatchAll
+                                               : Xapian::Query(Xapian::Query::OP_AND, required.begin(), required.end());
+    if (excluded.empty())
+        return all;
+    return Xapian::Query(Xapian::Query::OP_AND_NOT, all,
+                         Xapian::Query(Xapian::Query::OP_OR, excluded.begin(), excluded.end()));
+}
+
 class QueryReader {
 public:
     QueryReader(std::string_view text, bool operatorsAreWords) : text_(text), operatorsAreWords_(operatorsAreWords) {}
 
+    // Raises Unpaired for a quote or a bracket without its pair.
     Xapian::Query read() { return group(false); }
     bool sawOperator() const { return sawOperator_; }
     SnippetWords& words() { return words_; }
 
 private:
-    // The words and groups up to the group's closing bracket (or the text's end at the top).
+    // A word, "phrase" or (group) with the signs before it, or an operator.
+    struct Item {
+        Operator op = Operator::none;
+        bool excluded = false;
+        Xapian::Query query;  // empty for an operator, or an item without a word
+    };
+
+    // The items up to the group's closing bracket (or the text's end at the top), combined.
     Xapian::Query group(bool inBrackets)
     {
         std::vector<Xapian::Query> required, excluded;
-        bool alternativePending = false, excludeNext = false, lastRequired = false;
-        for (;;) {
-            while (at_ < text_.size() && isSpace(text_[at_]))
-                ++at_;
-            if (at_ == text_.size() || text_[at_] == ')') {
-                if (inBrackets != (at_ < text_.size()))
-                    throw Unpaired{QueryVerdict::unpairedBracket};
-                at_ += inBrackets ? 1 : 0;
-                break;
-            }
-            bool excluding = excludeNext;
-            bool signed_ = false;
-            while (at_ < text_.size() && (text_[at_] == '-' || text_[at_] == '+')) {
-                excluding = excluding || text_[at_] == '-';
-                signed_ = true;
-                ++at_;
-            }
-            Xapian::Query item;
-            bool isOperator = false;
-            const size_t stemsBefore = words_.stems.size(), prefixesBefore = words_.prefixes.size();
-            if (at_ < text_.size() && text_[at_] == '"') {
-                const size_t close = text_.find('"', at_ + 1);
-                if (close == std::string_view::npos)
-                    throw Unpaired{QueryVerdict::unpairedQuote};
-                item = words(text_.substr(at_ + 1, close - at_ - 1));
-                at_ = close + 1;
-            } else if (at_ < text_.size() && text_[at_] == '(') {
-                ++at_;
-                item = group(true);
-            } else {
-                const size_t start = at_;
-                while (at_ < text_.size() && !isSpace(text_[at_]) && text_[at_] != '"' && text_[at_] != '(' &&
-                       text_[at_] != ')')
-                    ++at_;
-                const std::string_view word = text_.substr(start, at_ - start);
-                const Operator op = signed_ || operatorsAreWords_ ? Operator::none : operatorOf(word);
-                isOperator = op != Operator::none;
-                sawOperator_ = sawOperator_ || isOperator;
-                if (op == Operator::orAlternative)
-                    alternativePending = lastRequired;
-                else if (op == Operator::notNext)
-                    excludeNext = true;
-                else if (!isOperator)
-                    item = word.size() > 1 && word.back() == '*' ? prefix(word) : words(word);
-            }
-            if (isOperator)
+        bool alternative = false, excludeNext = false, afterRequired = false;
+        while (!atGroupEnd(inBrackets)) {
+            const size_t stems = words_.stems.size(), prefixes = words_.prefixes.size();
+            Item next = item();
+            if (next.op == Operator::orAlternative)
+                alternative = afterRequired;  // an ИЛИ with no alternative before it is dropped
+            excludeNext = excludeNext || next.op == Operator::notNext;
+            if (next.op != Operator::none || next.query.empty())
                 continue;
-            excludeNext = false;
-            if (item.empty())
-                continue;
-            if (excluding) {
+            if (next.excluded || excludeNext) {
                 // What is excluded is not looked for: its words are not in bold.
-                words_.stems.resize(stemsBefore);
-                words_.prefixes.resize(prefixesBefore);
-                excluded.push_back(item);
-                alternativePending = lastRequired = false;
+                words_.stems.resize(stems);
+                words_.prefixes.resize(prefixes);
+                excluded.push_back(next.query);
+                alternative = afterRequired = excludeNext = false;
                 continue;
             }
-            if (alternativePending)
-                required.back() = Xapian::Query(Xapian::Query::OP_OR, required.back(), item);
+            if (alternative)
+                required.back() = Xapian::Query(Xapian::Query::OP_OR, required.back(), next.query);
             else
-                required.push_back(item);
-            alternativePending = false;
-            lastRequired = true;
+                required.push_back(next.query);
+            alternative = false;
+            afterRequired = true;
         }
-        if (required.empty() && excluded.empty())
-            return {};
-        Xapian::Query all = required.empty() ? Xapian::Query::MatchAll
-                                             : Xapian::Query(Xapian::Query::OP_AND, required.begin(), required.end());
-        if (excluded.empty())
-            return all;
-        return Xapian::Query(Xapian::Query::OP_AND_NOT, all,
-                             Xapian::Query(Xapian::Query::OP_OR, excluded.begin(), excluded.end()));
+        return combined(required, excluded);
+    }
+
+    // Whether the group ends here, past its closing bracket; raises Unpaired for a bracket without its pair.
+    bool atGroupEnd(bool inBrackets)
+    {
+        while (at_ < text_.size() && isSpace(text_[at_]))
+            ++at_;
+        if (at_ < text_.size() && text_[at_] != ')')
+            return false;
+        if (inBrackets != (at_ < text_.size()))
+            throw Unpaired{QueryVerdict::unpairedBracket};
+        at_ += inBrackets ? 1 : 0;
+        return true;
+    }
+
+    Item item()
+    {
+        Item read;
+        bool signedItem = false;
+        for (; at_ < text_.size() && (text_[at_] == '-' || text_[at_] == '+'); ++at_) {
+            read.excluded = read.excluded || text_[at_] == '-';
+            signedItem = true;
+        }
+        if (at_ < text_.size() && text_[at_] == '"') {
+            const size_t close = text_.find('"', at_ + 1);
+            if (close == std::string_view::npos)
+                throw Unpaired{QueryVerdict::unpairedQuote};
+            read.query = words(text_.substr(at_ + 1, close - at_ - 1));
+            at_ = close + 1;
+            return read;
+        }
+        if (at_ < text_.size() && text_[at_] == '(') {
+            ++at_;
+            read.query = group(true);
+            return read;
+        }
+        const size_t start = at_;
+        while (at_ < text_.size() && !isSpace(text_[at_]) && text_[at_] != '"' && text_[at_] != '(' && text_[at_] != ')')
+            ++at_;
+        const std::string_view word = text_.substr(start, at_ - start);
+        read.op = signedItem || operatorsAreWords_ ? Operator::none : operatorOf(word);
+        sawOperator_ = sawOperator_ || read.op != Operator::none;
+        if (read.op == Operator::none)
+            read.query = word.size() > 1 && word.back() == '*' ? prefix(word) : words(word);
+        return read;
     }
 
     // A word, or the words of a phrase, in any of their forms: one term, or a phrase of them.
@@ -162,12 +180,8 @@ private:
         if (letters.size() != 1)
             return words(word);
         words_.prefixes.push_back(letters[0]);
-        // A word that is its own stem is indexed as the stem only; every word whose stem begins so begins so.
-        const auto wildcard = [](const std::string& start) {
-            return Xapian::Query(Xapian::Query::OP_WILDCARD, start, kMaxWildcardTerms,
-                                 Xapian::Query::WILDCARD_LIMIT_MOST_FREQUENT);
-        };
-        return Xapian::Query(Xapian::Query::OP_OR, wildcard(letters[0]), wildcard(kStemPrefix + letters[0]));
+        return Xapian::Query(Xapian::Query::OP_WILDCARD, letters[0], kMaxWildcardTerms,
+                             Xapian::Query::WILDCARD_LIMIT_MOST_FREQUENT);
     }
 
     std::string_view text_;
