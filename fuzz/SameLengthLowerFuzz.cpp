@@ -1,5 +1,5 @@
 // Where a snippet's words may be. The lower-casing: any range of any bytes comes out as that range of the
-// whole text lower-cased character by character, Latin A to Z and Cyrillic А to Я only. The search: any
+// whole text lower-cased character by character, Latin A to Z and Cyrillic А to Я only, ё and Ё made е. The search: any
 // part of the text, or any bytes, are found where the standard search finds them.
 #include <algorithm>
 #include <string>
@@ -19,8 +19,9 @@ std::string modelLower(std::string_view text)
             out[at] = static_cast<char>(byte(at) + 0x20);
         } else if (byte(at) >= 0xC0 && byte(at) < 0xE0 && at + 1 < out.size() && (byte(at + 1) & 0xC0) == 0x80) {
             const unsigned character = ((byte(at) & 0x1F) << 6) | (byte(at + 1) & 0x3F);
-            if (character >= 0x410 && character <= 0x42F) {
-                const unsigned lower = character + 0x20;
+            const bool yo = character == 0x401 || character == 0x451;
+            if ((character >= 0x410 && character <= 0x42F) || yo) {
+                const unsigned lower = yo ? 0x435 : character + 0x20;
                 out[at] = static_cast<char>(0xC0 | (lower >> 6));
                 out[at + 1] = static_cast<char>(0x80 | (lower & 0x3F));
             }

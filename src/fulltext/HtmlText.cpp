@@ -84,10 +84,17 @@ size_t decodeNumeric(std::string_view text, std::string& out)
 
 // Elements whose content is no text of the page for the reader (the title is the list page's link text).
 constexpr std::array<std::string_view, 3> kHiddenElements = {"script", "style", "title"};
-// Tags inside a line of text: they stand for nothing.
-constexpr std::array<std::string_view, 16> kInlineTags = {"a",    "b",    "i",     "u",   "s",      "em",
-                                                          "font", "span", "small", "big", "strong", "sup",
-                                                          "sub",  "tt",   "abbr",  "nobr"};
+// Tags that end a line or a block of text, or stand in its place (a picture, a control, a frame): they
+// stand for a blank. Any other tag stands for nothing, so that a word set in two styles stays one word.
+constexpr std::array<std::string_view, 57> kSeparatingTags = {
+    "address", "applet",   "area",     "article", "aside",  "blockquote", "body",    "br",     "button",
+    "caption", "center",   "col",      "dd",      "details", "dialog",    "dir",     "div",    "dl",
+    "dt",      "embed",    "fieldset", "figcaption", "figure", "footer",  "form",    "frame",  "frameset",
+    "h1",      "h2",       "h3",       "h4",      "h5",     "h6",         "head",    "header", "hr",
+    "html",    "iframe",   "img",      "input",   "legend", "li",         "main",    "menu",   "nav",
+    "object",  "ol",       "option",   "p",       "pre",    "section",    "select",  "table",  "td",
+    "textarea", "th",      "tr",
+};
 
 // The lower-cased name of the tag that starts at text[0] == '<' ("/p" for a closing one).
 std::string tagName(std::string_view text)
@@ -99,6 +106,24 @@ std::string tagName(std::string_view text)
     while (at < text.size() && isAsciiLetterOrDigit(text[at]))
         name += asciiLower(text[at++]);
     return name;
+}
+
+// Where the comment, CDATA section, declaration or processing instruction that starts at html[at] == '<'
+// ends (all of html when it does not), 0 when none starts there: none of them is text.
+size_t endOfMarkup(std::string_view html, size_t at)
+{
+    const auto endAfter = [&](std::string_view close, size_t from) {
+        const size_t end = html.find(close, from);
+        return end == npos ? html.size() : end + close.size();
+    };
+    const std::string_view rest = html.substr(at);
+    if (rest.substr(0, 4) == "<!--")
+        return endAfter("-->", at + 4);
+    if (rest.substr(0, 9) == "<![CDATA[")
+        return endAfter("]]>", at + 9);
+    if (rest.substr(0, 2) == "<!" || rest.substr(0, 2) == "<?")
+        return endAfter(">", at + 2);
+    return 0;
 }
 
 // Appends text with white space and control characters made single blanks.
@@ -166,9 +191,8 @@ std::string htmlToText(std::string_view html)
             at += taken ? taken : 1;
             continue;
         }
-        if (html.substr(at, 4) == "<!--") {
-            const size_t end = html.find("-->", at + 4);
-            at = end == npos ? html.size() : end + 3;
+        if (const size_t markupEnd = endOfMarkup(html, at); markupEnd != 0) {
+            at = markupEnd;
             continue;
         }
         const std::string name = tagName(html.substr(at));
@@ -183,9 +207,10 @@ std::string htmlToText(std::string_view html)
             const size_t close = findIgnoringCase(html, "</" + name, at);
             const size_t closeEnd = close == npos ? npos : html.find('>', close);
             at = closeEnd == npos ? html.size() : closeEnd + 1;
+            sink.blank();
         }
         const std::string_view bare = name[0] == '/' ? std::string_view(name).substr(1) : std::string_view(name);
-        if (std::find(kInlineTags.begin(), kInlineTags.end(), bare) == kInlineTags.end())
+        if (std::find(kSeparatingTags.begin(), kSeparatingTags.end(), bare) != kSeparatingTags.end())
             sink.blank();
     }
     return out;

@@ -10,7 +10,7 @@
 namespace {
 
 // Bumped when what the index holds changes, so that an older index is made anew.
-constexpr std::string_view kIndexFormat = "7";
+constexpr std::string_view kIndexFormat = "8";
 // Jobs a part may have in hand: enough to keep its thread busy, few enough to keep memory small.
 constexpr size_t kQueuedJobs = 32;
 // A result line's snippet is cut from the first part of the text; the rest is indexed all the same.
@@ -48,9 +48,10 @@ PagePlace storedPlace(const Xapian::Database& db)
 IndexShard::IndexShard(Xapian::WritableDatabase db, const std::string& folder)
     : db_(std::move(db)), openedAt_(storedPlace(db_)),
       current_(db_.get_doccount() == 0 || db_.get_metadata("format") == kIndexFormat),
-      records_(folder, committedRecords(db_), committedRecords(db_) == 0 ? 0 : db_.get_lastdocid())
+      records_(folder, committedRecords(db_), committedRecords(db_) == 0 ? 0 : db_.get_lastdocid()),
+      stemmer_(new IndexStemmer)
 {
-    termGenerator_.set_stemmer(Xapian::Stem(kStemmerLanguage));
+    termGenerator_.set_stemmer(Xapian::Stem(stemmer_));
     termGenerator_.set_stemming_strategy(Xapian::TermGenerator::STEM_ALL_Z);
     // Inside a transaction, what is not committed is dropped when the part goes, never written half.
     db_.begin_transaction();
@@ -141,12 +142,14 @@ void IndexShard::index(const Job& job)
         ++skipped_;
         return;
     }
-    const std::string text = withoutYo(htmlToText(pageAsUtf8(bytes_)));
+    const std::string text = htmlToText(pageAsUtf8(bytes_));
     Xapian::Document doc;
     termGenerator_.set_document(doc);
-    termGenerator_.index_text(withoutYo(job.link.title), kTitleWeight);
+    termGenerator_.index_text(matchingForm(job.link.title), kTitleWeight);
+    stemmer_->addNotedWords(doc, kTitleWeight);
     termGenerator_.increase_termpos();
-    termGenerator_.index_text(text);
+    termGenerator_.index_text(matchingForm(text));
+    stemmer_->addNotedWords(doc, 1);
     doc.add_boolean_term(job.id);
     records_.append(db_.add_document(doc), {job.link.issue, job.link.href, job.link.title, utf8Prefix(text, kStoredTextBytes)});
     std::lock_guard lock(mutex_);

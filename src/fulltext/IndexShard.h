@@ -9,6 +9,7 @@
 #include <xapian.h>
 
 #include "fulltext/ArticleRecords.h"
+#include "fulltext/IndexStemmer.h"
 #include "fulltext/ListPageLinks.h"
 
 // The index is kept in a few parts, each written by a thread of its own, so that indexing uses several
@@ -66,6 +67,7 @@ private:
     bool current_;
     ArticleRecordWriter records_;
     Xapian::TermGenerator termGenerator_;
+    IndexStemmer* stemmer_;  // owned by the term generator's stemmer
     std::string bytes_;
 
     mutable std::mutex mutex_;

@@ -13,3 +13,14 @@ std::string withoutYo(std::string_view text)
             out[at + 1] = '\x95';
     return out;
 }
+
+std::string matchingForm(std::string_view text)
+{
+    std::string out = withoutYo(text);
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    for (size_t at = out.find_first_of(";,&", 1); at != std::string::npos && at + 1 < out.size();
+         at = out.find_first_of(";,&", at + 1))
+        if (isDigit(out[at - 1]) && isDigit(out[at + 1]))
+            out[at] = ' ';
+    return out;
+}

@@ -5,9 +5,11 @@
 
 // What the indexer and the query agree on.
 
-// Russian word forms are matched by their Snowball stem. Only the stems are indexed, with their positions,
-// so a phrase matches its words in any of their forms; indexing the forms as well would double the work.
+// Russian word forms are matched by their Snowball stem, indexed under the prefix "Z" with their positions,
+// so that a phrase matches its words in any of their forms. The words themselves are indexed too, without
+// prefix or positions, for the queries by a word's beginning.
 inline constexpr const char* kStemmerLanguage = "russian";
+inline constexpr const char* kStemPrefix = "Z";
 
 // A title's words count this many times a body's.
 inline constexpr unsigned kTitleWeight = 5;
@@ -15,3 +17,8 @@ inline constexpr unsigned kTitleWeight = 5;
 // UTF-8 text with every "ё" made "е" and "Ё" made "Е", so that either finds both. Both letters take two
 // bytes, so the text keeps its length.
 std::string withoutYo(std::string_view text);
+
+// Text as its words are indexed and looked for: without "ё", and with the ";", "," and "&" between two
+// digits made blanks, so that "(255;0;0)" holds the number 255. The text keeps its length; the one shown
+// is the article's own.
+std::string matchingForm(std::string_view text);

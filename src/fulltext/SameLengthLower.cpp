@@ -26,7 +26,11 @@ Bytes lowered(const unsigned char* around)
     Bytes lower = bytes + (inRange(bytes, 'A', 26) & 0x20);
     lower += lead & inRange(next, 0xA0, 0x10) & 1;         // Р..Я take the lead byte of р..я,
     lower -= afterLead & inRange(bytes, 0xA0, 0x10) & 0x20;  // and their second bytes drop by 0x20;
-    lower += afterLead & inRange(bytes, 0x90, 0x10) & 0x20;  // А..П keep their lead, theirs rise by 0x20
+    lower += afterLead & inRange(bytes, 0x90, 0x10) & 0x20;  // А..П keep their lead, theirs rise by 0x20;
+    // ё (D1 91) and Ё (D0 81) become е (D0 B5).
+    lower -= reinterpret_cast<Bytes>(bytes == 0xD1) & reinterpret_cast<Bytes>(next == 0x91) & 1;
+    lower += reinterpret_cast<Bytes>(previous == 0xD1) & reinterpret_cast<Bytes>(bytes == 0x91) & 0x24;
+    lower += afterLead & reinterpret_cast<Bytes>(bytes == 0x81) & 0x34;
     return lower;
 }
 

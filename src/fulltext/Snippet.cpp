@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fulltext/ByteSearch.h"
+#include "fulltext/IndexTerms.h"
 #include "fulltext/SameLengthLower.h"
 #include "fulltext/TextSearchPage.h"
 
@@ -61,42 +62,18 @@ char32_t lowerCase(char32_t c)
     return Xapian::Unicode::tolower(c);
 }
 
+// The form a word is matched in: lower case, "ё" made "е".
 std::string lowerCased(std::string_view word)
 {
     std::string out;
     out.reserve(word.size());
     for (size_t at = 0, length = 0; at < word.size(); at += length)
         Xapian::Unicode::append_utf8(out, lowerCase(characterAt(word, at, length)));
-    return out;
+    return withoutYo(out);
 }
 
-// The place where one of the words' starts first occurs in the text, npos when none does. The text is
-// lower-cased a piece at a time, since the place is mostly near its start.
-size_t firstCandidate(std::string_view text, const SnippetWords& words)
-{
-    constexpr size_t kPiece = 4096;
-    size_t longest = 0;
-    for (const auto* list : {&words.stems, &words.prefixes})
-        for (const std::string& start : *list)
-            longest = std::max(longest, start.size());
-    if (longest == 0)
-        return std::string_view::npos;
-    std::string lowered;
-    for (size_t from = 0; from < text.size(); from += kPiece) {
-        // Each piece overlaps the next by a word start's length, so that no place is missed at a seam.
-        lowerSameLength(text, from, std::min(text.size(), from + kPiece + longest), lowered);
-        size_t first = std::string_view::npos;
-        for (const auto* list : {&words.stems, &words.prefixes})
-            for (const std::string& start : *list)
-                first = std::min(first, findBytes(lowered, start));
-        if (first != std::string_view::npos)
-            return from + first;
-    }
-    return std::string_view::npos;
-}
-
-// Whether lowerSameLength lower-cases word as lowerCase does: it holds Latin, Cyrillic А to я and the
-// lower-case letters after я only.
+// Whether lowerSameLength gives word the form it is matched in, as lowerCased does: it holds Latin,
+// Cyrillic А to я, Ё and the lower-case letters after я only.
 bool lowersInPlace(std::string_view word)
 {
     for (size_t at = 0; at < word.size(); ++at) {
@@ -106,7 +83,8 @@ bool lowersInPlace(std::string_view word)
         if (++at == word.size())
             return false;
         const auto next = static_cast<unsigned char>(word[at]);
-        if (!(lead == 0xD0 && next >= 0x90 && next <= 0xBF) && !(lead == 0xD1 && next >= 0x80 && next <= 0x9F))
+        if (!(lead == 0xD0 && (next == 0x81 || (next >= 0x90 && next <= 0xBF))) &&
+            !(lead == 0xD1 && next >= 0x80 && next <= 0x9F))
             return false;
     }
     return true;
@@ -125,9 +103,74 @@ bool isBold(std::string_view lowered, const SnippetWords& words, const Xapian::S
         if (startsWith(lowered, wanted) && stemmed() == wanted)
             return true;
     for (const std::string& prefix : words.prefixes)
-        if (startsWith(lowered, prefix) && startsWith(stemmed(), prefix))
+        if (startsWith(lowered, prefix))
             return true;
     return false;
+}
+
+// Whether the word spelled so is one in bold; inPlace: its bytes as lowerSameLength gives them.
+bool isBoldWord(std::string_view spelled, std::string_view inPlace, const SnippetWords& words,
+                const Xapian::Stem& stemmer)
+{
+    return lowersInPlace(spelled) ? isBold(inPlace, words, stemmer) : isBold(lowerCased(spelled), words, stemmer);
+}
+
+// Whether a word begins at text[at]: no letter or digit is just before it.
+bool beginsWord(std::string_view text, size_t at)
+{
+    if (at == 0)
+        return true;
+    size_t before = at - 1;
+    while (before > 0 && isContinuation(text[before]))
+        --before;
+    size_t length = 0;
+    return !isWordCharacter(characterAt(text, before, length)) || before + length != at;
+}
+
+size_t wordEnd(std::string_view text, size_t at)
+{
+    for (size_t length = 0; at < text.size() && isWordCharacter(characterAt(text, at, length));)
+        at += length;
+    return at;
+}
+
+// The start of the first word in bold, npos when none is. The text is lowered a piece at a time, since
+// the word is mostly near its start, and only places where one of the words' starts begins a word are
+// asked whether their word is one.
+size_t firstBoldWord(std::string_view text, const SnippetWords& words, const Xapian::Stem& stemmer)
+{
+    constexpr size_t kPiece = 4096;
+    size_t longest = 0;
+    for (const auto* list : {&words.stems, &words.prefixes})
+        for (const std::string& start : *list)
+            longest = std::max(longest, start.size());
+    if (longest == 0)
+        return std::string_view::npos;
+    std::string lowered, word;
+    const auto findFrom = [&](std::string_view start, size_t at) {
+        const size_t found = findBytes(std::string_view(lowered).substr(at), start);
+        return found == std::string_view::npos ? found : at + found;
+    };
+    const auto isBoldAt = [&](size_t at) {
+        if (!beginsWord(text, at))
+            return false;
+        const size_t end = wordEnd(text, at);
+        lowerSameLength(text, at, end, word);
+        return isBoldWord(text.substr(at, end - at), word, words, stemmer);
+    };
+    for (size_t from = 0; from < text.size(); from += kPiece) {
+        // Each piece overlaps the next by a word start's length, so that no place is missed at a seam.
+        lowerSameLength(text, from, std::min(text.size(), from + kPiece + longest), lowered);
+        size_t first = std::string_view::npos;
+        for (const auto* list : {&words.stems, &words.prefixes})
+            for (const std::string& start : *list)
+                for (size_t at = findFrom(start, 0); at < first; at = findFrom(start, at + 1))
+                    if (isBoldAt(from + at))
+                        first = at;
+        if (first != std::string_view::npos)
+            return from + first;
+    }
+    return std::string_view::npos;
 }
 
 // The words that lie wholly in text[from, to).
@@ -152,7 +195,7 @@ std::vector<Word> wordsIn(std::string_view text, size_t from, size_t to, const S
             continue;  // cut by the part's edge
         const std::string_view spelled = text.substr(word.from, word.to - word.from);
         const std::string_view inPlace = std::string_view(lowered).substr(word.from - from, spelled.size());
-        word.bold = lowersInPlace(spelled) ? isBold(inPlace, words, stemmer) : isBold(lowerCased(spelled), words, stemmer);
+        word.bold = isBoldWord(spelled, inPlace, words, stemmer);
         found.push_back(word);
     }
     return found;
@@ -163,7 +206,7 @@ std::vector<Word> wordsIn(std::string_view text, size_t from, size_t to, const S
 std::optional<std::string> snippetOf(std::string_view text, bool whole, const SnippetWords& words,
                                      const Xapian::Stem& stemmer, size_t size)
 {
-    const size_t candidate = firstCandidate(text, words);
+    const size_t candidate = firstBoldWord(text, words, stemmer);
     // Enough before the place for the lead, enough after it for the rest.
     size_t from = candidate == std::string_view::npos || candidate < size / 2 ? 0 : candidate - size / 2;
     if (!whole && (candidate == std::string_view::npos || from + 2 * size >= text.size()))

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-// A full-text query: words (all must occur), "a phrase", ИЛИ or OR between alternatives, -word for a word
-// that must not occur, word* for every word that begins so. Letter case does not matter, Russian word
-// forms match by their stem, and "ё" matches "е".
+// A full-text query: words (all must occur), "a phrase", ИЛИ or OR binding its two neighbours as
+// alternatives, -word for a word that no article found has, word* for every word that begins so. Letter
+// case does not matter, Russian word forms match by their stem, and "ё" matches "е" (QueryReader.h).
 
 inline constexpr size_t kMaxTextHits = 100;
 
@@ -21,7 +21,8 @@ struct TextHit {
 enum class QueryVerdict {
     run,       // the query was run
     empty,     // it holds no word to look for
-    refused,   // the parser could not make it out
+    unpairedQuote,    // refused: a quote has no pair
+    unpairedBracket,  // refused: a bracket has no pair
 };
 
 struct TextSearchResult {
@@ -30,9 +31,6 @@ struct TextSearchResult {
     bool foundExactly = true;  // false when found is an estimate: many articles match
     std::vector<TextHit> hits;  // the best maxHits of them, best first
 };
-
-// The query as the parser takes it: ИЛИ between words made OR, "ё" made "е".
-std::string parserQuery(std::string_view query);
 
 // Runs the query (UTF-8) on the index in indexFolder. A folder without an index finds nothing.
 TextSearchResult searchTextIndex(const std::string& indexFolder, std::string_view query,

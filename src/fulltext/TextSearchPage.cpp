@@ -18,8 +18,10 @@ std::string summaryLine(std::string_view query, const TextSearchResult& result)
     switch (result.verdict) {
     case QueryVerdict::empty:
         return line + "в запросе нет слов для поиска.</p>";
-    case QueryVerdict::refused:
-        return line + "запрос не понят: проверьте кавычки и скобки.</p>";
+    case QueryVerdict::unpairedQuote:
+        return line + "запрос не понят: у кавычки нет пары.</p>";
+    case QueryVerdict::unpairedBracket:
+        return line + "запрос не понят: у скобки нет пары.</p>";
     case QueryVerdict::run:
         break;
     }

@@ -5,6 +5,7 @@
 #include "fulltext/ArticleCharset.h"
 #include "fulltext/ByteSearch.h"
 #include "fulltext/HtmlText.h"
+#include "fulltext/QueryReader.h"
 #include "fulltext/SameLengthLower.h"
 #include "fulltext/Snippet.h"
 #include "fulltext/TextArchive.h"
@@ -25,6 +26,9 @@ std::string utf8Article(const std::string& body)
            "</body></html>";
 }
 
+const std::string kXhtmlDoctype = "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+                                  "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\r\n";
+
 const std::vector<TextRule> kTextRules = {
     {"stem_plural_finds_singular", plainArticle("Пришли письма читателей."), "письмо", true},
     {"stem_instrumental_finds_plural", plainArticle("Пришли письма читателей."), "письмами", true},
@@ -43,7 +47,7 @@ const std::vector<TextRule> kTextRules = {
     {"minus_word_present", plainArticle("Кошка и собака."), "кошка -собака", false},
     {"minus_word_absent", plainArticle("Кошка и мышь."), "кошка -собака", true},
     {"prefix", plainArticle("Клавиатуры для долгого письма."), "клавиат*", true},
-    {"prefix_longer_than_the_stem", plainArticle("Клавиатурами для долгого письма."), "клавиатуры*", true},
+    {"prefix_longer_than_the_stem_not_cut", plainArticle("Клавиатурами для долгого письма."), "клавиатуры*", false},
     {"prefix_not_matching", plainArticle("Клавиатуры для долгого письма."), "монит*", false},
     {"latin_and_numbers", plainArticle("Version 2026 of FooBar."), "foobar 2026", true},
     {"utf8_page", utf8Article("Привет из Самары"), "самары", true},
@@ -55,6 +59,42 @@ const std::vector<TextRule> kTextRules = {
     {"tag_names_not_found", plainArticle("<table><tr><td>ячейка</td></tr></table>"), "table", false},
     {"inline_tags_keep_a_word_whole", plainArticle("<b>Кла</b>виатура"), "клавиатура", true},
     {"title_from_list_page", plainArticle("Текст без этого слова."), "заголовок", true},
+    {"doctype_not_found", kXhtmlDoctype + plainArticle("Текст."), "doctype", false},
+    {"doctype_words_not_found", kXhtmlDoctype + plainArticle("Текст."), "transitional", false},
+    {"xml_declaration_not_found", "<?xml version=\"1.0\"?>" + plainArticle("Текст."), "version", false},
+    {"comment_not_found", plainArticle("Текст <!-- скрытое слово --> виден."), "скрытое", false},
+    {"cdata_not_found", plainArticle("Текст <![CDATA[ данные ]]> виден."), "данные", false},
+    {"text_after_declarations_found", kXhtmlDoctype + plainArticle("<![CDATA[x]]>Текст виден."), "виден", true},
+    {"other_inline_tags_keep_a_word_whole", plainArticle("<acronym>Кла</acronym>виа<code>ту</code>ра"), "клавиатура", true},
+    {"block_tags_split_words", plainArticle("<table><tr><td>один</td><td>два</td></tr></table>"), "два", true},
+    {"number_joined_by_semicolons", plainArticle("Красный (255;0;0)."), "255", true},
+    {"number_joined_by_commas", plainArticle("Точки 12,34,56."), "34", true},
+    {"number_joined_by_ampersand", plainArticle("Ключи 7&8."), "8", true},
+    {"numbers_joined_as_typed", plainArticle("Красный (255;0;0)."), "255;0;0", true},
+    {"minus_word_alone_absent", plainArticle("Кошка и мышь."), "-собака", true},
+    {"minus_word_alone_present", plainArticle("Кошка и собака."), "-собака", false},
+    {"minus_words_alone_one_present", plainArticle("Кошка и собака."), "-слон -собаки", false},
+    {"minus_doubled_is_one", plainArticle("Кошка и мышь."), "кошка --мышь", false},
+    {"prefix_on_words_not_stems", plainArticle("Работающий слой."), "работающ*", true},
+    {"prefix_not_cut_to_a_stem", plainArticle("Сложное слово."), "слой*", false},
+    {"prefix_with_yo", plainArticle("Зелёные ёлки."), "ёлк*", true},
+    {"prefix_of_words_that_are_their_stems", plainArticle("Стол FooBar 2026."), "сто* foob* 202*", true},
+    {"minus_prefix", plainArticle("Письмо и письмами."), "письмо -письма*", false},
+    {"minus_prefix_absent", plainArticle("Письмо."), "письмо -письма*", true},
+    {"plus_prefix", plainArticle("Клавиатуры для долгого письма."), "+клавиат*", true},
+    {"or_binds_its_neighbours", plainArticle("Функции."), "инструментов диалоговое ИЛИ функции", false},
+    {"or_between_neighbours_found", plainArticle("Функции инструментов."), "инструментов диалоговое ИЛИ функции", true},
+    {"minus_excludes_from_the_whole_query", plainArticle("Слой и gimp."), "слой ИЛИ канал -gimp", false},
+    {"or_with_a_minus_word_absent", plainArticle("Канал."), "слой ИЛИ канал -gimp", true},
+    {"or_in_brackets", plainArticle("Канал и кисть."), "(слой ИЛИ канал) кисть", true},
+    {"minus_group", plainArticle("Канал и кисть."), "кисть -(слой ИЛИ канал)", false},
+    {"not_excludes", plainArticle("Кошка и собака."), "кошка NOT собака", false},
+    {"dangling_or_after", plainArticle("Слой."), "слой ИЛИ", true},
+    {"dangling_or_before", plainArticle("Слой."), "ИЛИ слой", true},
+    {"dangling_and", plainArticle("Слой."), "слой AND", true},
+    {"doubled_or", plainArticle("Канал."), "слой OR OR канал", true},
+    {"lone_not_is_a_word", plainArticle("Not only."), "NOT", true},
+    {"lone_or_is_a_word", plainArticle("Или так."), "ИЛИ", true},
 };
 
 class TextRulesTest : public ::testing::TestWithParam<TextRule> {};
@@ -78,9 +118,9 @@ INSTANTIATE_TEST_SUITE_P(Rules, TextRulesTest, ::testing::ValuesIn(kTextRules),
 // a letter in two.
 TEST(SameLengthLower, ARangeIsLowerCasedAsInTheWholeText)
 {
-    const std::string text = "ЯБЛОКО и Груша, PEAR; ЁЖ Ѐ€ РЯДЫ ПЕРСИКОВ АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ Z";
-    // "Ё" and "Ѐ" keep their case: the index has made "Ё" "Е" already, and "Ѐ" is no Russian letter.
-    const std::string expected = "яблоко и груша, pear; Ёж Ѐ€ ряды персиков абвгдежзийклмнопрстуфхцчшщъыьэюя z";
+    const std::string text = "ЯБЛОКО и Груша, PEAR; ЁЖ ёлка Ѐ€ РЯДЫ ПЕРСИКОВ АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ Z";
+    // "Ё" and "ё" are matched as "е"; "Ѐ" is no Russian letter and keeps its case.
+    const std::string expected = "яблоко и груша, pear; еж елка Ѐ€ ряды персиков абвгдежзийклмнопрстуфхцчшщъыьэюя z";
     ASSERT_EQ(text.size(), expected.size());
     std::string out;
     for (size_t from = 0; from <= text.size(); from += 7)
@@ -188,6 +228,42 @@ TEST(TextResultPage, TheSnippetOfALongArticleShowsWhereTheWordIs)
     EXPECT_NE(search.result.hits[0].snippet.find("<b>ПИСЬМАМИ</b>"), std::string::npos) << search.result.hits[0].snippet;
 }
 
+// The snippet is placed on a whole word that matches, not on the stem's letters inside another word.
+TEST(TextResultPage, TheSnippetIsPlacedOnAWholeWordThatMatches)
+{
+    std::string filler;
+    for (int i = 0; i < 40; ++i)
+        filler += "Обычный текст без искомого. ";
+    TextArchive archive;
+    archive.addIssue(2, {{"a.htm", "Меню", plainArticle("Справка по меню. " + filler + "Пункт меню Правка открыт.")}});
+    archive.import(2, 2);
+    for (const char* query : {"правка", "правк*"}) {
+        const TextSearch search = archive.search(query);
+        ASSERT_EQ(search.result.hits.size(), 1u) << query;
+        EXPECT_NE(search.result.hits[0].snippet.find("<b>Правка</b>"), std::string::npos) << search.result.hits[0].snippet;
+    }
+}
+
+// Folding is for matching only: the snippet has the article's own letters.
+TEST(TextResultPage, TheSnippetKeepsTheArticlesYo)
+{
+    TextArchive archive;
+    archive.addIssue(2, {{"a.htm", "Вопрос", plainArticle("Он задаёт вопрос про ЁЛКИ.")}});
+    archive.import(2, 2);
+    const struct {
+        const char* query;
+        const char* snippet;
+    } cases[] = {
+        {"задает елки", "Он <b>задаёт</b> вопрос про <b>ЁЛКИ</b>."},
+        {"ёлк*", "Он задаёт вопрос про <b>ЁЛКИ</b>."},
+    };
+    for (const auto& c : cases) {
+        const TextSearch search = archive.search(c.query);
+        ASSERT_EQ(search.result.hits.size(), 1u) << c.query;
+        EXPECT_EQ(search.result.hits[0].snippet, c.snippet) << c.query;
+    }
+}
+
 TEST(TextResultPage, TheSnippetBoldsEveryFormOfTheQuerysWordsAndOnlyThem)
 {
     TextArchive archive;
@@ -201,6 +277,8 @@ TEST(TextResultPage, TheSnippetBoldsEveryFormOfTheQuerysWordsAndOnlyThem)
         {"клав*", "<b>Клавиатуры</b> и <b>КЛАВИШИ</b>, <b>клавесин</b>; письма &amp; Письмами. ЇЖАКИ."},
         // Letters beyond А to Я are lower-cased by the word's own rules.
         {"їжак*", "…и КЛАВИШИ, клавесин; письма &amp; Письмами. <b>ЇЖАКИ</b>."},
+        // A prefix is read on the words as written, not cut to a stem.
+        {"письмам*", "Клавиатуры и КЛАВИШИ, клавесин; письма &amp; <b>Письмами</b>. ЇЖАКИ."},
     };
     for (const auto& c : cases) {
         const TextSearch search = archive.search(c.query);
@@ -219,13 +297,53 @@ TEST(TextResultPage, SaysSoWhenNothingIsFoundOrTheQueryIsRefused)
     EXPECT_NE(readFile(archive.resultPage()).find(ansi("Ни в одной статье этого нет.")), std::string::npos);
     EXPECT_EQ(archive.search("  ").result.verdict, QueryVerdict::empty);
     EXPECT_NE(readFile(archive.resultPage()).find(ansi("в запросе нет слов для поиска")), std::string::npos);
+    EXPECT_EQ(archive.search("текст \"и").result.verdict, QueryVerdict::unpairedQuote);
+    EXPECT_NE(readFile(archive.resultPage()).find(ansi("запрос не понят: у кавычки нет пары.")), std::string::npos);
+    EXPECT_EQ(archive.search("(текст ИЛИ").result.verdict, QueryVerdict::unpairedBracket);
+    EXPECT_NE(readFile(archive.resultPage()).find(ansi("запрос не понят: у скобки нет пары.")), std::string::npos);
 }
 
-TEST(TextQueryForms, RussianOrOnlyAsAWordOutsideAPhrase)
+// The structure a query is read into, as the library describes it.
+TEST(TextQueryForms, ReadAsWebSearchEnginesDo)
 {
-    EXPECT_EQ(parserQuery("Кот ИЛИ ПЁС"), "кот OR пес");
-    EXPECT_EQ(parserQuery("\"кот ИЛИ пёс\" OR Мышь"), "\"кот или пес\" OR мышь");
-    EXPECT_EQ(parserQuery("ИЛИЯ ИЛИ -Слово Письма*"), "илия OR -слово письм*");
+    const struct {
+        const char* query;
+        const char* read;
+    } cases[] = {
+        {"Кот ИЛИ ПЁС", "Query((Zкот OR Zпес))"},
+        {"\"кот ИЛИ пёс\" OR Мышь", "Query(((Zкот PHRASE 3 Zил PHRASE 3 Zпес) OR Zмыш))"},
+        // An ИЛИ whose neighbour is excluded has nothing to bind.
+        {"ИЛИЯ ИЛИ -Слово Письма*", "Query(((Zил AND WILDCARD SYNONYM письма) AND_NOT Zслов))"},
+        {"a b ИЛИ c d", "Query((Za AND (Zb OR Zc) AND Zd))"},
+        {"a ИЛИ b ИЛИ c", "Query(((Za OR Zb) OR Zc))"},
+        {"a ИЛИ -b c", "Query(((Za AND Zc) AND_NOT Zb))"},
+        {"-a --b", "Query((<alldocuments> AND_NOT (Za OR Zb)))"},
+        {"+a* -b*", "Query((WILDCARD SYNONYM a AND_NOT WILDCARD SYNONYM b))"},
+        {"a (b -c)", "Query((Za AND (Zb AND_NOT Zc)))"},
+        {"OR a AND b NOT", "Query((Za AND Zb))"},
+        {"a OR OR b ИЛИ", "Query((Za OR Zb))"},
+        {"NOT", "Query(Znot)"},
+        {"e-mail 1,5", "Query(((Ze PHRASE 2 Zmail) AND (Z1 PHRASE 2 Z5)))"},
+    };
+    for (const auto& c : cases) {
+        const ReadQuery read = readQuery(c.query);
+        EXPECT_EQ(read.verdict, QueryVerdict::run) << c.query;
+        EXPECT_EQ(read.query.get_description(), c.read) << c.query;
+    }
+    for (const char* empty : {"", " - + ", "--", "()", "\"\"", "*"})
+        EXPECT_EQ(readQuery(empty).verdict, QueryVerdict::empty) << empty;
+    for (const char* quote : {"\"a", "a \"b\" \"", "(\"a)"})
+        EXPECT_EQ(readQuery(quote).verdict, QueryVerdict::unpairedQuote) << quote;
+    for (const char* bracket : {"(a", "a)", "((a) b", "\"(\" )"})
+        EXPECT_EQ(readQuery(bracket).verdict, QueryVerdict::unpairedBracket) << bracket;
+}
+
+// Only what the query looks for is in bold: a prefix as typed, not the words it excludes.
+TEST(TextQueryForms, TheWordsInBoldAreThoseLookedFor)
+{
+    const ReadQuery read = readQuery("Письмами -кошка \"старых книг\" работающ* -собак* ИЛИ -(слон мышь)");
+    EXPECT_EQ(read.words.stems, (std::vector<std::string>{"письм", "стар", "книг"}));
+    EXPECT_EQ(read.words.prefixes, (std::vector<std::string>{"работающ"}));
 }
 
 TEST(HtmlTextRules, DropsHiddenTextAndDecodesEntities)
@@ -235,6 +353,9 @@ TEST(HtmlTextRules, DropsHiddenTextAndDecodesEntities)
     EXPECT_EQ(htmlToText("<b>wo</b>rd &amp; &lt;tag&gt; &unknown; &#65;"), "word & <tag> &unknown; A");
     EXPECT_EQ(htmlToText("a <!-- hidden --> b < c"), "a b < c");
     EXPECT_EQ(htmlToText("unclosed <style>rest"), "unclosed");
+    EXPECT_EQ(htmlToText("<!DOCTYPE html><?xml version=\"1.0\"?><p>a<![CDATA[x]]>b</p>"), "ab");
+    EXPECT_EQ(htmlToText("GIMP</acronym>'s <q>x</q>y<td>z"), "GIMP's xy z");
+    EXPECT_EQ(htmlToText("a<br>b<img src=x>c<li>d"), "a b c d");
 }
 
 }  // namespace
