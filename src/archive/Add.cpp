@@ -67,7 +67,8 @@ void TForm2::indexNewArticles(const std::string& listPage)
                         [](uint64_t done, uint64_t total) {
                             Form5->ProgressBar1->setPosition(total ? static_cast<int>(done * 100 / total) : 100);
                         });
-    } catch (const Error&) {
+    } catch (const std::exception&) {
+        // The import has succeeded all the same; the window goes back to its state after an import.
     }
 }
 

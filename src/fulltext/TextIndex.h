@@ -17,6 +17,7 @@ struct IndexReport {
     size_t skipped = 0;    // linked files that were missing or could not be read
     bool rebuilt = false;  // the index was damaged and has been made anew
     bool busy = false;     // another program was writing it; what it held was used as it was
+    std::string failure;   // why it could not be brought in step (the platform's text); empty when it was
 };
 
 // How far an update has got: bytes of the list page read, of all.
@@ -25,10 +26,20 @@ using IndexProgress = std::function<void(uint64_t done, uint64_t total)>;
 // Brings the index in step with the list page: the articles of the lines after those it has taken are
 // added. A list page that is no longer the one the index was made from (cleared, replaced) is taken anew
 // from its start. Articles are committed in batches, each with the place in the list page it reaches, so
-// a killed update leaves the last batch usable and the next update goes on from there. A damaged index is
-// made anew. The list page's failures raise the platform's errors.
+// a killed update leaves the last batch usable and the next update goes on from there. A damaged index (a
+// part that cannot be opened or read) is made anew. Every failure raises the platform's error: the list
+// page's, and the index's own (a folder that cannot hold it, a full disk).
 IndexReport updateTextIndex(const std::string& listPagePath, const std::string& indexFolder,
                             const ListPageFormat& format, const IndexProgress& progress = {});
+
+// The same in a place indexPlace found.
+struct IndexPlace;
+IndexReport updateIndexAt(const std::string& listPagePath, const IndexPlace& place, const ListPageFormat& format,
+                          const IndexProgress& progress = {});
+
+// Makes the index in that place anew, when a query found it damaged.
+IndexReport rebuildIndexAt(const std::string& listPagePath, const IndexPlace& place, const ListPageFormat& format,
+                           const IndexProgress& progress = {});
 
 // Empties the index, after the list page has been cleared. False when it cannot be had now (another
 // program writes it, say): the next update finds the page changed and takes it anew all the same.

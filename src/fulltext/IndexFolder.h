@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+#include <sys/types.h>
+
+// Where an archive's index is kept. Anyone who may write the archive folder could put an index of their own
+// there, or links in it to other files, so the index is used only when it is the user's own: its folder, its
+// parts and their files belong to the user, no one else may write them, and no symbolic link lies inside.
+
+struct IndexPlace {
+    std::string folder;  // 8-bit path
+    // The permissions of the index's files: the list page's own at most, and the user's alone where the
+    // archive folder is shared.
+    mode_t fileMode = 0600;
+    bool setAside = false;  // what lay there was not the user's own and has been removed
+};
+
+// The index folder to use for the archive's indexFolder: that one, made when it is missing, when it is the
+// user's own; what lies inside that is not is removed, and the permissions are brought down to the
+// place's. When that folder is another's, no folder, or cannot be made (a read-only archive), a folder of
+// the user's own cache folder is used instead. The platform's error when neither can be had.
+IndexPlace indexPlace(const std::string& indexFolder, const std::string& listPagePath);
+
+// Brings the permissions of a part's files down to fileMode, after the library has written them.
+void limitFileModes(const std::string& partFolder, mode_t fileMode);
+
+// Makes a part's folder, when it is missing, with the permissions that fileMode gives a folder.
+void makePartFolder(const std::string& partFolder, mode_t fileMode);
