@@ -7,7 +7,6 @@
 #include "platform/BusyInput.h"
 #include "fulltext/TextIndex.h"
 #include "platform/ComCtrls.h"
-#include "platform/files/Error.h"
 #include "platform/files/SysUtils.h"
 #include "search/TextSearchFormat.h"
 
