@@ -89,6 +89,10 @@ bool partIsOwn(int partFd, mode_t fileMode)
 bool removeStrangers(int indexFd, const std::string& folder, mode_t fileMode, bool& removed)
 {
     return eachEntry(indexFd, [&](const char* name) {
+        struct stat info {};
+        if (std::string_view(name) == kIndexLockFileName && ::fstatat(indexFd, name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && ownedByUser(info) && info.st_nlink == 1)
+            return true;
         if (isPartName(name)) {
             const int part = openOwnFolder(indexFd, name, folderModeOf(fileMode));
             const bool own = part >= 0 && partIsOwn(part, fileMode);
@@ -127,6 +131,21 @@ bool ownIndexFolder(const std::string& name, mode_t fileMode, bool& setAside)
     return own;
 }
 
+// Whether the folder's file system keeps the record locks the library takes: a network mount without its
+// lock service refuses them, and the index is then kept in the user's cache folder.
+bool keepsLocks(const std::string& folder)
+{
+    const int fd = ::open((folder + "/" + kIndexLockFileName).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    const bool kept = ::fcntl(fd, F_OFD_GETLK, &probe) == 0 || !locksUnsupported(errno);
+    ::close(fd);
+    return kept;
+}
+
 // A folder of the user's cache folder for the archive's index, named by where that index would lie.
 std::string cacheIndexFolder(const std::string& name)
 {
@@ -158,7 +177,7 @@ IndexPlace indexPlace(const std::string& indexFolder, const std::string& listPag
     const std::string name = fileSystemName(indexFolder);
     IndexPlace place;
     place.fileMode = fileModeFor(name, listPagePath);
-    if (ownIndexFolder(name, place.fileMode, place.setAside)) {
+    if (ownIndexFolder(name, place.fileMode, place.setAside) && keepsLocks(name)) {
         place.folder = indexFolder;
         return place;
     }
@@ -183,4 +202,24 @@ void limitFileModes(const std::string& partFolder, mode_t fileMode)
 void makePartFolder(const std::string& partFolder, mode_t fileMode)
 {
     ::mkdir(fileSystemName(partFolder).c_str(), folderModeOf(fileMode));
+}
+
+IndexLock::IndexLock(const std::string& indexFolder, Kind kind)
+    : fd_(::open((fileSystemName(indexFolder) + "/" + kIndexLockFileName).c_str(),
+                 O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600))
+{
+    if (fd_ < 0 || !lockFile(fd_, kind == Kind::shared ? LOCK_SH : LOCK_EX)) {
+        const int failure = errno;
+        if (fd_ >= 0)
+            ::close(fd_);
+        throw Error(ioErrorText(failure));
+    }
+}
+
+IndexLock::~IndexLock() { ::close(fd_); }
+
+void IndexLock::makeExclusive()
+{
+    if (!lockFile(fd_, LOCK_EX))
+        throw Error(ioErrorText(errno));
 }

@@ -25,3 +25,24 @@ void limitFileModes(const std::string& partFolder, mode_t fileMode);
 
 // Makes a part's folder, when it is missing, with the permissions that fileMode gives a folder.
 void makePartFolder(const std::string& partFolder, mode_t fileMode);
+
+// The index's own lock, a file in its folder that only the user may open: an update or a clear holds it
+// alone, a query shared, so that a query never reads an index being made or emptied and waits for it
+// instead. Where the file system keeps no locks it counts as held: one writer, as for the list page.
+class IndexLock {
+public:
+    enum class Kind { shared, exclusive };
+    // The platform's error when the lock's file cannot be had.
+    IndexLock(const std::string& indexFolder, Kind kind);
+    ~IndexLock();
+    IndexLock(const IndexLock&) = delete;
+    IndexLock& operator=(const IndexLock&) = delete;
+
+    // From shared to alone, waiting for the other queries.
+    void makeExclusive();
+
+private:
+    int fd_;
+};
+
+inline constexpr const char* kIndexLockFileName = "lock";

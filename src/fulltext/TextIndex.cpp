@@ -370,7 +370,9 @@ bool partsHoldPage(const IndexParts& parts, const std::string& listPagePath)
 IndexReport updateTextIndex(const std::string& listPagePath, const std::string& indexFolder,
                             const ListPageFormat& format, const IndexProgress& progress)
 {
-    return updateIndexAt(listPagePath, indexPlace(indexFolder, listPagePath), format, progress);
+    const IndexPlace place = indexPlace(indexFolder, listPagePath);
+    const IndexLock alone(place.folder, IndexLock::Kind::exclusive);
+    return updateIndexAt(listPagePath, place, format, progress);
 }
 
 IndexReport updateIndexAt(const std::string& listPagePath, const IndexPlace& place, const ListPageFormat& format,
@@ -421,6 +423,7 @@ bool emptyTextIndex(const std::string& indexFolder)
         return true;  // no index of the user's own lies anywhere
     }
     try {
+        const IndexLock alone(place.folder, IndexLock::Kind::exclusive);
         for (unsigned shard = 0; shard < kIndexShards; ++shard) {
             const std::string folder = shardFolder(place.folder, shard);
             makePartFolder(folder, place.fileMode);
@@ -436,6 +439,8 @@ bool emptyTextIndex(const std::string& indexFolder)
     } catch (const Xapian::Error&) {
         discardParts(place.folder);
         return true;
+    } catch (const Error&) {
+        return false;
     }
 }
 

@@ -83,12 +83,13 @@ namespace {
 // once more.
 TextSearchResult queryIndex(const std::string& listPagePath, const IndexPlace& place, const ListPageFormat& format,
                             std::string_view query, const IndexProgress& progress, std::optional<IndexParts>& parts,
-                            IndexReport& report)
+                            IndexLock& lock, IndexReport& report)
 {
     try {
         return parts ? searchTextIndex(*parts, query) : searchTextIndex(place.folder, query);
     } catch (const Xapian::Error&) {
         parts.reset();
+        lock.makeExclusive();
         report = rebuildIndexAt(listPagePath, place, format, progress);
         return searchTextIndex(place.folder, query);
     }
@@ -101,20 +102,24 @@ TextSearch searchArticles(const std::string& listPagePath, const std::string& in
 {
     TextSearch search;
     std::optional<IndexPlace> place;
+    std::optional<IndexLock> lock;
     std::optional<IndexParts> parts;
     try {
         place = indexPlace(indexFolder, listPagePath);
+        lock.emplace(place->folder, IndexLock::Kind::shared);
         parts = partsHoldingPage(listPagePath, place->folder);
-        if (!parts)
+        if (!parts) {
+            lock->makeExclusive();
             search.index = updateIndexAt(listPagePath, *place, format, progress);
+        }
     } catch (const Error& e) {
         // What the index holds may still answer; the page says it is not all.
         search.index.failure = e.what();
     }
     try {
-        if (place)
-            search.result = queryIndex(listPagePath, *place, format, query, progress, parts, search.index);
-        search.answered = place.has_value();
+        if (lock)
+            search.result = queryIndex(listPagePath, *place, format, query, progress, parts, *lock, search.index);
+        search.answered = lock.has_value();
     } catch (const Xapian::Error& e) {
         search.index.failure = platformErrorOf(e).what();
     } catch (const Error& e) {

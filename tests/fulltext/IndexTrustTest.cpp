@@ -330,4 +330,67 @@ INSTANTIATE_TEST_SUITE_P(
                    "волна"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(IndexTrust, AQueryMeetingAnIndexBeingMadeWaitsForIt)
+{
+    TextArchive archive;
+    archive.addIssue(1, numbered(1200, "ветер"));
+    archive.import(1, 1);
+    int madeFirstBatch[2];
+    ASSERT_EQ(::pipe(madeFirstBatch), 0);
+    const pid_t maker = fork();
+    ASSERT_GE(maker, 0);
+    if (maker == 0) {
+        ::close(madeFirstBatch[0]);
+        bool told = false;
+        updateTextIndex(archive.listPage(), archive.indexFolder(), archiveListPageFormat(), [&](uint64_t done, uint64_t) {
+            if (!told && done > 0 && ::write(madeFirstBatch[1], "x", 1) == 1)
+                told = true;
+        });
+        ::_exit(0);
+    }
+    ::close(madeFirstBatch[1]);
+    char started = 0;
+    ASSERT_EQ(::read(madeFirstBatch[0], &started, 1), 1) << "the maker ended before it began";
+    ::close(madeFirstBatch[0]);
+    const TextSearch search = archive.search("ветер");
+    int status = 0;
+    ASSERT_EQ(waitpid(maker, &status, 0), maker);
+    EXPECT_EQ(search.result.found, 1200u);
+    EXPECT_FALSE(search.index.busy);
+}
+
+// The query tool, with record locks refused in the archive folder as on a mount without its lock service.
+std::string queryWithoutLocks(const TextArchive& archive, const std::string& cache, const std::string& query)
+{
+    int out[2];
+    if (::pipe(out) != 0)
+        return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::setenv("LD_PRELOAD", PELORA_NO_LOCKS_LIBRARY, 1);
+        ::setenv("PELORA_NO_LOCKS_UNDER", archive.root().c_str(), 1);
+        ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+        ::execl(PELORA_TEXT_QUERY_TOOL, PELORA_TEXT_QUERY_TOOL, archive.root().c_str(), query.c_str(), nullptr);
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    std::string printed;
+    char block[4096];
+    for (ssize_t got; (got = ::read(out[0], block, sizeof block)) > 0;)
+        printed.append(block, static_cast<size_t>(got));
+    ::close(out[0]);
+    waitpid(child, nullptr, 0);
+    return printed.substr(0, printed.find('\n'));
+}
+
+TEST_F(IndexTrust, WhereLocksAreRefusedTheIndexIsMadeAllTheSame)
+{
+    TextArchive archive;
+    archive.addIssue(1, numbered(3, "буря"));
+    archive.import(1, 1);
+    EXPECT_EQ(queryWithoutLocks(archive, cache_.path(), "буря"), "3");
+    EXPECT_EQ(queryWithoutLocks(archive, cache_.path(), "буря"), "3");
+}
+
 }  // namespace
