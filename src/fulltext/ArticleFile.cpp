@@ -1,7 +1,10 @@
 #include "fulltext/ArticleFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
@@ -15,11 +18,17 @@ bool readArticleFile(const std::string& path, std::string& bytes)
     } catch (const Error&) {
         return false;
     }
+    // Read as far as the file's size when it was opened, so that a file that never ends (one of /proc,
+    // or one being written) takes no longer than its size.
+    struct stat status {};
+    const size_t limit =
+        ::fstat(fd, &status) == 0 ? std::min<size_t>(kMaxArticleBytes, static_cast<size_t>(status.st_size)) : 0;
     bool good = true;
-    while (bytes.size() < kMaxArticleBytes) {
+    while (bytes.size() < limit) {
         const size_t had = bytes.size();
-        bytes.resize(had + kTextBlockSize);
-        const ssize_t got = ::read(fd, bytes.data() + had, kTextBlockSize);
+        const size_t wanted = std::min(kTextBlockSize, limit - had);
+        bytes.resize(had + wanted);
+        const ssize_t got = ::read(fd, bytes.data() + had, wanted);
         bytes.resize(had + (got > 0 ? static_cast<size_t>(got) : 0));
         if (got <= 0) {
             good = got == 0;
@@ -27,7 +36,5 @@ bool readArticleFile(const std::string& path, std::string& bytes)
         }
     }
     ::close(fd);
-    if (bytes.size() > kMaxArticleBytes)
-        bytes.resize(kMaxArticleBytes);
     return good;
 }

@@ -271,6 +271,25 @@ void discardParts(const std::string& indexFolder)
     }
 }
 
+// A part whose making was cut short (killed before the library named its version file) holds no table with
+// anything in it: it is made anew as a missing part is, without a word of damage.
+void forgetUnmadePart(const std::string& partFolder)
+{
+    namespace fs = std::filesystem;
+    const fs::path part = fileSystemName(partFolder);
+    std::error_code failed;
+    if (fs::exists(part / "iamglass", failed) || failed)
+        return;
+    for (const fs::directory_entry& entry : fs::directory_iterator(part, failed)) {
+        const std::string name = entry.path().filename().string();
+        if ((name.ends_with(".glass") || name == kRecordsFileName || name == kPlacesFileName) &&
+            entry.file_size(failed) > 0)
+            return;
+    }
+    if (!failed)
+        fs::remove_all(part, failed);
+}
+
 // Opens the parts for writing, made anew when they are damaged; a part that is missing is made empty and
 // takes its articles from the page's start. No article is ever taken out of a part, so a part keeps no
 // list of each article's terms.
@@ -278,6 +297,7 @@ std::vector<std::unique_ptr<IndexShard>> openShards(const IndexPlace& place, int
 {
     const auto openShard = [&](unsigned shard, int flags) {
         const std::string folder = shardFolder(place.folder, shard);
+        forgetUnmadePart(folder);
         makePartFolder(folder, place.fileMode);
         return std::make_unique<IndexShard>(Xapian::WritableDatabase(folder, flags | Xapian::DB_NO_TERMLIST), folder,
                                             shard, place.fileMode);

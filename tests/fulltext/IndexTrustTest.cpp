@@ -9,10 +9,12 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "archive/ClearList.h"
 #include "common/ScopedEnvironment.h"
 #include "fulltext/ArticleRecords.h"
 #include "fulltext/IndexShard.h"
@@ -391,6 +393,76 @@ TEST_F(IndexTrust, WhereLocksAreRefusedTheIndexIsMadeAllTheSame)
     archive.import(1, 1);
     EXPECT_EQ(queryWithoutLocks(archive, cache_.path(), "буря"), "3");
     EXPECT_EQ(queryWithoutLocks(archive, cache_.path(), "буря"), "3");
+}
+
+TEST_F(IndexTrust, AClearRemovesOnlyTheUsersOwnFilesNeverThroughALink)
+{
+    TextArchive archive;
+    archive.addIssue(1, numbered(3, "лес"));
+    archive.import(1, 1);
+    ASSERT_EQ(archive.search("лес").result.found, 3u);
+    TempFolder other;  // another user's folder, that a link in the index leads to
+    const std::map<std::string, std::string> theirs = {{"records", "их записи"}, {"places", "их места"}, {"iamglass", "x"}};
+    for (const auto& [name, bytes] : theirs)
+        writeFile(other.file(name), bytes);
+    if (geteuid() == 0) {
+        for (const std::string& file : filesBelow(other.path()))
+            ASSERT_EQ(::chown(file.c_str(), kNobody, kNobody), 0);
+    }
+    std::filesystem::remove_all(partFolder(archive, 1));
+    ASSERT_EQ(::symlink(other.path().c_str(), partFolder(archive, 1).c_str()), 0);
+    writeEmptyListPage(archive.listPage());
+    EXPECT_TRUE(emptyTextIndex(archive.indexFolder()));
+    for (const auto& [name, bytes] : theirs)
+        EXPECT_EQ(readFile(other.file(name)), bytes) << name;
+    EXPECT_EQ(filesBelow(other.path()).size(), theirs.size() + 1) << "nothing added there either";
+    EXPECT_EQ(archive.search("лес").result.found, 0u);
+}
+
+// /proc/kmsg waits for the kernel's next message once it is read to its end; a FIFO for a writer; /dev/zero
+// never ends. The search runs in a child that a few seconds end.
+TEST_F(IndexTrust, SpecialFilesLinkedAsArticlesNeverHoldTheIndexUp)
+{
+    TextArchive archive;
+    archive.addIssue(1, {{"a.htm", "Статья", plainArticle("Обычный текст.")}, {"k.htm", "Ядро", ""}, {"f.htm", "Канал", ""},
+                         {"z.htm", "Нули", ""}});
+    const std::string pub = archive.root() + "/pelora1/pub/";
+    ASSERT_EQ(::symlink("/proc/kmsg", (pub + "k.htm").c_str()), 0);
+    ASSERT_EQ(::mkfifo((pub + "f.htm").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (pub + "z.htm").c_str()), 0);
+    archive.import(1, 1);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(20);
+        const TextSearch search =
+            searchArticles(archive.listPage(), archive.indexFolder(), archiveListPageFormat(), "текст");
+        ::_exit(search.result.found == 1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << (WIFSIGNALED(status) ? "held up until killed" : "a wrong count");
+}
+
+// Killed while the library made a part: its lock, an empty table and the version file not yet named.
+TEST_F(IndexTrust, AnIndexKilledWhileItWasMadeIsMadeAnewUntold)
+{
+    TextArchive archive;
+    archive.addIssue(1, numbered(3, "поле"));
+    archive.import(1, 1);
+    ASSERT_EQ(archive.search("поле").result.found, 3u);
+    const std::string version = readFile(partFolder(archive, 0) + "/iamglass");
+    eachPart(archive, [&](const std::string& part) {
+        std::filesystem::remove_all(part);
+        std::filesystem::create_directory(part);
+        writeFile(part + "/flintlock", "");
+        writeFile(part + "/postlist.glass", "");
+        writeFile(part + "/v.tmp", version);
+    });
+    const TextSearch search = archive.search("поле");
+    EXPECT_FALSE(search.index.rebuilt);
+    EXPECT_EQ(search.result.found, 3u);
 }
 
 }  // namespace
