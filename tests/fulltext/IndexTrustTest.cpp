@@ -56,6 +56,22 @@ std::vector<TextArchive::Article> numbered(int count, const std::string& word)
     return made;
 }
 
+// Articles of many words each, so that the index's tables take many blocks.
+std::vector<TextArchive::Article> wordy(int count, const std::string& word)
+{
+    std::vector<TextArchive::Article> made = numbered(count, word);
+    uint32_t seed = 1;
+    for (TextArchive::Article& article : made) {
+        std::string words;
+        for (int i = 0; i < 150; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            words += " w" + std::to_string(seed >> 17) + static_cast<char>('a' + seed % 8);
+        }
+        article.html = plainArticle("Текст про " + word + words + ".");
+    }
+    return made;
+}
+
 // Every hit shows its own article: "Статья N" links aN.htm.
 void expectHitsTheirOwn(const TextSearch& search)
 {
@@ -265,18 +281,18 @@ class DamageOfAnyKind : public IndexTrust, public ::testing::WithParamInterface<
 TEST_P(DamageOfAnyKind, IsMadeAnewAndToldOnce)
 {
     TextArchive archive;
-    archive.addIssue(2, numbered(40, "волна"));
+    archive.addIssue(2, wordy(400, "волна"));
     archive.import(2, 2);
-    ASSERT_EQ(archive.search(GetParam().query).result.found, 40u);
+    ASSERT_EQ(archive.search(GetParam().query).result.found, 400u);
     GetParam().damage(archive);
     const TextSearch repaired = archive.search(GetParam().query);
     EXPECT_TRUE(repaired.answered) << repaired.index.failure;
     EXPECT_TRUE(repaired.index.rebuilt);
-    EXPECT_EQ(repaired.result.found, 40u);
+    EXPECT_EQ(repaired.result.found, 400u);
     expectHitsTheirOwn(repaired);
     const TextSearch next = archive.search(GetParam().query);
     EXPECT_FALSE(next.index.rebuilt);
-    EXPECT_EQ(next.result.found, 40u);
+    EXPECT_EQ(next.result.found, 400u);
 }
 
 void eachPart(const TextArchive& archive, const std::function<void(const std::string&)>& damage)
