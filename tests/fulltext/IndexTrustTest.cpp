@@ -387,6 +387,9 @@ std::string queryWithoutLocks(const TextArchive& archive, const std::string& cac
     if (child == 0) {
         ::dup2(out[1], STDOUT_FILENO);
         ::setenv("LD_PRELOAD", PELORA_NO_LOCKS_LIBRARY, 1);
+        // A sanitizer build's runtime would otherwise ask to be loaded first.
+        const char* sanitizer = std::getenv("ASAN_OPTIONS");
+        ::setenv("ASAN_OPTIONS", (std::string(sanitizer ? sanitizer : "") + ":verify_asan_link_order=0").c_str(), 1);
         ::setenv("PELORA_NO_LOCKS_UNDER", archive.root().c_str(), 1);
         ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
         ::execl(PELORA_TEXT_QUERY_TOOL, PELORA_TEXT_QUERY_TOOL, archive.root().c_str(), query.c_str(), nullptr);
