@@ -1,6 +1,6 @@
 // The list page's links: a reading stopped where no link runs on and started again finds the same links,
 // and an article's address is a normal absolute path in its issue's folder that the import's encoding
-// brings back unchanged. The input is an address line, then list page lines.
+// brings back unchanged, from any folder. The input is an address line, then list page lines.
 #include "FuzzInput.h"
 #include "archive/IssueImport.h"
 #include "fulltext/ArticleAddress.h"
@@ -23,14 +23,14 @@ bool sameLinks(const std::vector<ArticleLink>& a, const std::vector<ArticleLink>
 void checkAddress(std::string_view href, int32_t issue)
 {
     const std::string folder = issuePubFolder("", issue);
-    const std::string path = articlePathOfLink(href, folder);
+    const std::string path = articlePathOfLink(href, folder, "/list/");
     if (path.empty())
         return;
     if (path.front() != '/' || path.find('\0') != std::string::npos || path.find("//") != std::string::npos ||
         path.find("/./") != std::string::npos || path.find("/../") != std::string::npos || path.ends_with("/..") ||
         path.ends_with("/.") || path.find(folder + "/") == std::string::npos)
         reportMismatch("a normal path in the issue's folder", folder, path);
-    const std::string again = articlePathOfLink(percentEncodedPath(path), folder);
+    const std::string again = articlePathOfLink(percentEncodedPath(path), folder, "/elsewhere/");
     if (again != path)
         reportMismatch("the import's address of the path names it", path, again);
 }

@@ -1,6 +1,11 @@
 #include "fulltext/ArticleAddress.h"
 
+#include <unistd.h>
+
 #include <vector>
+
+#include "platform/files/Error.h"
+#include "platform/files/FileAccess.h"
 
 namespace {
 
@@ -13,7 +18,7 @@ int hexValue(char c)
     return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
 }
 
-// %XX decoded; false for a NUL byte, which no file name holds.
+// %XX decoded onto out; false for a NUL byte, which no file name holds.
 bool decoded(std::string_view text, std::string& out)
 {
     for (size_t at = 0; at < text.size(); ++at) {
@@ -29,11 +34,15 @@ bool decoded(std::string_view text, std::string& out)
 
 }  // namespace
 
-std::string articlePathOfLink(std::string_view href, std::string_view issueFolder)
+std::string articlePathOfLink(std::string_view href, std::string_view issueFolder, std::string_view listFolder)
 {
     href = href.substr(0, href.find_first_of("#?"));
     std::string path;
-    if (href.empty() || href.front() != '/' || !decoded(href, path))
+    if (href.empty() || (href.front() != '/' && (listFolder.empty() || listFolder.front() != '/')))
+        return {};
+    if (href.front() != '/')
+        path = listFolder;
+    if (!decoded(href, path))
         return {};
     // The folders as the system takes them, so that ".." cannot lead out of the issue's folder unseen.
     std::vector<std::string_view> names;
@@ -59,4 +68,19 @@ std::string articlePathOfLink(std::string_view href, std::string_view issueFolde
         if (at + folder.size() < normal.size())
             return normal;
     return {};
+}
+
+std::string absoluteFolderOf(const std::string& path)
+{
+    std::string folder = folderPrefixOf(path);
+    if (!folder.empty() && folder.front() == '/')
+        return folder;
+    char current[4096];
+    if (!::getcwd(current, sizeof current))
+        return {};
+    try {
+        return pathFromFileSystemName(current) + "/" + folder;
+    } catch (const Error&) {
+        return {};
+    }
 }

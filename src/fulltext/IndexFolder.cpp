@@ -72,13 +72,14 @@ bool eachEntry(int dirFd, Visit visit)
 }
 
 // Whether every file of a part is a regular file of the user's own, linked once; their permissions are
-// brought down to fileMode.
+// brought down to fileMode. A file gone meanwhile (another of the user's updates renamed it) is no stranger.
 bool partIsOwn(int partFd, mode_t fileMode)
 {
     return eachEntry(partFd, [&](const char* name) {
         struct stat info {};
-        if (::fstatat(partFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) || !ownedByUser(info) ||
-            info.st_nlink != 1)
+        if (::fstatat(partFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno == ENOENT;
+        if (!S_ISREG(info.st_mode) || !ownedByUser(info) || info.st_nlink != 1)
             return false;
         return (info.st_mode & ~fileMode & 07777) == 0 || ::fchmodat(partFd, name, info.st_mode & fileMode & 07777, 0) == 0;
     });
@@ -90,8 +91,10 @@ bool removeStrangers(int indexFd, const std::string& folder, mode_t fileMode, bo
 {
     return eachEntry(indexFd, [&](const char* name) {
         struct stat info {};
-        if (std::string_view(name) == kIndexLockFileName && ::fstatat(indexFd, name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(info.st_mode) && ownedByUser(info) && info.st_nlink == 1)
+        if (::fstatat(indexFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno == ENOENT;
+        if (std::string_view(name) == kIndexLockFileName && S_ISREG(info.st_mode) && ownedByUser(info) &&
+            info.st_nlink == 1)
             return true;
         if (isPartName(name)) {
             const int part = openOwnFolder(indexFd, name, folderModeOf(fileMode));

@@ -100,7 +100,7 @@ public:
     IndexUpdate(std::vector<std::unique_ptr<IndexShard>>& shards, const std::string& indexFolder,
                 const std::string& listPagePath, const ListPageFormat& format, const IndexProgress& progress)
         : shards_(shards), indexFolder_(indexFolder), listPagePath_(listPagePath),
-          format_(format), progress_(progress)
+          listFolder_(absoluteFolderOf(listPagePath)), format_(format), progress_(progress)
     {
     }
 
@@ -115,6 +115,7 @@ private:
     std::vector<std::unique_ptr<IndexShard>>& shards_;
     const std::string& indexFolder_;
     const std::string& listPagePath_;
+    std::string listFolder_;
     const ListPageFormat& format_;
     const IndexProgress& progress_;
     size_t batch_ = 0;
@@ -211,7 +212,7 @@ void IndexUpdate::indexArticle(const ArticleLink& link, uint64_t lineStart, size
     IndexShard& shard = *shards_[shardOf(lineStart, linkInLine)];
     if (lineStart < shard.openedAt().offset)
         return;  // that part has it from an earlier update
-    std::string path = articlePathOfLink(link.href, format_.articleFolder(link.issue));
+    std::string path = articlePathOfLink(link.href, format_.articleFolder(link.issue), listFolder_);
     if (path.empty())
         return;  // not an article of the archive: an address on the web, or a link a title line holds
     // Links from discs of a system that ignores letter case name files in any case; the file's own name

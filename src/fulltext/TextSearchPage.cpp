@@ -33,10 +33,10 @@ std::string summaryLine(std::string_view query, const TextSearchResult& result)
 
 // Only an article of the archive is linked, by the address the import writes for it: whatever else the
 // index holds (an index made by someone else, say) never becomes a link.
-std::string linkLine(const TextHit& hit, const ListPageFormat& format)
+std::string linkLine(const TextHit& hit, const ListPageFormat& format, const std::string& listFolder)
 {
     const std::string title = utf8ToCp1251Html(hit.title.empty() ? std::string("(без названия)") : escapedHtml(hit.title));
-    const std::string path = articlePathOfLink(hit.href, format.articleFolder(hit.issue));
+    const std::string path = articlePathOfLink(hit.href, format.articleFolder(hit.issue), listFolder);
     if (path.empty())
         return title + "<br>";
     return "<a href=\"" + format.linkAddress(path) + "\">" + title + "</a><br>";
@@ -151,10 +151,12 @@ void writeTextSearchPage(const std::string& path, const ListPageFormat& format, 
         line(utf8ToCp1251Html("<p>Указатель текстов был повреждён и построен заново.</p>"));
     if (search.result.verdict == QueryVerdict::run && search.result.hits.empty())
         line(utf8ToCp1251Html("<p>Ни в одной статье этого нет.</p>"));
+    // The result page lies beside the list page.
+    const std::string listFolder = absoluteFolderOf(path);
     for (const TextHit& hit : search.result.hits) {
         line(format.resultHeading(hit.issue));
         line("<br>");
-        line(linkLine(hit, format));
+        line(linkLine(hit, format, listFolder));
         line(utf8ToCp1251Html(hit.snippet) + "<br>");
         line("<br>");
     }

@@ -15,11 +15,13 @@
 #include <unistd.h>
 
 #include "archive/ClearList.h"
+#include "archive/IssueImport.h"
 #include "common/ScopedEnvironment.h"
 #include "fulltext/ArticleRecords.h"
 #include "fulltext/IndexShard.h"
 #include "fulltext/TextArchive.h"
 #include "platform/files/Error.h"
+#include "platform/files/Strings.h"
 #include "search/TextSearchFormat.h"
 
 namespace {
@@ -157,7 +159,21 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"javascript:alert(1)", ""}, LinkCase{"file:///etc/shadow", ""},
                       LinkCase{"/etc/shadow", ""}, LinkCase{"/r/pelora3/pub/../../../etc/shadow", ""},
                       LinkCase{"/r/pelora4/pub/a.htm", ""}, LinkCase{"/r/pelora3/pub/", ""},
-                      LinkCase{"pelora3/pub/a.htm", ""}, LinkCase{"/r/pelora3/pub/a%00.htm", ""}));
+                      LinkCase{"/r/pelora3/pub/a%00.htm", ""}, LinkCase{"../pub/a.htm", ""},
+                      LinkCase{"pelora3/pub/../../../etc/shadow", ""}));
+
+// An import from a relative root writes relative links: they name the files beside the list page.
+TEST(ResultLinkOfARelativeRoot, IsTheFileBesideTheListPage)
+{
+    TempFolder folder;
+    TextSearch search;
+    search.answered = true;
+    search.result.found = 1;
+    search.result.hits.push_back({3, "./pelora3/pub/a.htm", "Заголовок", "текст"});
+    writeTextSearchPage(folder.file("textsearch.htm"), archiveListPageFormat(), "текст", search);
+    EXPECT_NE(readFile(folder.file("textsearch.htm")).find("<a href=\"" + folder.path() + "/pelora3/pub/a.htm\">"),
+              std::string::npos);
+}
 
 // Every file below folder, the folder's own path first.
 std::vector<std::string> filesBelow(const std::string& folder)
@@ -168,6 +184,17 @@ std::vector<std::string> filesBelow(const std::string& folder)
     while (files.hasNext())
         found.push_back(files.next().toStdString());
     return found;
+}
+
+// The archive folder is the current folder of the test, so "." is the archive's own root.
+TEST_F(IndexTrust, AnArchiveImportedFromARelativeRootIsIndexed)
+{
+    TextArchive archive;
+    archive.addIssue(3, {{"a.htm", "Статья", plainArticle("Открытый текст.")}});
+    TStrings staging;
+    importIssues({archive.listPage(), ".", 3, 3}, staging, [](int) {});
+    ASSERT_NE(readFile(archive.listPage()).find("href=\"./pelora3/pub/a.htm\""), std::string::npos);
+    EXPECT_EQ(archive.search("открытый").result.found, 1u);
 }
 
 TEST_F(IndexTrust, OnlyTheListPagesArticleLinksAreIndexedAndAsharedFolderKeepsThemToTheUser)
