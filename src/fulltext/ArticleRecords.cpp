@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <xapian.h>
 
+#include "fulltext/TextIndex.h"
 #include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
 
@@ -21,7 +22,7 @@ constexpr size_t kPlaceBytes = 16;
 // A record's head, link and title mostly fit in this many bytes, read with the text's first part.
 constexpr size_t kHeadReach = 512;
 
-[[noreturn]] void fail() { throw Error(ioErrorText(errno)); }
+[[noreturn]] void fail() { throw IndexFailure(ioErrorText(errno)); }
 
 [[noreturn]] void damaged(const char* what) { throw Xapian::DatabaseCorruptError(std::string("article records: ") + what); }
 

@@ -24,7 +24,7 @@ struct ArticleRecord {
 
 // Appends the part's articles, numbered from 1 as the part's documents are. What the part's last commit
 // did not record is cut off when the part is opened again; a part made anew gets new files, so that a
-// query still reading the old ones reads them whole. Failures raise the platform's errors; files shorter
+// query still reading the old ones reads them whole. Failures raise IndexFailure; files shorter
 // than recorded raise the library's DatabaseCorruptError, so that the index is made anew.
 class ArticleRecordWriter {
 public:

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "fulltext/IndexShard.h"
+#include "fulltext/TextIndex.h"
 #include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
 
@@ -188,7 +189,7 @@ IndexPlace indexPlace(const std::string& indexFolder, const std::string& listPag
     const std::string cached = cacheIndexFolder(name);
     place.fileMode = 0600;
     if (cached.empty() || !ownIndexFolder(cached, place.fileMode, place.setAside))
-        throw Error(ioErrorText(failure == 0 ? EACCES : failure));
+        throw IndexFailure(ioErrorText(failure == 0 ? EACCES : failure));
     place.folder = pathFromFileSystemName(cached);
     return place;
 }
@@ -215,7 +216,7 @@ IndexLock::IndexLock(const std::string& indexFolder, Kind kind)
         const int failure = errno;
         if (fd_ >= 0)
             ::close(fd_);
-        throw Error(ioErrorText(failure));
+        throw IndexFailure(ioErrorText(failure));
     }
 }
 
@@ -224,5 +225,5 @@ IndexLock::~IndexLock() { ::close(fd_); }
 void IndexLock::makeExclusive()
 {
     if (!lockFile(fd_, LOCK_EX))
-        throw Error(ioErrorText(errno));
+        throw IndexFailure(ioErrorText(errno));
 }

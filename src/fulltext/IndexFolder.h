@@ -16,8 +16,9 @@ struct IndexPlace {
 
 // The index folder to use for the archive's indexFolder: that one, made when it is missing, when it is the
 // user's own; what lies inside that is not is removed, and the permissions are brought down to the
-// place's. When that folder is another's, no folder, or cannot be made (a read-only archive), a folder of
-// the user's own cache folder is used instead. The platform's error when neither can be had.
+// place's. When that folder is another's, no folder, cannot be made (a read-only archive) or lies where
+// record locks are refused, a folder of the user's own cache folder is used instead. IndexFailure when
+// neither can be had.
 IndexPlace indexPlace(const std::string& indexFolder, const std::string& listPagePath);
 
 // Brings the permissions of a part's files down to fileMode, after the library has written them.
@@ -32,7 +33,7 @@ void makePartFolder(const std::string& partFolder, mode_t fileMode);
 class IndexLock {
 public:
     enum class Kind { shared, exclusive };
-    // The platform's error when the lock's file cannot be had.
+    // IndexFailure when the lock's file cannot be had.
     IndexLock(const std::string& indexFolder, Kind kind);
     ~IndexLock();
     IndexLock(const IndexLock&) = delete;

@@ -17,8 +17,3 @@ std::optional<IndexParts> openIndexParts(const std::string& indexFolder);
 
 // Whether the parts hold every article of the list page.
 bool partsHoldPage(const IndexParts& parts, const std::string& listPagePath);
-
-class Error;
-// The library's error in the platform's words where the system gave a reason, so that a full disk says
-// "Disk full" as the import does.
-Error platformErrorOf(const Xapian::Error& e);

@@ -246,18 +246,6 @@ bool failedToWrite(const Xapian::Error& e)
     return reason != 0 && reason != EIO;
 }
 
-// The library's error in the platform's words where the system gave a reason, so that a full disk says
-// "Disk full" as the import does.
-}  // namespace
-
-Error platformErrorOf(const Xapian::Error& e)
-{
-    const int reason = systemErrorOf(e);
-    return Error(reason != 0 ? ioErrorText(reason) : e.get_description());
-}
-
-namespace {
-
 bool lockingUnsupported(const Xapian::DatabaseLockError& e)
 {
     return e.get_msg().find("not supported") != std::string::npos;
@@ -360,6 +348,12 @@ IndexReport updateOnce(const std::string& listPagePath, const IndexPlace& place,
 
 }  // namespace
 
+IndexFailure indexFailureOf(const Xapian::Error& e)
+{
+    const int reason = systemErrorOf(e);
+    return IndexFailure(reason != 0 ? ioErrorText(reason) : e.get_description());
+}
+
 std::optional<IndexParts> openIndexParts(const std::string& indexFolder)
 {
     IndexParts parts;
@@ -420,9 +414,9 @@ IndexReport updateIndexAt(const std::string& listPagePath, const IndexPlace& pla
             return report;
         }
     } catch (const Xapian::Error& e) {
-        throw platformErrorOf(e);
+        throw indexFailureOf(e);
     } catch (const std::system_error& e) {
-        throw Error(ioErrorText(e.code().value()));
+        throw IndexFailure(ioErrorText(e.code().value()));
     }
 }
 
@@ -440,7 +434,7 @@ bool emptyTextIndex(const std::string& indexFolder)
     IndexPlace place;
     try {
         place = indexPlace(indexFolder, {});
-    } catch (const Error&) {
+    } catch (const IndexFailure&) {
         return true;  // no index of the user's own lies anywhere
     }
     try {
@@ -460,7 +454,7 @@ bool emptyTextIndex(const std::string& indexFolder)
     } catch (const Xapian::Error&) {
         discardParts(place.folder);
         return true;
-    } catch (const Error&) {
+    } catch (const IndexFailure&) {
         return false;
     }
 }

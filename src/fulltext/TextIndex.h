@@ -5,12 +5,28 @@
 #include <string>
 
 #include "fulltext/ListPageFormat.h"
+#include "platform/files/Error.h"
+
+namespace Xapian {
+class Error;
+}
 
 // The index of the articles' text: a cache in a folder of its own beside the list page, of every article
 // the list page links to, once per file. Whatever becomes of it, it is made again from the list page and
 // the article files.
 
 inline constexpr const char* kTextIndexFolderName = "plrindex";
+
+// A failure of the index's own files (a folder that cannot hold it, a full disk), in the platform's words:
+// the index is a cache, so a search goes on without it and says so, where the list page's failures end it.
+class IndexFailure : public Error {
+public:
+    using Error::Error;
+};
+
+// The library's error in the platform's words where the system gave a reason, so that a full disk says
+// "Disk full" as the import does.
+IndexFailure indexFailureOf(const Xapian::Error& e);
 
 struct IndexReport {
     size_t indexed = 0;    // articles added by this update
@@ -28,7 +44,7 @@ using IndexProgress = std::function<void(uint64_t done, uint64_t total)>;
 // from its start. Articles are committed in batches, each with the place in the list page it reaches, so
 // a killed update leaves the last batch usable and the next update goes on from there. A damaged index (a
 // part that cannot be opened or read) is made anew. Every failure raises the platform's error: the list
-// page's, and the index's own (a folder that cannot hold it, a full disk).
+// page's as Error, the index's own as IndexFailure.
 IndexReport updateTextIndex(const std::string& listPagePath, const std::string& indexFolder,
                             const ListPageFormat& format, const IndexProgress& progress = {});
 

@@ -112,7 +112,7 @@ TextSearch searchArticles(const std::string& listPagePath, const std::string& in
             lock->makeExclusive();
             search.index = updateIndexAt(listPagePath, *place, format, progress);
         }
-    } catch (const Error& e) {
+    } catch (const IndexFailure& e) {
         // What the index holds may still answer; the page says it is not all.
         search.index.failure = e.what();
     }
@@ -121,8 +121,8 @@ TextSearch searchArticles(const std::string& listPagePath, const std::string& in
             search.result = queryIndex(listPagePath, *place, format, query, progress, parts, *lock, search.index);
         search.answered = lock.has_value();
     } catch (const Xapian::Error& e) {
-        search.index.failure = platformErrorOf(e).what();
-    } catch (const Error& e) {
+        search.index.failure = indexFailureOf(e).what();
+    } catch (const IndexFailure& e) {
         search.index.failure = e.what();
     }
     return search;
