@@ -35,8 +35,9 @@ bool isPartName(std::string_view name)
 bool ownedByUser(const struct stat& info) { return info.st_uid == ::geteuid(); }
 
 // The user's own folder name in dirFd, made when missing, with its permissions brought down to mode; -1
-// when it is not a folder of the user's own (a file, a link, another's folder) or cannot be made.
-int openOwnFolder(int dirFd, const char* name, mode_t mode)
+// when it is not a folder of the user's own (a file, a link, another's folder) or cannot be made. Whether
+// others could write it until then goes to othersCouldWrite: what it holds may then be theirs.
+int openOwnFolder(int dirFd, const char* name, mode_t mode, bool& othersCouldWrite)
 {
     if (::mkdirat(dirFd, name, mode) != 0 && errno != EEXIST)
         return -1;
@@ -49,6 +50,7 @@ int openOwnFolder(int dirFd, const char* name, mode_t mode)
         ::close(fd);
         return -1;
     }
+    othersCouldWrite = (info.st_mode & kOthersWrite) != 0;
     return fd;
 }
 
@@ -86,9 +88,10 @@ bool partIsOwn(int partFd, mode_t fileMode)
     });
 }
 
-// Removes what the index folder holds that is not the user's own, never through a link: a removed part is
-// made again at the next update. False when something of that stays.
-bool removeStrangers(int indexFd, const std::string& folder, mode_t fileMode, bool& removed)
+// Removes what the index folder holds that is not the user's own, never through a link, and everything
+// when others could write it (trusted: false): a removed part is made again at the next update. False
+// when something of that stays.
+bool removeStrangers(int indexFd, const std::string& folder, mode_t fileMode, bool trusted, bool& removed)
 {
     return eachEntry(indexFd, [&](const char* name) {
         struct stat info {};
@@ -97,9 +100,10 @@ bool removeStrangers(int indexFd, const std::string& folder, mode_t fileMode, bo
         if (std::string_view(name) == kIndexLockFileName && S_ISREG(info.st_mode) && ownedByUser(info) &&
             info.st_nlink == 1)
             return true;
-        if (isPartName(name)) {
-            const int part = openOwnFolder(indexFd, name, folderModeOf(fileMode));
-            const bool own = part >= 0 && partIsOwn(part, fileMode);
+        if (trusted && isPartName(name)) {
+            bool othersCouldWrite = false;
+            const int part = openOwnFolder(indexFd, name, folderModeOf(fileMode), othersCouldWrite);
+            const bool own = part >= 0 && !othersCouldWrite && partIsOwn(part, fileMode);
             if (part >= 0)
                 ::close(part);
             if (own)
@@ -127,10 +131,11 @@ mode_t fileModeFor(const std::string& indexFolder, const std::string& listPagePa
 // Whether the index folder, made when it is missing, is the user's own, once strangers are removed.
 bool ownIndexFolder(const std::string& name, mode_t fileMode, bool& setAside)
 {
-    const int fd = openOwnFolder(AT_FDCWD, name.c_str(), folderModeOf(fileMode));
+    bool othersCouldWrite = false;
+    const int fd = openOwnFolder(AT_FDCWD, name.c_str(), folderModeOf(fileMode), othersCouldWrite);
     if (fd < 0)
         return false;
-    const bool own = removeStrangers(fd, name, fileMode, setAside);
+    const bool own = removeStrangers(fd, name, fileMode, !othersCouldWrite, setAside);
     ::close(fd);
     return own;
 }

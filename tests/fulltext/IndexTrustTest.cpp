@@ -124,6 +124,23 @@ TEST_F(IndexTrust, AnIndexPlantedByANeighbourIsNotUsed)
     EXPECT_EQ(planted.st_uid, kNobody) << "the neighbour's files are left to them";
 }
 
+// The user's own index folder that others could write: what it holds may be theirs, and is made anew.
+TEST_F(IndexTrust, AnIndexOthersCouldWriteIsMadeAnew)
+{
+    TextArchive archive;
+    archive.addIssue(3, numbered(3, "тень"));
+    archive.import(3, 3);
+    ASSERT_EQ(archive.search("тень").result.found, 3u);
+    ASSERT_EQ(::chmod(partFolder(archive, 2).c_str(), 0777), 0);
+    const TextSearch search = archive.search("тень");
+    EXPECT_TRUE(search.index.rebuilt);
+    EXPECT_EQ(search.result.found, 3u);
+    struct stat part {};
+    ASSERT_EQ(::stat(partFolder(archive, 2).c_str(), &part), 0);
+    EXPECT_EQ(part.st_mode & 022, 0u);
+    EXPECT_FALSE(archive.search("тень").index.rebuilt);
+}
+
 struct LinkCase {
     const char* href;
     const char* linked;  // the address written, or nothing
@@ -197,7 +214,7 @@ TEST_F(IndexTrust, AnArchiveImportedFromARelativeRootIsIndexed)
     EXPECT_EQ(archive.search("открытый").result.found, 1u);
 }
 
-TEST_F(IndexTrust, OnlyTheListPagesArticleLinksAreIndexedAndAsharedFolderKeepsThemToTheUser)
+TEST_F(IndexTrust, OnlyTheListPagesArticleLinksAreIndexedAndASharedFolderKeepsThemToTheUser)
 {
     TextArchive archive;
     writeFile(archive.root() + "/secret.htm", plainArticle("Тайна владельца."));
