@@ -194,7 +194,7 @@ IndexPlace indexPlace(const std::string& indexFolder, const std::string& listPag
     const std::string cached = cacheIndexFolder(name);
     place.fileMode = 0600;
     if (cached.empty() || !ownIndexFolder(cached, place.fileMode, place.setAside))
-        throw IndexFailure(ioErrorText(failure == 0 ? EACCES : failure));
+        throw IndexFailure(failure == ENOSPC || failure == EDQUOT ? ioErrorText(failure) : "Cannot create file " + indexFolder);
     place.folder = pathFromFileSystemName(cached);
     return place;
 }

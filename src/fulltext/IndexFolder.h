@@ -18,7 +18,7 @@ struct IndexPlace {
 // user's own; what lies inside that is not is removed, and the permissions are brought down to the
 // place's. When that folder is another's, no folder, cannot be made (a read-only archive) or lies where
 // record locks are refused, a folder of the user's own cache folder is used instead. IndexFailure when
-// neither can be had.
+// neither can be had: "Disk full", or "Cannot create file <indexFolder>" as the platform says.
 IndexPlace indexPlace(const std::string& indexFolder, const std::string& listPagePath);
 
 // Brings the permissions of a part's files down to fileMode, after the library has written them.

@@ -25,6 +25,7 @@
 #include "fulltext/IndexShard.h"
 #include "fulltext/ListPageLinks.h"
 #include "platform/files/CaselessPath.h"
+#include "platform/files/Cp1251Utf8.h"
 #include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
 #include "platform/files/TextReader.h"
@@ -348,10 +349,14 @@ IndexReport updateOnce(const std::string& listPagePath, const IndexPlace& place,
 
 }  // namespace
 
+// The platform's texts are 8-bit, as its paths are; the library names files as the file system does.
 IndexFailure indexFailureOf(const Xapian::Error& e)
 {
     const int reason = systemErrorOf(e);
-    return IndexFailure(reason != 0 ? ioErrorText(reason) : e.get_description());
+    std::string text;
+    if (reason == 0 && !ansiFromUtf8(e.get_description(), text))
+        text = e.get_type();
+    return IndexFailure(reason != 0 ? ioErrorText(reason) : text);
 }
 
 std::optional<IndexParts> openIndexParts(const std::string& indexFolder)

@@ -33,7 +33,7 @@ struct IndexReport {
     size_t skipped = 0;    // linked files that were missing or could not be read
     bool rebuilt = false;  // the index was damaged and has been made anew
     bool busy = false;     // another program was writing it; what it held was used as it was
-    std::string failure;   // why it could not be brought in step (the platform's text); empty when it was
+    std::string failure;   // why it could not be brought in step (the platform's 8-bit text); empty when it was
 };
 
 // How far an update has got: bytes of the list page read, of all.

@@ -7,6 +7,7 @@
 #include "fulltext/ArticleCharset.h"
 #include "fulltext/IndexFolder.h"
 #include "fulltext/IndexParts.h"
+#include "platform/files/Cp1251Utf8.h"
 #include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
 #include "platform/files/FileOverwrite.h"
@@ -137,13 +138,13 @@ void writeTextSearchPage(const std::string& path, const ListPageFormat& format, 
         line(header);
     if (!search.answered) {
         line(utf8ToCp1251Html("<p>Поиск в текстах: <b>" + escapedHtml(query) + "</b> — указатель текстов недоступен: " +
-                              escapedHtml(search.index.failure) + "</p>"));
+                              escapedHtml(utf8FromAnsi(search.index.failure)) + "</p>"));
         overwriteFile(path, page);
         return;
     }
     line(utf8ToCp1251Html(summaryLine(query, search.result)));
     if (!search.index.failure.empty())
-        line(utf8ToCp1251Html("<p>Указатель текстов не удалось пополнить (" + escapedHtml(search.index.failure) +
+        line(utf8ToCp1251Html("<p>Указатель текстов не удалось пополнить (" + escapedHtml(utf8FromAnsi(search.index.failure)) +
                               "): найдены не все статьи.</p>"));
     else if (search.index.busy)
         line(utf8ToCp1251Html("<p>Указатель текстов сейчас пополняет другая программа: найдены не все статьи.</p>"));
