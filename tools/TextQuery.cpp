@@ -20,6 +20,15 @@ int main(int argc, char** argv)
         const TextSearch search = searchArticles(joinArchivePath(folder, kListPageFileName),
                                                  joinArchivePath(folder, kTextIndexFolderName), format, argv[2]);
         writeTextSearchPage(joinArchivePath(folder, kTextSearchPageFileName), format, argv[2], search);
+        if (!search.answered) {
+            std::fprintf(stderr, "the index cannot be had: %s\n", search.index.failure.c_str());
+            return 1;
+        }
+        if (!search.index.failure.empty())
+            std::fprintf(stderr, "the index could not be brought in step, some articles may be missing: %s\n",
+                         search.index.failure.c_str());
+        else if (search.index.busy)
+            std::fprintf(stderr, "another program is writing the index, some articles may be missing\n");
         if (search.index.skipped > 0)
             std::fprintf(stderr, "%zu linked articles are missing or unreadable\n", search.index.skipped);
         if (search.result.verdict != QueryVerdict::run) {

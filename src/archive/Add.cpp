@@ -7,7 +7,6 @@
 #include "platform/BusyInput.h"
 #include "fulltext/TextIndex.h"
 #include "platform/ComCtrls.h"
-#include "platform/files/Error.h"
 #include "platform/files/SysUtils.h"
 #include "search/TextSearchFormat.h"
 
@@ -71,7 +70,8 @@ void TForm2::indexNewArticles(const std::string& listPage)
                         [](uint64_t done, uint64_t total) {
                             Form5->ProgressBar1->setPosition(total ? static_cast<int>(done * 100 / total) : 100);
                         });
-    } catch (const Error&) {
+    } catch (const std::exception&) {
+        // The import has succeeded all the same; the window goes back to its state after an import.
     }
 }
 

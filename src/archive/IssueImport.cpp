@@ -153,10 +153,17 @@ std::string percentEncodedRoot(std::string_view root)
     // A link that begins with two slashes names a host; the folder is the same with one.
     if (root.starts_with("//"))
         root.remove_prefix(std::min(root.find_first_not_of('/'), root.size()) - 1);
+    return percentEncodedPath(root);
+}
+
+}  // namespace
+
+std::string percentEncodedPath(std::string_view path)
+{
     static constexpr char kHexDigits[] = "0123456789ABCDEF";
     std::string encoded;
-    encoded.reserve(root.size());
-    for (const char c : root) {
+    encoded.reserve(path.size());
+    for (const char c : path) {
         const auto byte = static_cast<unsigned char>(c);
         if (needsPercentEncoding(byte)) {
             encoded += '%';
@@ -168,8 +175,6 @@ std::string percentEncodedRoot(std::string_view root)
     }
     return encoded;
 }
-
-}  // namespace
 
 std::string issuePubFolder(std::string_view root, int32_t number)
 {

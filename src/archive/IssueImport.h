@@ -16,6 +16,9 @@ class TStrings;
 // as they are.
 std::string issuePubFolder(std::string_view root, int32_t number);
 
+// A path with those bytes written as %XX, as issuePubFolder writes its root.
+std::string percentEncodedPath(std::string_view path);
+
 // The contents frame of issue number: root + "/pelora" + number + "/frame/left.htm", joined like the list
 // page's folder and name.
 std::string contentsFramePath(const std::string& root, int32_t number);

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <xapian.h>
 
+#include "fulltext/TextIndex.h"
 #include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
 
@@ -21,7 +22,7 @@ constexpr size_t kPlaceBytes = 16;
 // A record's head, link and title mostly fit in this many bytes, read with the text's first part.
 constexpr size_t kHeadReach = 512;
 
-[[noreturn]] void fail() { throw Error(ioErrorText(errno)); }
+[[noreturn]] void fail() { throw IndexFailure(ioErrorText(errno)); }
 
 [[noreturn]] void damaged(const char* what) { throw Xapian::DatabaseCorruptError(std::string("article records: ") + what); }
 
@@ -52,12 +53,12 @@ uint64_t littleEndian(const unsigned char* bytes, size_t count)
 
 // Opens a part's file as a commit left it, cut to size or made anew when nothing was committed, to be
 // written at its end only.
-int openCommitted(const std::string& path, uint64_t size)
+int openCommitted(const std::string& path, uint64_t size, mode_t fileMode)
 {
     if (size == 0) {
         if (::unlink(path.c_str()) != 0 && errno != ENOENT)
             fail();
-        const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | kOpenFlags, 0666);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | kOpenFlags, fileMode);
         if (fd < 0)
             fail();
         return fd;
@@ -105,16 +106,17 @@ void readWhole(int fd, char* into, size_t size, uint64_t offset)
 
 }  // namespace
 
-ArticleRecordWriter::ArticleRecordWriter(const std::string& partFolder, uint64_t committedBytes, uint32_t articles)
-    : articles_(articles)
+ArticleRecordWriter::ArticleRecordWriter(const std::string& partFolder, unsigned part, uint64_t committedBytes,
+                                         uint32_t articles, mode_t fileMode)
+    : part_(part), articles_(articles)
 {
     if ((committedBytes == 0) != (articles == 0))
         damaged("the records do not match the part's documents");
     records_.written = committedBytes;
     places_.written = uint64_t{articles} * kPlaceBytes;
-    records_.fd = openCommitted(pathIn(partFolder, kRecordsFileName), records_.written);
+    records_.fd = openCommitted(pathIn(partFolder, kRecordsFileName), records_.written, fileMode);
     try {
-        places_.fd = openCommitted(pathIn(partFolder, kPlacesFileName), places_.written);
+        places_.fd = openCommitted(pathIn(partFolder, kPlacesFileName), places_.written, fileMode);
     } catch (...) {
         ::close(records_.fd);
         throw;
@@ -127,13 +129,14 @@ ArticleRecordWriter::~ArticleRecordWriter()
     ::close(places_.fd);
 }
 
-// "issue href-size title-size\n", then the href, the title and the text.
+// "number part issue href-size title-size\n", then the href, the title and the text.
 void ArticleRecordWriter::append(uint32_t number, const ArticleRecord& record)
 {
     if (number != articles_ + 1)
         damaged("the part's documents are not numbered in turn");
     const size_t start = records_.pending.size();
     std::string& out = records_.pending;
+    out.append(std::to_string(number)).append(1, ' ').append(std::to_string(part_)).append(1, ' ');
     out.append(std::to_string(record.issue)).append(1, ' ').append(std::to_string(record.href.size()));
     out.append(1, ' ').append(std::to_string(record.title.size())).append(1, '\n');
     out.append(record.href).append(record.title);
@@ -166,11 +169,16 @@ void ArticleRecordWriter::writeOut(File& file)
     file.pending.clear();
 }
 
-// A part that holds no article yet may have no files.
-ArticleRecordReader::ArticleRecordReader(const std::string& partFolder)
+// A part that holds no article yet may have no files. Their sizes bound what a place may claim.
+ArticleRecordReader::ArticleRecordReader(const std::string& partFolder, unsigned part)
     : records_(::open(pathIn(partFolder, kRecordsFileName).c_str(), O_RDONLY | kOpenFlags)),
-      places_(::open(pathIn(partFolder, kPlacesFileName).c_str(), O_RDONLY | kOpenFlags))
+      places_(::open(pathIn(partFolder, kPlacesFileName).c_str(), O_RDONLY | kOpenFlags)), part_(part)
 {
+    struct stat info {};
+    if (records_ >= 0 && ::fstat(records_, &info) == 0)
+        recordsSize_ = static_cast<uint64_t>(info.st_size);
+    if (places_ >= 0 && ::fstat(places_, &info) == 0)
+        placesSize_ = static_cast<uint64_t>(info.st_size);
 }
 
 ArticleRecordReader::~ArticleRecordReader()
@@ -185,11 +193,15 @@ ArticleRecord ArticleRecordReader::read(uint32_t number, size_t textBytes)
 {
     if (number != number_) {
         unsigned char place[kPlaceBytes];
+        if (number == 0 || uint64_t{number} * kPlaceBytes > placesSize_)
+            damaged("a record's place runs past its file's end");
         readWhole(places_, reinterpret_cast<char*>(place), kPlaceBytes, uint64_t{number - 1} * kPlaceBytes);
-        number_ = number;
         offset_ = littleEndian(place, 8);
         size_ = littleEndian(place + 8, 4);
         headCheck_ = static_cast<uint32_t>(littleEndian(place + 12, 4));
+        if (offset_ > recordsSize_ || size_ > recordsSize_ - offset_)
+            damaged("a record runs past its file's end");
+        number_ = number;
         bytes_.clear();
         textStart_ = 0;
     }
@@ -229,12 +241,16 @@ bool ArticleRecordReader::readHead()
     if (!std::memchr(at, '\n', bytes_.size()))
         return false;
     size_t titleSize = 0;
+    uint32_t number = 0;
+    unsigned part = 0;
     const auto readNumber = [&](auto& value, char after) {
         const auto read = std::from_chars(at, end, value);
         if (read.ec != std::errc() || read.ptr == end || *read.ptr != after)
             damaged("a record's head cannot be read");
         at = read.ptr + 1;
     };
+    readNumber(number, ' ');
+    readNumber(part, ' ');
     readNumber(issue_, ' ');
     readNumber(hrefSize_, ' ');
     readNumber(titleSize, '\n');
@@ -245,6 +261,8 @@ bool ArticleRecordReader::readHead()
         return false;
     if (recordCheck(std::string_view(bytes_).substr(0, hrefStart_ + hrefSize_ + titleSize)) != headCheck_)
         damaged("a record fails its check");
+    if (number != number_ || part != part_)
+        damaged("a record is another document's");
     textStart_ = hrefStart_ + hrefSize_ + titleSize;
     return true;
 }

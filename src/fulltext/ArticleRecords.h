@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 // What a result line shows of an article (its issue, link, title and the text its snippet is cut from),
 // kept plain beside each part of the index in two files of the part's own: "records", the articles one
@@ -18,14 +19,19 @@ struct ArticleRecord {
     bool wholeText = true;  // false when text is only its first part
 };
 
+// Each record's head names its part and its number there, under the check, so that a record read for
+// another document (places swapped, another part's files copied in) is found out.
+
 // Appends the part's articles, numbered from 1 as the part's documents are. What the part's last commit
 // did not record is cut off when the part is opened again; a part made anew gets new files, so that a
-// query still reading the old ones reads them whole. Failures raise the platform's errors; files shorter
+// query still reading the old ones reads them whole. Failures raise IndexFailure; files shorter
 // than recorded raise the library's DatabaseCorruptError, so that the index is made anew.
 class ArticleRecordWriter {
 public:
-    // committedBytes: the records' size the last commit recorded; articles: the part's documents.
-    ArticleRecordWriter(const std::string& partFolder, uint64_t committedBytes, uint32_t articles);
+    // part: the part's number; committedBytes: the records' size the last commit recorded; articles: the
+    // part's documents; fileMode: the permissions of files made anew.
+    ArticleRecordWriter(const std::string& partFolder, unsigned part, uint64_t committedBytes, uint32_t articles,
+                        mode_t fileMode);
     ~ArticleRecordWriter();
     ArticleRecordWriter(const ArticleRecordWriter&) = delete;
     ArticleRecordWriter& operator=(const ArticleRecordWriter&) = delete;
@@ -44,15 +50,16 @@ private:
     void writeOut(File& file);
 
     File records_, places_;
+    unsigned part_;
     uint32_t articles_;
 };
 
-// Reads the articles of a part, of each text only as much as asked. One that is not there whole, or whose
-// head, link or title fails its check, raises the library's DatabaseCorruptError, so that the index is
-// made anew.
+// Reads the articles of a part, of each text only as much as asked. One that is not there whole, whose
+// head, link or title fails its check, or that is another document's, raises the library's
+// DatabaseCorruptError, so that the index is made anew; nothing larger than the files is ever asked for.
 class ArticleRecordReader {
 public:
-    explicit ArticleRecordReader(const std::string& partFolder);
+    ArticleRecordReader(const std::string& partFolder, unsigned part);
     ~ArticleRecordReader();
     ArticleRecordReader(const ArticleRecordReader&) = delete;
     ArticleRecordReader& operator=(const ArticleRecordReader&) = delete;
@@ -66,6 +73,8 @@ private:
     bool readHead();
 
     int records_ = -1, places_ = -1;
+    uint64_t recordsSize_ = 0, placesSize_ = 0;
+    unsigned part_;
     uint32_t number_ = 0;  // the article read last, its place and what has been read of it
     uint64_t offset_ = 0;
     size_t size_ = 0;

@@ -5,12 +5,13 @@
 #include "fulltext/ArticleCharset.h"
 #include "fulltext/ArticleFile.h"
 #include "fulltext/HtmlText.h"
+#include "fulltext/IndexFolder.h"
 #include "fulltext/IndexTerms.h"
 
 namespace {
 
 // Bumped when what the index holds changes, so that an older index is made anew.
-constexpr std::string_view kIndexFormat = "8";
+constexpr std::string_view kIndexFormat = "9";
 // Jobs a part may have in hand: enough to keep its thread busy, few enough to keep memory small.
 constexpr size_t kQueuedJobs = 32;
 // A result line's snippet is cut from the first part of the text; the rest is indexed all the same.
@@ -45,10 +46,10 @@ PagePlace storedPlace(const Xapian::Database& db)
     return place;
 }
 
-IndexShard::IndexShard(Xapian::WritableDatabase db, const std::string& folder)
-    : db_(std::move(db)), openedAt_(storedPlace(db_)),
+IndexShard::IndexShard(Xapian::WritableDatabase db, const std::string& folder, unsigned part, mode_t fileMode)
+    : db_(std::move(db)), folder_(folder), fileMode_(fileMode), openedAt_(storedPlace(db_)),
       current_(db_.get_doccount() == 0 || db_.get_metadata("format") == kIndexFormat),
-      records_(folder, committedRecords(db_), committedRecords(db_) == 0 ? 0 : db_.get_lastdocid()),
+      records_(folder, part, committedRecords(db_), committedRecords(db_) == 0 ? 0 : db_.get_lastdocid(), fileMode),
       stemmer_(new IndexStemmer)
 {
     termGenerator_.set_stemmer(Xapian::Stem(stemmer_));
@@ -166,6 +167,7 @@ void IndexShard::commit(const PagePlace& place)
     db_.set_metadata("records", std::to_string(records_.sync()));
     db_.commit_transaction();
     db_.begin_transaction();
+    limitFileModes(folder_, fileMode_);
     std::lock_guard lock(mutex_);
     ++commitsDone_;
     changed_.notify_all();

@@ -31,7 +31,8 @@ PagePlace storedPlace(const Xapian::Database& db);
 // goes.
 class IndexShard {
 public:
-    IndexShard(Xapian::WritableDatabase db, const std::string& folder);
+    // part: the part's number; fileMode: the permissions its files are kept at.
+    IndexShard(Xapian::WritableDatabase db, const std::string& folder, unsigned part, mode_t fileMode);
     ~IndexShard();
     IndexShard(const IndexShard&) = delete;
     IndexShard& operator=(const IndexShard&) = delete;
@@ -63,6 +64,8 @@ private:
     void commit(const PagePlace& place);
 
     Xapian::WritableDatabase db_;
+    std::string folder_;
+    mode_t fileMode_;
     PagePlace openedAt_;
     bool current_;
     ArticleRecordWriter records_;

@@ -14,4 +14,8 @@ struct ListPageFormat {
     std::vector<std::string> headerLines;
     // An issue's heading as a result page shows it.
     std::function<std::string(int32_t issue)> resultHeading;
+    // The folder an issue's article links lead into, below the root it was imported from ("/pelora<N>/pub").
+    std::function<std::string(int32_t issue)> articleFolder;
+    // A file's path written as the import writes a link's address, its special bytes as %XX.
+    std::function<std::string(std::string_view path)> linkAddress;
 };

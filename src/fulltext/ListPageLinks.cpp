@@ -58,50 +58,7 @@ std::string hrefOf(std::string_view tag)
     return {};
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = asciiLower(c);
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
-
-bool hasScheme(std::string_view href)
-{
-    const size_t colon = href.find(':');
-    if (colon == npos || colon == 0)
-        return false;
-    return std::all_of(href.begin(), href.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' ||
-               c == '-' || c == '.';
-    });
-}
-
 }  // namespace
-
-std::string articleFilePath(std::string_view href, const std::string& folder)
-{
-    href = href.substr(0, href.find_first_of("#?"));
-    if (findIgnoringCase(href, "file://") == 0)
-        href.remove_prefix(7);
-    else if (hasScheme(href))
-        return {};
-    if (href.empty())
-        return {};
-    std::string path = href.front() == '/' ? std::string() : folder;
-    for (size_t at = 0; at < href.size(); ++at) {
-        if (href[at] == '%' && at + 2 < href.size() && hexValue(href[at + 1]) >= 0 && hexValue(href[at + 2]) >= 0) {
-            const char byte = static_cast<char>(hexValue(href[at + 1]) * 16 + hexValue(href[at + 2]));
-            if (byte == '\0')
-                return {};
-            path += byte;
-            at += 2;
-        } else {
-            path += href[at];
-        }
-    }
-    return path;
-}
 
 void ListPageLinks::takeTag(std::string_view tag)
 {

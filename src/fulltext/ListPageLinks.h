@@ -37,7 +37,3 @@ private:
     std::string titleHtml_;   // the link's text so far, as read
     std::string pendingTag_;  // a tag whose ">" is on a later line
 };
-
-// The file an address of the list page names: a fragment and a query taken off, %XX decoded, a relative
-// address taken from folder (which ends with "/" or is empty). Empty for an address of another scheme.
-std::string articleFilePath(std::string_view href, const std::string& folder);

@@ -23,8 +23,8 @@ void makeLines(const std::vector<std::string>& partFolders, const std::vector<Xa
                const SnippetWords& words, size_t first, size_t step, std::vector<TextHit>& lines)
 {
     std::vector<std::unique_ptr<ArticleRecordReader>> parts;
-    for (const std::string& folder : partFolders)
-        parts.push_back(std::make_unique<ArticleRecordReader>(folder));
+    for (unsigned part = 0; part < partFolders.size(); ++part)
+        parts.push_back(std::make_unique<ArticleRecordReader>(partFolders[part], part));
     const Xapian::Stem stemmer(kStemmerLanguage);
     for (size_t i = first; i < documents.size(); i += step) {
         ArticleRecordReader& part = *parts[(documents[i] - 1) % parts.size()];

@@ -217,8 +217,12 @@ std::optional<std::string> snippetOf(std::string_view text, bool whole, const Sn
     while (to < text.size() && isContinuation(text[to]))
         ++to;
     const std::vector<Word> found = wordsIn(text, from, to, words, stemmer);
-    if (found.empty())
-        return escapedHtml(text.substr(0, std::min(text.size(), size)));
+    if (found.empty()) {
+        size_t end = std::min(text.size(), size);
+        while (end > 0 && end < text.size() && isContinuation(text[end]))
+            --end;  // never half a character
+        return escapedHtml(text.substr(0, end));
+    }
     size_t first = 0;
     while (first < found.size() && !found[first].bold)
         ++first;

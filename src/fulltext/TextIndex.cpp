@@ -5,21 +5,27 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <unordered_set>
 #include <vector>
 #include <xapian.h>
 
+#include "fulltext/ArticleAddress.h"
 #include "fulltext/ArticleRecords.h"
+#include "fulltext/IndexFolder.h"
 #include "fulltext/IndexParts.h"
 #include "fulltext/IndexShard.h"
 #include "fulltext/ListPageLinks.h"
 #include "platform/files/CaselessPath.h"
+#include "platform/files/Cp1251Utf8.h"
 #include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
 #include "platform/files/TextReader.h"
@@ -78,12 +84,6 @@ std::string idTerm(const std::string& path)
     return path.size() + 1 <= kMaxIdTermBytes ? "Q" + path : "Q#" + fingerprint(path);
 }
 
-std::string folderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 std::string shardFolder(const std::string& indexFolder, unsigned shard)
 {
     return fileSystemName(indexFolder) + "/" + std::to_string(shard);
@@ -100,8 +100,8 @@ class IndexUpdate {
 public:
     IndexUpdate(std::vector<std::unique_ptr<IndexShard>>& shards, const std::string& indexFolder,
                 const std::string& listPagePath, const ListPageFormat& format, const IndexProgress& progress)
-        : shards_(shards), indexFolder_(indexFolder), listPagePath_(listPagePath), folder_(folderOf(listPagePath)),
-          format_(format), progress_(progress)
+        : shards_(shards), indexFolder_(indexFolder), listPagePath_(listPagePath),
+          listFolder_(absoluteFolderOf(listPagePath)), format_(format), progress_(progress)
     {
     }
 
@@ -116,7 +116,7 @@ private:
     std::vector<std::unique_ptr<IndexShard>>& shards_;
     const std::string& indexFolder_;
     const std::string& listPagePath_;
-    std::string folder_;
+    std::string listFolder_;
     const ListPageFormat& format_;
     const IndexProgress& progress_;
     size_t batch_ = 0;
@@ -213,9 +213,9 @@ void IndexUpdate::indexArticle(const ArticleLink& link, uint64_t lineStart, size
     IndexShard& shard = *shards_[shardOf(lineStart, linkInLine)];
     if (lineStart < shard.openedAt().offset)
         return;  // that part has it from an earlier update
-    std::string path = articleFilePath(link.href, folder_);
+    std::string path = articlePathOfLink(link.href, format_.articleFolder(link.issue), listFolder_);
     if (path.empty())
-        return;  // an address on the web, not an article of the archive
+        return;  // not an article of the archive: an address on the web, or a link a title line holds
     // Links from discs of a system that ignores letter case name files in any case; the file's own name
     // also makes one file one article however its links spell it.
     path = pathIgnoringCase(path);
@@ -229,16 +229,69 @@ void IndexUpdate::indexArticle(const ArticleLink& link, uint64_t lineStart, size
     ++batch_;
 }
 
+// The system's reason the library gives with its error, when it is one of these.
+int systemErrorOf(const Xapian::Error& e)
+{
+    const char* reason = e.get_error_string();
+    for (const int known : {ENOSPC, EDQUOT, EROFS, EACCES, EPERM, EMFILE, ENFILE, ENOMEM, EIO})
+        if (reason && std::string_view(reason) == std::strerror(known))
+            return known;
+    return 0;
+}
+
+// Whether the library could not write (a full disk, a folder it may not write), rather than found a part
+// damaged: making the index anew would meet the same.
+bool failedToWrite(const Xapian::Error& e)
+{
+    const int reason = systemErrorOf(e);
+    return reason != 0 && reason != EIO;
+}
+
+bool lockingUnsupported(const Xapian::DatabaseLockError& e)
+{
+    return e.get_msg().find("not supported") != std::string::npos;
+}
+
+// Throws the parts away, keeping the index's folder, which is the user's own.
+void discardParts(const std::string& indexFolder)
+{
+    for (unsigned shard = 0; shard < kIndexShards; ++shard) {
+        std::error_code ignored;
+        std::filesystem::remove_all(shardFolder(indexFolder, shard), ignored);
+    }
+}
+
+// A part whose making was cut short (killed before the library named its version file) holds no table with
+// anything in it: it is made anew as a missing part is, without a word of damage.
+void forgetUnmadePart(const std::string& partFolder)
+{
+    namespace fs = std::filesystem;
+    const fs::path part = fileSystemName(partFolder);
+    std::error_code failed;
+    if (fs::exists(part / "iamglass", failed) || failed)
+        return;
+    for (const fs::directory_entry& entry : fs::directory_iterator(part, failed)) {
+        const std::string name = entry.path().filename().string();
+        if ((name.ends_with(".glass") || name == kRecordsFileName || name == kPlacesFileName) &&
+            entry.file_size(failed) > 0)
+            return;
+    }
+    if (!failed)
+        fs::remove_all(part, failed);
+}
+
 // Opens the parts for writing, made anew when they are damaged; a part that is missing is made empty and
 // takes its articles from the page's start. No article is ever taken out of a part, so a part keeps no
 // list of each article's terms.
-std::vector<std::unique_ptr<IndexShard>> openShards(const std::string& indexFolder, int mode, bool& rebuilt)
+std::vector<std::unique_ptr<IndexShard>> openShards(const IndexPlace& place, int mode, bool& rebuilt)
 {
     const auto openShard = [&](unsigned shard, int flags) {
-        const std::string folder = shardFolder(indexFolder, shard);
-        return std::make_unique<IndexShard>(Xapian::WritableDatabase(folder, flags | Xapian::DB_NO_TERMLIST), folder);
+        const std::string folder = shardFolder(place.folder, shard);
+        forgetUnmadePart(folder);
+        makePartFolder(folder, place.fileMode);
+        return std::make_unique<IndexShard>(Xapian::WritableDatabase(folder, flags | Xapian::DB_NO_TERMLIST), folder,
+                                            shard, place.fileMode);
     };
-    std::filesystem::create_directories(fileSystemName(indexFolder));
     std::vector<std::unique_ptr<IndexShard>> shards;
     try {
         for (unsigned shard = 0; shard < kIndexShards; ++shard)
@@ -246,12 +299,13 @@ std::vector<std::unique_ptr<IndexShard>> openShards(const std::string& indexFold
         return shards;
     } catch (const Xapian::DatabaseLockError&) {
         throw;
-    } catch (const Xapian::DatabaseError&) {
+    } catch (const Xapian::Error& e) {
+        if (failedToWrite(e))
+            throw;
         rebuilt = true;
     }
     shards.clear();
-    discardTextIndex(indexFolder);
-    std::filesystem::create_directories(fileSystemName(indexFolder));
+    discardParts(place.folder);
     for (unsigned shard = 0; shard < kIndexShards; ++shard)
         shards.push_back(openShard(shard, Xapian::DB_CREATE_OR_OVERWRITE));
     return shards;
@@ -276,24 +330,34 @@ bool upToDate(const std::string& listPagePath, const std::string& indexFolder)
     }
 }
 
-IndexReport updateOnce(const std::string& listPagePath, const std::string& indexFolder, const ListPageFormat& format,
+IndexReport updateOnce(const std::string& listPagePath, const IndexPlace& place, const ListPageFormat& format,
                        const IndexProgress& progress)
 {
-    if (upToDate(listPagePath, indexFolder))
+    if (upToDate(listPagePath, place.folder))
         return {};
     bool rebuilt = false;
-    std::vector<std::unique_ptr<IndexShard>> shards = openShards(indexFolder, Xapian::DB_CREATE_OR_OPEN, rebuilt);
+    std::vector<std::unique_ptr<IndexShard>> shards = openShards(place, Xapian::DB_CREATE_OR_OPEN, rebuilt);
     if (!shardsHoldPage(shards, listPagePath)) {
         // Another page than the one the index was made from, or an index of an older format: made anew.
         shards.clear();
-        shards = openShards(indexFolder, Xapian::DB_CREATE_OR_OVERWRITE, rebuilt);
+        shards = openShards(place, Xapian::DB_CREATE_OR_OVERWRITE, rebuilt);
     }
-    IndexReport report = IndexUpdate(shards, indexFolder, listPagePath, format, progress).run();
+    IndexReport report = IndexUpdate(shards, place.folder, listPagePath, format, progress).run();
     report.rebuilt = rebuilt;
     return report;
 }
 
 }  // namespace
+
+// The platform's texts are 8-bit, as its paths are; the library names files as the file system does.
+IndexFailure indexFailureOf(const Xapian::Error& e)
+{
+    const int reason = systemErrorOf(e);
+    std::string text;
+    if (reason == 0 && !ansiFromUtf8(e.get_description(), text))
+        text = e.get_type();
+    return IndexFailure(reason != 0 ? ioErrorText(reason) : text);
+}
 
 std::optional<IndexParts> openIndexParts(const std::string& indexFolder)
 {
@@ -326,44 +390,77 @@ bool partsHoldPage(const IndexParts& parts, const std::string& listPagePath)
 IndexReport updateTextIndex(const std::string& listPagePath, const std::string& indexFolder,
                             const ListPageFormat& format, const IndexProgress& progress)
 {
+    const IndexPlace place = indexPlace(indexFolder, listPagePath);
+    const IndexLock alone(place.folder, IndexLock::Kind::exclusive);
+    return updateIndexAt(listPagePath, place, format, progress);
+}
+
+IndexReport updateIndexAt(const std::string& listPagePath, const IndexPlace& place, const ListPageFormat& format,
+                          const IndexProgress& progress)
+{
     try {
         try {
-            return updateOnce(listPagePath, indexFolder, format, progress);
-        } catch (const Xapian::DatabaseLockError&) {
+            IndexReport report = updateOnce(listPagePath, place, format, progress);
+            report.rebuilt = report.rebuilt || place.setAside;
+            return report;
+        } catch (const Xapian::DatabaseLockError& e) {
+            if (lockingUnsupported(e))
+                throw;
             IndexReport busy;
             busy.busy = true;
             return busy;
-        } catch (const Xapian::DatabaseCorruptError&) {
-            // Found damaged while it was read: made anew from the start.
-            discardTextIndex(indexFolder);
-            IndexReport report = updateOnce(listPagePath, indexFolder, format, progress);
+        } catch (const Xapian::Error& e) {
+            if (failedToWrite(e))
+                throw;
+            // Any part that cannot be opened or read is damaged: the index is made anew from the start.
+            discardParts(place.folder);
+            IndexReport report = updateOnce(listPagePath, place, format, progress);
             report.rebuilt = true;
             return report;
         }
     } catch (const Xapian::Error& e) {
-        throw Error(e.get_description());
+        throw indexFailureOf(e);
+    } catch (const std::system_error& e) {
+        throw IndexFailure(ioErrorText(e.code().value()));
     }
+}
+
+IndexReport rebuildIndexAt(const std::string& listPagePath, const IndexPlace& place, const ListPageFormat& format,
+                           const IndexProgress& progress)
+{
+    discardParts(place.folder);
+    IndexReport report = updateIndexAt(listPagePath, place, format, progress);
+    report.rebuilt = true;
+    return report;
 }
 
 bool emptyTextIndex(const std::string& indexFolder)
 {
-    std::error_code unknown;
-    if (!std::filesystem::exists(fileSystemName(indexFolder), unknown) && !unknown)
-        return true;
+    IndexPlace place;
     try {
+        place = indexPlace(indexFolder, {});
+    } catch (const IndexFailure&) {
+        return true;  // no index of the user's own lies anywhere
+    }
+    try {
+        const IndexLock alone(place.folder, IndexLock::Kind::exclusive);
         for (unsigned shard = 0; shard < kIndexShards; ++shard) {
-            const std::string folder = shardFolder(indexFolder, shard);
+            const std::string folder = shardFolder(place.folder, shard);
+            makePartFolder(folder, place.fileMode);
             Xapian::WritableDatabase emptied(folder, Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_NO_TERMLIST);
             emptied.commit();
             // Under the part's lock, as every writer of its records; a query still reading them keeps them.
             removeArticleRecords(folder);
+            limitFileModes(folder, place.fileMode);
         }
         return true;
     } catch (const Xapian::DatabaseLockError&) {
         return false;
     } catch (const Xapian::Error&) {
-        discardTextIndex(indexFolder);
+        discardParts(place.folder);
         return true;
+    } catch (const IndexFailure&) {
+        return false;
     }
 }
 

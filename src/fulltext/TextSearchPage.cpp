@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <xapian.h>
 
+#include "fulltext/ArticleAddress.h"
 #include "fulltext/ArticleCharset.h"
+#include "fulltext/IndexFolder.h"
 #include "fulltext/IndexParts.h"
+#include "platform/files/Cp1251Utf8.h"
 #include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
 #include "platform/files/FileReplacer.h"
@@ -31,12 +34,15 @@ std::string summaryLine(std::string_view query, const TextSearchResult& result)
     return line + "</p>";
 }
 
-std::string linkLine(const TextHit& hit)
+// Only an article of the archive is linked, by the address the import writes for it: whatever else the
+// index holds (an index made by someone else, say) never becomes a link.
+std::string linkLine(const TextHit& hit, const ListPageFormat& format, const std::string& listFolder)
 {
-    std::string href;
-    for (const char c : hit.href) href += c == '"' ? std::string("&quot;") : std::string(1, c);
-    const std::string title = hit.title.empty() ? std::string("(без названия)") : escapedHtml(hit.title);
-    return "<a href=\"" + href + "\">" + utf8ToCp1251Html(title) + "</a><br>";
+    const std::string title = utf8ToCp1251Html(hit.title.empty() ? std::string("(без названия)") : escapedHtml(hit.title));
+    const std::string path = articlePathOfLink(hit.href, format.articleFolder(hit.issue), listFolder);
+    if (path.empty())
+        return title + "<br>";
+    return "<a href=\"" + format.linkAddress(path) + "\">" + title + "</a><br>";
 }
 
 // The parts as they are, when they hold the list page: opened once for the look and the query.
@@ -74,26 +80,53 @@ std::string escapedHtml(std::string_view text)
     return out;
 }
 
+namespace {
+
+// The query on what the index holds; damage that only the query met makes the index anew, and it is asked
+// once more.
+TextSearchResult queryIndex(const std::string& listPagePath, const IndexPlace& place, const ListPageFormat& format,
+                            std::string_view query, const IndexProgress& progress, std::optional<IndexParts>& parts,
+                            IndexLock& lock, IndexReport& report)
+{
+    try {
+        return parts ? searchTextIndex(*parts, query) : searchTextIndex(place.folder, query);
+    } catch (const Xapian::Error&) {
+        parts.reset();
+        lock.makeExclusive();
+        report = rebuildIndexAt(listPagePath, place, format, progress);
+        return searchTextIndex(place.folder, query);
+    }
+}
+
+}  // namespace
+
 TextSearch searchArticles(const std::string& listPagePath, const std::string& indexFolder,
                           const ListPageFormat& format, std::string_view query, const IndexProgress& progress)
 {
     TextSearch search;
-    std::optional<IndexParts> parts = partsHoldingPage(listPagePath, indexFolder);
-    if (!parts)
-        search.index = updateTextIndex(listPagePath, indexFolder, format, progress);
+    std::optional<IndexPlace> place;
+    std::optional<IndexLock> lock;
+    std::optional<IndexParts> parts;
     try {
-        try {
-            search.result = parts ? searchTextIndex(*parts, query) : searchTextIndex(indexFolder, query);
-        } catch (const Xapian::DatabaseCorruptError&) {
-            // Damage that only the query met: the index is made anew and asked once more.
-            parts.reset();
-            discardTextIndex(indexFolder);
-            search.index = updateTextIndex(listPagePath, indexFolder, format, progress);
-            search.index.rebuilt = true;
-            search.result = searchTextIndex(indexFolder, query);
+        place = indexPlace(indexFolder, listPagePath);
+        lock.emplace(place->folder, IndexLock::Kind::shared);
+        parts = partsHoldingPage(listPagePath, place->folder);
+        if (!parts) {
+            lock->makeExclusive();
+            search.index = updateIndexAt(listPagePath, *place, format, progress);
         }
+    } catch (const IndexFailure& e) {
+        // What the index holds may still answer; the page says it is not all.
+        search.index.failure = e.what();
+    }
+    try {
+        if (lock)
+            search.result = queryIndex(listPagePath, *place, format, query, progress, parts, *lock, search.index);
+        search.answered = lock.has_value();
     } catch (const Xapian::Error& e) {
-        throw Error(e.get_description());
+        search.index.failure = indexFailureOf(e).what();
+    } catch (const IndexFailure& e) {
+        search.index.failure = e.what();
     }
     return search;
 }
@@ -105,15 +138,28 @@ void writeTextSearchPage(const std::string& path, const ListPageFormat& format, 
     const auto line = [&](std::string_view text) { appendLineTo(page, text); };
     for (const std::string& header : format.headerLines)
         line(header);
+    if (!search.answered) {
+        line(utf8ToCp1251Html("<p>Поиск в текстах: <b>" + escapedHtml(query) + "</b> — указатель текстов недоступен: " +
+                              escapedHtml(utf8FromAnsi(search.index.failure)) + "</p>"));
+        overwriteFile(path, page);
+        return;
+    }
     line(utf8ToCp1251Html(summaryLine(query, search.result)));
+    if (!search.index.failure.empty())
+        line(utf8ToCp1251Html("<p>Указатель текстов не удалось пополнить (" + escapedHtml(utf8FromAnsi(search.index.failure)) +
+                              "): найдены не все статьи.</p>"));
+    else if (search.index.busy)
+        line(utf8ToCp1251Html("<p>Указатель текстов сейчас пополняет другая программа: найдены не все статьи.</p>"));
     if (search.index.rebuilt)
         line(utf8ToCp1251Html("<p>Указатель текстов был повреждён и построен заново.</p>"));
     if (search.result.verdict == QueryVerdict::run && search.result.hits.empty())
         line(utf8ToCp1251Html("<p>Ни в одной статье этого нет.</p>"));
+    // The result page lies beside the list page.
+    const std::string listFolder = absoluteFolderOf(path);
     for (const TextHit& hit : search.result.hits) {
         line(format.resultHeading(hit.issue));
         line("<br>");
-        line(linkLine(hit));
+        line(linkLine(hit, format, listFolder));
         line(utf8ToCp1251Html(hit.snippet) + "<br>");
         line("<br>");
     }

@@ -12,10 +12,13 @@ inline constexpr const char* kTextSearchPageFileName = "textsearch.htm";
 struct TextSearch {
     IndexReport index;
     TextSearchResult result;
+    bool answered = false;  // false when no index could be had: index.failure says why
 };
 
 // Brings the index in step with the list page, then runs the query (UTF-8). An index found damaged on the
-// way is made anew and asked again; index.rebuilt then tells so.
+// way is made anew and asked again; index.rebuilt then tells so. The list page's failures raise the
+// platform's errors; the index's own raise nothing: what it holds answers, with index.failure set, or,
+// with no index to be had, nothing does.
 TextSearch searchArticles(const std::string& listPagePath, const std::string& indexFolder,
                           const ListPageFormat& format, std::string_view query, const IndexProgress& progress = {});
 

@@ -1,5 +1,6 @@
 #include "search/TextSearchFormat.h"
 
+#include "archive/IssueImport.h"
 #include "archive/ListPage.h"
 #include "search/SearchFilter.h"
 
@@ -9,5 +10,7 @@ ListPageFormat archiveListPageFormat()
     format.issueHeadingStart = std::string(kIssueHeadingStart);
     for (const std::string_view line : listPageHeaderLines()) format.headerLines.emplace_back(line);
     format.resultHeading = [](int32_t issue) { return reducedHeading(issueHeading(issue)); };
+    format.articleFolder = [](int32_t issue) { return issuePubFolder("", issue); };
+    format.linkAddress = [](std::string_view path) { return percentEncodedPath(path); };
     return format;
 }

@@ -14,6 +14,7 @@
 #include "common/BrowserFixture.h"
 #include "common/PageLines.h"
 #include "common/QueuedInput.h"
+#include "common/ScopedEnvironment.h"
 #include "platform/files/Cp1251.h"
 
 namespace {
@@ -444,6 +445,24 @@ TEST_F(AddTest, TheBarNeverShowsBeyondItsEnds)
         bar.setPosition(set);
         EXPECT_EQ(bar.Position(), shown) << set;
     }
+}
+
+// The import succeeds whatever becomes of the index after it: here no folder can hold the index (its name
+// is taken by a file, and the cache folder's by another), and the window returns to its state after an import.
+TEST_F(AddTest, AnIndexThatCannotBeMadeLeavesTheWindowAsAfterAnImport)
+{
+    writeFrame(3);
+    writeFile(folder.file("plrindex"), "");
+    writeFile(folder.file("cache"), "");
+    ScopedEnvironment environment;
+    environment.set("XDG_CACHE_HOME", QByteArray::fromStdString(folder.file("cache")));
+    Form1->N2->Click();
+    setRange("3", "3");
+    Form2->BitBtn1->click();
+    EXPECT_EQ(readFile(listPage()), kHeader + blockOf(3));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_FALSE(Form5->isVisible());
+    EXPECT_TRUE(Form2->BitBtn2->isEnabled());
 }
 
 }  // namespace
