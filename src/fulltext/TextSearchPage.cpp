@@ -131,6 +131,18 @@ TextSearch searchArticles(const std::string& listPagePath, const std::string& in
     return search;
 }
 
+namespace {
+
+// Made from the index, which is made from the list page: it can always be made again.
+void putInPlace(const std::string& path, const std::string& page)
+{
+    FileReplacer out(path, FileReplacer::Sync::unsynced);
+    out.write(page);
+    out.commit();
+}
+
+}  // namespace
+
 void writeTextSearchPage(const std::string& path, const ListPageFormat& format, std::string_view query,
                          const TextSearch& search)
 {
@@ -141,7 +153,7 @@ void writeTextSearchPage(const std::string& path, const ListPageFormat& format, 
     if (!search.answered) {
         line(utf8ToCp1251Html("<p>Поиск в текстах: <b>" + escapedHtml(query) + "</b> — указатель текстов недоступен: " +
                               escapedHtml(utf8FromAnsi(search.index.failure)) + "</p>"));
-        overwriteFile(path, page);
+        putInPlace(path, page);
         return;
     }
     line(utf8ToCp1251Html(summaryLine(query, search.result)));
@@ -163,8 +175,5 @@ void writeTextSearchPage(const std::string& path, const ListPageFormat& format, 
         line(utf8ToCp1251Html(hit.snippet) + "<br>");
         line("<br>");
     }
-    // Made from the index, which is made from the list page: it can always be made again.
-    FileReplacer out(path, FileReplacer::Sync::unsynced);
-    out.write(page);
-    out.commit();
+    putInPlace(path, page);
 }
