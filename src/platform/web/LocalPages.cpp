@@ -1,5 +1,6 @@
 #include "platform/web/LocalPages.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -16,6 +17,34 @@
 namespace {
 
 const QByteArray kScheme = QByteArrayLiteral("pelora-file");
+
+std::function<const ServedFolders&()>& servedFolders()
+{
+    static std::function<const ServedFolders&()> folders;
+    return folders;
+}
+
+PageSource sourceOf(const QString& path)
+{
+    static const ServedFolders none;
+    return pageSource(path, servedFolders() ? servedFolders()() : none);
+}
+
+// The host that names a page's origin. A root's is drawn from its path, so that its pages keep their
+// addresses from one run to the next; letter case does not make another root.
+QString hostOf(const PageSource& source)
+{
+    switch (source.kind) {
+    case PageSource::Kind::program: return QStringLiteral("program");
+    case PageSource::Kind::root:
+        return QLatin1String("root-") +
+               QString::fromLatin1(QCryptographicHash::hash(source.root.toCaseFolded().toUtf8(), QCryptographicHash::Sha1)
+                                       .toHex()
+                                       .left(20));
+    case PageSource::Kind::refused: break;
+    }
+    return QStringLiteral("refused");
+}
 
 // The content type a file is served with: text that declares no encoding of its own is in the system
 // code page. The engine takes a charset of the content type over the page's own declaration, so only a
@@ -38,21 +67,28 @@ QString fileOnDisk(const QString& path)
     return fromAnsi(pathIgnoringCase(toAnsi(path)));
 }
 
-// Streams each file to the engine as it reads it, as its own file handling does.
+// Streams each file to the engine as it reads it, as its own file handling does. A path that may not be
+// served is a missing page, and is never looked at; so is one asked for under another origin than its
+// own, so that no page takes another's files for its own (the view sends its navigations to their own).
 class LocalPageServer : public QWebEngineUrlSchemeHandler {
 public:
     using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
 
     void requestStarted(QWebEngineUrlRequestJob* job) override
     {
-        QString path = fileOnDisk(fileUrl(job->requestUrl()).toLocalFile());
-        auto* file = new QFile(path, job);
-        if (!QFileInfo(path).isFile() || !file->open(QIODevice::ReadOnly)) {
+        const QUrl url = job->requestUrl();
+        const QUrl file = fileUrl(url);
+        const PageSource source = sourceOf(file.toLocalFile());
+        if (source.kind == PageSource::Kind::refused || url.host() != hostOf(source))
+            return job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        QString path = fileOnDisk(file.toLocalFile());
+        auto* opened = new QFile(path, job);
+        if (!QFileInfo(path).isFile() || !opened->open(QIODevice::ReadOnly)) {
             job->fail(QFileInfo::exists(path) ? QWebEngineUrlRequestJob::RequestDenied
                                               : QWebEngineUrlRequestJob::UrlNotFound);
             return;
         }
-        job->reply(contentType(*file), file);
+        job->reply(contentType(*opened), opened);
     }
 };
 
@@ -62,9 +98,9 @@ void registerLocalPageScheme()
 {
     if (QWebEngineUrlScheme::schemeByName(kScheme).name() == kScheme) return;
     QWebEngineUrlScheme scheme(kScheme);
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    // The same standing as file addresses: local pages that reach other local files and no one else.
-    scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
+    // A host per origin. The engine would give local schemes one opaque origin, which keeps frames of one
+    // issue apart, so the scheme is a plain one; the request guard keeps other schemes' pages from it.
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
@@ -73,13 +109,18 @@ void serveLocalPages(QWebEngineProfile& profile)
     if (!profile.urlSchemeHandler(kScheme)) profile.installUrlSchemeHandler(kScheme, new LocalPageServer(&profile));
 }
 
+void setServedFolders(std::function<const ServedFolders&()> folders) { servedFolders() = std::move(folders); }
+
 QUrl servedUrl(const QUrl& url)
 {
-    // A file on another host keeps the engine's own way there, and a missing file the engine's own page
-    // for it.
-    if (!url.isLocalFile() || !url.host().isEmpty() || !QFileInfo::exists(fileOnDisk(url.toLocalFile()))) return url;
+    // A file on another host keeps the engine's own way there.
+    if (!url.isLocalFile() || !url.host().isEmpty()) return url;
+    const PageSource source = sourceOf(url.toLocalFile());
+    // A missing file that may be served gets the engine's own page for it.
+    if (source.kind != PageSource::Kind::refused && !QFileInfo::exists(fileOnDisk(url.toLocalFile()))) return url;
     QUrl served = url;
     served.setScheme(QString::fromLatin1(kScheme));
+    served.setHost(hostOf(source));
     return served;
 }
 
@@ -88,11 +129,17 @@ bool servesMissingFile(const QUrl& url)
     return url.scheme().toLatin1() == kScheme && servedUrl(fileUrl(url)).scheme().toLatin1() != kScheme;
 }
 
+bool hasItsOrigin(const QUrl& url)
+{
+    return url.scheme().toLatin1() != kScheme || url.host() == hostOf(sourceOf(fileUrl(url).toLocalFile()));
+}
+
 QUrl fileUrl(const QUrl& url)
 {
     if (url.scheme().toLatin1() != kScheme) return url;
     QUrl path = url;
     path.setScheme(QStringLiteral("file"));
+    path.setHost(QString());
     QUrl file = QUrl::fromLocalFile(path.toLocalFile());
     file.setQuery(url.query(QUrl::FullyEncoded), QUrl::StrictMode);
     file.setFragment(url.fragment(QUrl::FullyEncoded), QUrl::StrictMode);
