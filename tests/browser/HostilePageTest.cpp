@@ -71,7 +71,7 @@ function checked() {
 </script></body></html>
 )";
 
-class HostilePage : public RealView {
+class RealViewHostilePage : public RealView {
 protected:
     void SetUp() override
     {
@@ -84,6 +84,7 @@ protected:
         std::filesystem::create_directories(discs() + "/pelora2/pub");
         writeFile(issue + "/frame/left.htm", "<html>\r\n<a href=\"../pub/evil.htm\" target=\"main\"><font size=2>Evil</font>"
                                              "</a>\r\n<a href=\"../pub/alerts.htm\" target=\"main\"><font size=2>Alerts</font>"
+                                             "</a>\r\n<a href=\"../pub/away.htm\" target=\"main\"><font size=2>Away</font>"
                                              "</a>\r\n</html>\r\n");
         writeFile(issue + "/frame/side.htm",
                   "<html><body><script>parent.document.getElementById('own').title = 'seen by the side frame';"
@@ -115,6 +116,9 @@ protected:
                               "file://" + folder.file("secret.txt"), "file://" + folder.path() + "/"})},
             {"embeds", quoted({listPage, other, folder.file("secret.txt"), "file:///etc/passwd"})}};
         writeFile(issue + "/pub/evil.htm", filled(kHostileArticle, values));
+        writeFile(issue + "/pub/away.htm",
+                  filled("<html><body onload=\"location = 'http://127.0.0.1:@port@/?d=location'\">away</body></html>\r\n",
+                         values));
         writeFile(listPage, kHtml + "\r\n<body style=\"margin:0\">\r\n");
         TStrings staging;
         importIssues({listPage, discs(), 1, 2}, staging, [](int) {});
@@ -147,7 +151,7 @@ protected:
     QTcpServer server;
 };
 
-TEST_F(HostilePage, ItsScriptReadsNothingButItsIssueAndSendsNothingOut)
+TEST_F(RealViewHostilePage, ItsScriptReadsNothingButItsIssueAndSendsNothingOut)
 {
     ASSERT_NO_FATAL_FAILURE(openArticle(0));
     waitForPage();
@@ -165,7 +169,7 @@ TEST_F(HostilePage, ItsScriptReadsNothingButItsIssueAndSendsNothingOut)
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(HostilePage, AnAlertLoopLeavesTheWindowsWorking)
+TEST_F(RealViewHostilePage, AnAlertLoopLeavesTheWindowsWorking)
 {
     int shown = 0;
     QTimer answer;
@@ -186,15 +190,27 @@ TEST_F(HostilePage, AnAlertLoopLeavesTheWindowsWorking)
     expectState(1, 0, false, false);
 }
 
+// A page's script cannot send the view to the network (the engine refuses it, and shows its own page for
+// the address); the reader's own navigation there is the first thing that reaches it.
+TEST_F(RealViewHostilePage, AScriptsNavigationToTheNetworkReachesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(openArticle(2));
+    waitForPage();
+    ASSERT_TRUE(waitFor([&] { return QUrl(QString::fromStdString(shownUrl())).query() == "d=location"; }));
+    Form1->WebBrowser1->Navigate("http://127.0.0.1:" + std::to_string(server.serverPort()) + "/clicked");
+    EXPECT_EQ(firstRequestPath(), "/clicked");
+    EXPECT_TRUE(errors.empty());
+}
+
 // The sandbox is on for every user but root: where the tests run as root, the reads are tried again as
 // another user, the sandbox on.
-TEST(HostilePageAsAnotherUser, ReadsNothingWithTheSandboxOn)
+TEST(RealViewHostilePageAsAnotherUser, ReadsNothingWithTheSandboxOn)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "not root: the suite ran it with the sandbox on";
     if (std::system("command -v runuser >/dev/null") != 0) GTEST_SKIP() << "no runuser";
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string command = "cd /tmp && runuser -u nobody -- env -u QTWEBENGINE_DISABLE_SANDBOX HOME=/tmp " + self +
-                                " --gtest_filter=HostilePage.ItsScriptReadsNothingButItsIssueAndSendsNothingOut 2>&1";
+                                " --gtest_filter=RealViewHostilePage.ItsScriptReadsNothingButItsIssueAndSendsNothingOut 2>&1";
     FILE* child = ::popen(command.c_str(), "r");
     ASSERT_NE(child, nullptr);
     std::string output;

@@ -98,9 +98,11 @@ void registerLocalPageScheme()
 {
     if (QWebEngineUrlScheme::schemeByName(kScheme).name() == kScheme) return;
     QWebEngineUrlScheme scheme(kScheme);
-    // A host per origin. The engine would give local schemes one opaque origin, which keeps frames of one
-    // issue apart, so the scheme is a plain one; the request guard keeps other schemes' pages from it.
+    // A host per origin.
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    // Local pages, which pages of other schemes cannot reach nor scripts send to the network, and which
+    // show the scheme's own files.
+    scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 

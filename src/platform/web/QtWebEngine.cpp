@@ -119,8 +119,6 @@ public:
         guardPageRequests(*page->profile());
         // The archive's pages are 8-bit text in the system code page.
         page->settings()->setDefaultTextEncoding(QStringLiteral("windows-1251"));
-        // A local page reads no file address.
-        page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
         QObject::connect(page, &QWebEnginePage::urlChanged, view_, [this] {
             tools_.pageChanged();
             navigationComplete();
