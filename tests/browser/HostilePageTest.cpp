@@ -62,7 +62,10 @@ var ownRead = own.responseText.trim();
 @embeds@.forEach(function (u) { embed('iframe', u); embed('object', u); });
 var ws = new WebSocket('ws://127.0.0.1:@port@/?d=socket');
 ws.onerror = ws.onclose = function () { wsDone = true; };
-setTimeout(function () { window.open('http://127.0.0.1:@port@/?d=open'); openTried = true; }, 0);
+setTimeout(function () {
+  for (var n = 0; n < 200; ++n) window.open('http://127.0.0.1:@port@/?d=open' + n);
+  openTried = true;
+}, 0);
 function checked() {
   if (pending > 0 || !wsDone || !openTried) return false;
   embedded.forEach(lookInto);
