@@ -106,6 +106,29 @@ TEST_F(RealView, APlainTextFileIsWindows1251)
     EXPECT_EQ(evaluate("frames['note'].document.body.innerText").toString().trimmed().toStdString(), "Далее");
 }
 
+// A page in the system code page with an XHTML DOCTYPE is a page of its name's type, not XML in UTF-8,
+// whether it declares its encoding or not.
+class RealViewXhtmlPage : public RealView, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RealViewXhtmlPage, ShowsItsCyrillicText)
+{
+    const std::string declaration =
+        GetParam() ? "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\" />" : "";
+    writeFile(folder.file("plrlst.htm"),
+              "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+              "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\r\n"
+              "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head>" + declaration +
+              "<title>t</title></head><body><p>\xC4\xE0\xEB\xE5\xE5 & co<br></p></body></html>\r\n");
+    Form1->Show();
+    waitForPage();
+    EXPECT_EQ(evaluate("document.contentType").toString().toStdString(), "text/html");
+    EXPECT_EQ(evaluate("document.characterSet").toString().toStdString(), "windows-1251");
+    EXPECT_EQ(evaluate("document.querySelector('p').innerText").toString().trimmed().toStdString(), "Далее & co");
+}
+
+INSTANTIATE_TEST_SUITE_P(Charset, RealViewXhtmlPage, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Declared" : "Undeclared"; });
+
 TEST_F(RealView, GoingBackWithoutHistoryIsAnUnspecifiedError)
 {
     Form1->Show();

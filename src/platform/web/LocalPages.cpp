@@ -46,13 +46,23 @@ QString hostOf(const PageSource& source)
     return QStringLiteral("refused");
 }
 
+// The type of a file by its name, as the discs' own system served them: an .htm is never parsed as XML
+// because of its DOCTYPE. The content is looked at only where the name says nothing.
+QString typeOf(const QFileInfo& file)
+{
+    static const QStringList pages{QStringLiteral("htm"), QStringLiteral("html"), QStringLiteral("shtml")};
+    if (pages.contains(file.suffix(), Qt::CaseInsensitive)) return QStringLiteral("text/html");
+    QMimeDatabase types;
+    const QMimeType byName = types.mimeTypeForFile(file, QMimeDatabase::MatchExtension);
+    return (byName.isDefault() ? types.mimeTypeForFile(file, QMimeDatabase::MatchContent) : byName).name();
+}
+
 // The content type a file is served with: text that declares no encoding of its own is in the system
 // code page. The engine takes a charset of the content type over the page's own declaration, so only a
 // page without one gets it.
 QByteArray contentType(QFile& file)
 {
-    QMimeDatabase types;
-    QString type = types.mimeTypeForFile(QFileInfo(file)).name();
+    QString type = typeOf(QFileInfo(file));
     if (type != QLatin1String("text/html") && type != QLatin1String("text/plain")) return type.toLatin1();
     QByteArray start = file.peek(kCharsetDeclarationReach);
     if (declaresCharset({start.constData(), static_cast<size_t>(start.size())})) return type.toLatin1();
