@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QTest>
 #include <QWebEngineView>
@@ -279,6 +280,30 @@ TEST_P(RealViewArticleLink, OpensInTheViewAndBackReturnsToTheListPage)
 
 INSTANTIATE_TEST_SUITE_P(Targets, RealViewArticleLink, ::testing::Values("main", "_blank"),
                          [](const auto& info) { return std::string(info.param) == "main" ? "Main" : "Blank"; });
+
+// After a list-page link, as after any navigation, the page has the keyboard: PgDn scrolls the article.
+TEST_P(RealViewArticleLink, GivesTheKeyboardToTheArticle)
+{
+    std::string article = folder.path() + "/pelora1/pub/news1.htm";
+    std::filesystem::create_directories(folder.path() + "/pelora1/pub");
+    std::string lines;
+    for (int n = 0; n < 300; ++n) lines += "<p>line " + std::to_string(n) + "</p>\r\n";
+    writeFile(article, "<html><body>" + lines + "</body></html>\r\n");
+    writeFile(folder.file("plrlst.htm"), kHtml + "\r\n" + kBody + "\r\n<a href=\"" + article + "\" target=\"" +
+                                             GetParam() + "\"><font size=+0>News</font></a> <br>\r\n");
+    Form1->Show();
+    waitForPage();
+    clickAt(centreOfFirstLink());
+    waitForPage();
+    ASSERT_EQ(shownUrl(), fileAddress(article));
+    waitForPageDrawn();
+    // Where the window sends the keys.
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), pageWidget());
+    EXPECT_TRUE(evaluate("document.hasFocus()").toBool());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    EXPECT_TRUE(waitFor([&] { return evaluate("window.scrollY").toInt() > 0; }));
+}
 
 // The import's link under a root whose name the view's address parser would misread: a backslash, which it
 // takes for a folder separator, or two leading slashes, which it takes for a host.
