@@ -16,9 +16,10 @@
 
 namespace {
 
-// Every navigation request, of the page and of each frame, is before-navigation; none is refused but those
-// that go elsewhere. A link meant for another window opens here, as a navigation of this page, when the
-// reader clicked it; a window that a script asks for by itself is refused. A page's dialogs are limited.
+// Every navigation request, of the page and of each frame, is before-navigation; none is refused but one of
+// the page whose address is not the one to open, which is opened instead and reported then. A link meant
+// for another window opens here, as a navigation of this page, when the reader clicked it; a window that a
+// script asks for by itself is refused, and costs nothing. A page's dialogs are limited.
 class ReportingPage : public QWebEnginePage {
 public:
     ReportingPage(QObject* parent, std::function<void(bool isMainFrame)> beforeNavigate)
@@ -33,8 +34,6 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
-        // The engine follows its redirect within the navigation already reported.
-        if (type == NavigationTypeRedirect) return true;
         // A file address opens served, a served one under its own origin, and a file that is not there its
         // file address, where the engine shows its own page.
         if (isMainFrame && type != NavigationTypeBackForward &&
