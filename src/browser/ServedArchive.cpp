@@ -30,8 +30,11 @@ QString issueFolder(const QString& path)
     return {};
 }
 
-// The local path a link names, relative ones against folder; empty for an address of another scheme.
-QString linkedPath(std::string_view href, const QString& folder)
+// The root of a link of the list page, or nothing. The list page holds lines of the issues' contents frames
+// as they were, so a link is trusted only as far as it cannot name a folder of its own choosing: a link the
+// import wrote roots its issue's folder, whatever follows "/pub"; any other link only where it names, with
+// no "..", a folder under the list page's own (as hand-made list pages do); no other address has a root.
+QString linkRoot(std::string_view href, const QString& folder)
 {
     href = href.substr(0, std::min(href.find('#'), href.find('?')));
     if (href.empty()) return {};
@@ -40,7 +43,10 @@ QString linkedPath(std::string_view href, const QString& folder)
     if (colon != npos && colon > 1 && href.find('/') > colon) return {};
     const QByteArray decoded = QByteArray::fromPercentEncoding(QByteArray(href.data(), static_cast<qsizetype>(href.size())));
     const QString path = fromAnsi(decoded.toStdString());
-    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : folder + QLatin1Char('/') + path);
+    const QString issue = issueFolder(path);
+    if (!issue.isEmpty()) return QDir::cleanPath(QDir::isAbsolutePath(issue) ? issue : folder + QLatin1Char('/') + issue);
+    if (QDir::isAbsolutePath(path) || path.split(QLatin1Char('/')).contains(QLatin1String(".."))) return {};
+    return QFileInfo(QDir::cleanPath(folder + QLatin1Char('/') + path)).path();
 }
 
 void addLinkRoots(std::string_view text, const QString& folder, std::set<QString>& roots)
@@ -50,11 +56,9 @@ void addLinkRoots(std::string_view text, const QString& folder, std::set<QString
             at += attribute.size();
             const size_t end = text.find('"', at);
             if (end == npos) break;
-            const QString path = linkedPath(text.substr(at, end - at), folder);
+            const QString root = linkRoot(text.substr(at, end - at), folder);
             at = end;
-            if (path.isEmpty()) continue;
-            const QString issue = issueFolder(path);
-            roots.insert(issue.isEmpty() ? QFileInfo(path).path() : issue);
+            if (!root.isEmpty()) roots.insert(root);
         }
     }
 }

@@ -12,5 +12,6 @@
 const ServedFolders& servedArchive(const Configuration& configuration);
 
 // The roots of the links in a page that lies in folder: for a link as the import writes it (its issue's
-// folder ".../peloraN" and then "/pub"), that folder; for any other local link, its own folder.
+// folder ".../peloraN" and then "/pub"), that folder; for a relative link without "..", its own
+// folder; no other link gives one.
 std::vector<QString> linkRoots(std::string_view page, const QString& folder);

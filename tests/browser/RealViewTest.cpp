@@ -293,6 +293,9 @@ TEST_P(RealViewArticleLink, GivesTheKeyboardToTheArticle)
                                              GetParam() + "\"><font size=+0>News</font></a> <br>\r\n");
     Form1->Show();
     waitForPage();
+    // The reader's window is the one the keys go to.
+    QApplication::setActiveWindow(Form1);
+    ASSERT_TRUE(waitFor([] { return QApplication::activeWindow() == Form1; }));
     clickAt(centreOfFirstLink());
     waitForPage();
     ASSERT_EQ(shownUrl(), fileAddress(article));

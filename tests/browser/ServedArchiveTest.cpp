@@ -24,11 +24,18 @@ TEST(ServedArchiveTest, AnImportedLinksRootIsItsIssuesFolder)
               (std::vector<std::string>{"/a\\b/Архив/pelora1"}));
 }
 
-TEST(ServedArchiveTest, AnyOtherLocalLinksRootIsItsFolderAndOtherSchemesHaveNone)
+// The list page keeps lines of the issues' contents frames as they were: a link there must not name a root
+// of its own choosing.
+TEST(ServedArchiveTest, OnlyARelativeLinkWithoutGoingUpRootsItsOwnFolder)
 {
     EXPECT_EQ(roots("<a href=\"page2.htm\">x</a><img src=\"img/logo.gif\"><a href=\"http://example.org/\">"
-                    "<a href=\"mailto:a@b\"><a href=\"/other/pelora1/x.htm\"><a href=\"#top\">"),
-              (std::vector<std::string>{"/home/u/archive", "/home/u/archive/img", "/other/pelora1"}));
+                    "<a href=\"mailto:a@b\"><a href=\"#top\">"),
+              (std::vector<std::string>{"/home/u/archive", "/home/u/archive/img"}));
+    EXPECT_EQ(roots("<font color=\"#FF0000\"><img src=\"/home/u/.ssh/id\"><a href=\"/\"><a href=\"../../etc/passwd\">"
+                    "<a href=\"img/../../x\"><a href=\"/other/pelora1/x.htm\"><a href=\"%2E%2E/x\"></font>"),
+              std::vector<std::string>{});
+    // An import's link that goes up after "/pub" still roots only its issue.
+    EXPECT_EQ(roots("<a href=\"/discs/pelora1/pub/../../../../etc/passwd\">"), (std::vector<std::string>{"/discs/pelora1"}));
 }
 
 }  // namespace

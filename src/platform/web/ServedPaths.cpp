@@ -28,7 +28,7 @@ PageSource pageSource(const QString& path, const ServedFolders& folders)
     for (const QString& root : folders.roots) {
         if (!within(clean, root)) continue;
         const QString folder = QDir::cleanPath(root);
-        if (source.root.isEmpty() || folder.size() < source.root.size()) source = {PageSource::Kind::root, folder};
+        if (folder.size() > source.root.size()) source = {PageSource::Kind::root, folder};
     }
     if (source.kind == PageSource::Kind::refused &&
         std::any_of(folders.programPages.begin(), folders.programPages.end(),

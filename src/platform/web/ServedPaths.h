@@ -18,7 +18,7 @@ struct ServedFolders {
 struct PageSource {
     enum class Kind { refused, program, root };
     Kind kind = Kind::refused;
-    // The outermost root the page lies under, for a root's page.
+    // The innermost root the page lies under, for a root's page: a root inside another is apart from it.
     QString root;
 };
 

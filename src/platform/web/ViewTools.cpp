@@ -1,5 +1,6 @@
 #include "platform/web/ViewTools.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QWebEngineFindTextResult>
 #include <QWebEngineView>
@@ -48,6 +49,11 @@ void ViewTools::pageChanged() { applyZoom(); }
 void ViewTools::pageLoaded()
 {
     applyZoom();
+    // A page that loaded has the keyboard, as after a plain link, unless the reader gave it to another
+    // control: the engine may have drawn the new page in a widget of its own that nothing gave the focus.
+    QWidget* focus = QApplication::focusWidget();
+    if (view_->focusProxy() && view_->isVisible() && (!focus || view_->isAncestorOf(focus)))
+        view_->focusProxy()->setFocus(Qt::OtherFocusReason);
     if (findBar_->isOpen()) findBar_->findAgain(false);
 }
 

@@ -23,8 +23,8 @@ TEST(ServedPathsTest, ServesTheProgramsPagesAndTheRootsAndNothingElse)
         {"/home/u/archive/search.htm", Kind::program, ""},
         {"/discs/pelora1/pub/a1.htm", Kind::root, "/discs/pelora1"},
         {"/discs/PELORA1/IMG/LOGO.GIF", Kind::root, "/discs/pelora1"},
-        // The outermost root: an issue is one origin.
-        {"/discs/pelora1/sub/x.htm", Kind::root, "/discs/pelora1"},
+        // The innermost root.
+        {"/discs/pelora1/sub/x.htm", Kind::root, "/discs/pelora1/sub"},
         {"/home/u/archive/pelora2/index.htm", Kind::root, "/home/u/archive/pelora2"},
         {"/discs/pelora1/pub/../../pelora10/x.htm", Kind::refused, ""},
         {"/discs/pelora10/x.htm", Kind::refused, ""},
@@ -48,12 +48,14 @@ TEST(ServedPathsTest, ServesTheProgramsPagesAndTheRootsAndNothingElse)
 }
 
 // What is never served stays so under a root, and a program's page in a root is that root's.
-TEST(ServedPathsTest, AHiddenFileUnderARootIsRefusedAndAProgramPageThereIsTheRoots)
+TEST(ServedPathsTest, AHiddenFileUnderARootIsRefusedAndAProgramPageThereIsTheRootsButNotAnInnerRoots)
 {
-    const ServedFolders folders{{"/a/plrlst.htm"}, {"/a"}, {"/a/plrbrows.ini"}};
+    const ServedFolders folders{{"/a/plrlst.htm"}, {"/a", "/a/pelora1"}, {"/a/plrbrows.ini"}};
     EXPECT_EQ(pageSource("/a/plrbrows.ini", folders).kind, PageSource::Kind::refused);
     EXPECT_EQ(pageSource("/a/plrlst.htm", folders).kind, PageSource::Kind::root);
-    EXPECT_EQ(pageSource("/a/page2.htm", folders).kind, PageSource::Kind::root);
+    EXPECT_EQ(pageSource("/a/page2.htm", folders).root.toStdString(), "/a");
+    // An issue's root within the archive folder's keeps it apart from the program's pages.
+    EXPECT_EQ(pageSource("/a/pelora1/pub/x.htm", folders).root.toStdString(), "/a/pelora1");
 }
 
 }  // namespace
