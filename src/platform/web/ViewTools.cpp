@@ -50,10 +50,14 @@ void ViewTools::pageLoaded()
 {
     applyZoom();
     // A page that loaded has the keyboard, as after a plain link, unless the reader gave it to another
-    // control: the engine may have drawn the new page in a widget of its own that nothing gave the focus.
+    // control. It is given anew, so that the engine hears of it: it may have drawn the page in a widget of
+    // its own that nothing gave the focus, or, after a link that asked for a window, think the page has none.
     QWidget* focus = QApplication::focusWidget();
-    if (view_->focusProxy() && view_->isVisible() && (!focus || view_->isAncestorOf(focus)))
-        view_->focusProxy()->setFocus(Qt::OtherFocusReason);
+    QWidget* page = view_->focusProxy();
+    if (page && view_->isVisible() && (!focus || view_->isAncestorOf(focus))) {
+        if (page->hasFocus()) page->clearFocus();
+        page->setFocus(Qt::OtherFocusReason);
+    }
     if (findBar_->isOpen()) findBar_->findAgain(false);
 }
 
