@@ -301,9 +301,8 @@ TEST_P(RealViewArticleLink, GivesTheKeyboardToTheArticle)
     ASSERT_EQ(shownUrl(), fileAddress(article));
     waitForPageDrawn();
     // Where the window sends the keys.
-    ASSERT_NE(QApplication::focusWidget(), nullptr);
-    EXPECT_EQ(QApplication::focusWidget(), pageWidget());
-    EXPECT_TRUE(evaluate("document.hasFocus()").toBool());
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == pageWidget(); }));
+    EXPECT_TRUE(waitFor([&] { return evaluate("document.hasFocus()").toBool(); }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
     EXPECT_TRUE(waitFor([&] { return evaluate("window.scrollY").toInt() > 0; }));
 }
