@@ -117,7 +117,7 @@ const ServedFolders& servedArchive(const Configuration& configuration)
     if (listPage != startPage) stamps.push_back(stampOf(listPage));
     folders.programPages = {startPage, listPage, inArchive(kSearchPageFileName), inArchive(kTextSearchPageFileName)};
     folders.hidden = {absolute(kConfigFileName), inArchive(kConfigFileName), inArchive(kTextIndexFolderName),
-                      programConfigurationFolder()};
+                      QDir::cleanPath(programConfigurationFolder())};
     if (stamps != read) {
         std::set<QString> roots;
         for (const PageStamp& page : stamps) addPageRoots(page.path, roots);

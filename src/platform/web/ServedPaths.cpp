@@ -8,12 +8,10 @@ namespace {
 bool samePath(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // Whether path is folder or lies under it.
-bool within(const QString& path, QString folder)
+bool within(const QString& path, const QString& folder)
 {
-    folder = QDir::cleanPath(folder);
-    if (samePath(path, folder)) return true;
-    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-    return path.startsWith(folder, Qt::CaseInsensitive);
+    if (folder.isEmpty() || !path.startsWith(folder, Qt::CaseInsensitive)) return false;
+    return path.size() == folder.size() || folder.endsWith(QLatin1Char('/')) || path[folder.size()] == QLatin1Char('/');
 }
 
 }  // namespace
@@ -25,14 +23,11 @@ PageSource pageSource(const QString& path, const ServedFolders& folders)
     if (std::any_of(folders.hidden.begin(), folders.hidden.end(), [&](const QString& h) { return within(clean, h); }))
         return {};
     PageSource source;
-    for (const QString& root : folders.roots) {
-        if (!within(clean, root)) continue;
-        const QString folder = QDir::cleanPath(root);
-        if (folder.size() > source.root.size()) source = {PageSource::Kind::root, folder};
-    }
+    for (const QString& root : folders.roots)
+        if (within(clean, root) && root.size() > source.root.size()) source = {PageSource::Kind::root, root};
     if (source.kind == PageSource::Kind::refused &&
         std::any_of(folders.programPages.begin(), folders.programPages.end(),
-                    [&](const QString& page) { return samePath(clean, QDir::cleanPath(page)); }))
+                    [&](const QString& page) { return samePath(clean, page); }))
         source.kind = PageSource::Kind::program;
     return source;
 }

@@ -4,8 +4,8 @@
 
 // Which files the page scheme may serve. The archive's pages are content nobody vouches for, so the scheme
 // serves the program's own pages and the files under the roots of the imported issues, and nothing else:
-// no other path is ever read. Paths are absolute; letter case does not matter, as it does not when the
-// file is looked up.
+// no other path is ever read. The folders' paths are absolute and clean (as QDir::cleanPath gives them);
+// letter case does not matter, as it does not when the file is looked up.
 struct ServedFolders {
     std::vector<QString> programPages;
     std::vector<QString> roots;

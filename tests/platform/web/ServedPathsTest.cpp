@@ -54,6 +54,8 @@ TEST(ServedPathsTest, AHiddenFileUnderARootIsRefusedAndAProgramPageThereIsTheRoo
     EXPECT_EQ(pageSource("/a/plrbrows.ini", folders).kind, PageSource::Kind::refused);
     EXPECT_EQ(pageSource("/a/plrlst.htm", folders).kind, PageSource::Kind::root);
     EXPECT_EQ(pageSource("/a/page2.htm", folders).root.toStdString(), "/a");
+    // An empty folder names nothing.
+    EXPECT_EQ(pageSource("/etc/passwd", {{}, {""}, {}}).kind, PageSource::Kind::refused);
     // An issue's root within the archive folder's keeps it apart from the program's pages.
     EXPECT_EQ(pageSource("/a/pelora1/pub/x.htm", folders).root.toStdString(), "/a/pelora1");
 }
