@@ -99,6 +99,7 @@ protected:
         writeFile(discs() + "/pelora2/pub/other.htm",
                   "<html><body>another issue's article, long enough to be told from an empty page</body></html>\r\n");
         writeFile(folder.file("secret.txt"), "the user's secret\r\n");
+        std::filesystem::create_symlink(folder.file("secret.txt"), issue + "/pub/linked.txt");
         std::filesystem::create_directories(folder.file("plrindex/0"));
         writeFile(folder.file("plrindex/0/records"), "records of the index\r\n");
         std::filesystem::create_directories(programConfigurationFolder().toStdString());
@@ -113,7 +114,7 @@ protected:
         };
         const std::vector<std::pair<std::string, std::string>> values{
             {"port", std::to_string(server.serverPort())},
-            {"reads", quoted({"/etc/passwd", "/proc/self/environ", folder.file("secret.txt"), listPage,
+            {"reads", quoted({"/etc/passwd", "/proc/self/environ", folder.file("secret.txt"), "linked.txt", listPage,
                               folder.file("plrbrows.ini"), folder.file("plrindex/0/records"),
                               programConfigurationFolder().toStdString() + "/zoom", other, "file:///etc/passwd",
                               "file://" + folder.file("secret.txt"), "file://" + folder.path() + "/"})},

@@ -77,6 +77,16 @@ QString fileOnDisk(const QString& path)
     return fromAnsi(pathIgnoringCase(toAnsi(path)));
 }
 
+// Whether the file that a root's path names lies in that root when its links are followed too: a copy of a
+// disc may hold a link to a file anywhere.
+bool staysInItsRoot(const QString& path, const PageSource& source)
+{
+    if (source.kind != PageSource::Kind::root) return true;
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const QString root = QFileInfo(fileOnDisk(source.root)).canonicalFilePath();
+    return target.isEmpty() || (!root.isEmpty() && target.startsWith(root + QLatin1Char('/')));
+}
+
 // Streams each file to the engine as it reads it, as its own file handling does. A path that may not be
 // served is a missing page, and is never looked at; so is one asked for under another origin than its
 // own, so that no page takes another's files for its own (the view sends its navigations to their own).
@@ -92,6 +102,7 @@ public:
         if (source.kind == PageSource::Kind::refused || url.host() != hostOf(source))
             return job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         QString path = fileOnDisk(file.toLocalFile());
+        if (!staysInItsRoot(path, source)) return job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         auto* opened = new QFile(path, job);
         if (!QFileInfo(path).isFile() || !opened->open(QIODevice::ReadOnly)) {
             job->fail(QFileInfo::exists(path) ? QWebEngineUrlRequestJob::RequestDenied
