@@ -22,6 +22,8 @@
 #include "archive/ListPage.h"
 #include "platform/Application.h"
 #include "platform/files/TextFile.h"
+#include "browser/ServedArchive.h"
+#include "platform/web/LocalPages.h"
 #include "platform/web/WebBrowser.h"
 
 namespace {
@@ -170,7 +172,14 @@ Viewer programView(QWidget* parent)
     std::unique_ptr<WebEngine> engine = createQtWebEngine(parent);
     WebEngine* opener = engine.get();
     return Viewer{engine->widget(), engine->widget()->findChild<QWebEngineView*>(),
-                  [opener](const std::string& page) { opener->navigate(page); }, std::move(engine)};
+                  [opener](const std::string& page) {
+                      // Served as the program serves its list page, the roots of its links read from it.
+                      static Configuration configuration;
+                      configuration = {page, std::filesystem::path(page).parent_path().string()};
+                      setServedFolders([]() -> const ServedFolders& { return servedArchive(configuration); });
+                      opener->navigate(page);
+                  },
+                  std::move(engine)};
 }
 
 Viewer bareView(QWidget* parent)

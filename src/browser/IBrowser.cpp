@@ -6,7 +6,9 @@
 #include "archive/Clearb.h"
 #include "browser/About.h"
 #include "browser/Navigation.h"
+#include "browser/ServedArchive.h"
 #include "browser/ViewZoom.h"
+#include "platform/web/LocalPages.h"
 #include "search/Finder.h"
 
 TForm1* Form1 = nullptr;
@@ -58,6 +60,8 @@ void TForm1::Loaded()
     // The view's Back and Forward keys and mouse buttons are the buttons, and nothing while one is disabled.
     WebBrowser1->OnGoBackRequest = [this](TObject*) { pressIfEnabled(*BitBtn1); };
     WebBrowser1->OnGoForwardRequest = [this](TObject*) { pressIfEnabled(*BitBtn2); };
+    // The view serves the archive of the configuration last read, and nothing else of the disk.
+    setServedFolders([this]() -> const ServedFolders& { return servedArchive(configuration_); });
     // The reader's zoom holds from one run to the next.
     WebBrowser1->setZoom(keptZoom());
     WebBrowser1->OnZoomChange = [this](TObject*) { keepZoom(WebBrowser1->Zoom()); };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -135,6 +136,29 @@ TEST_F(RealView, APlainTextFileIsWindows1251)
     EXPECT_EQ(evaluate("frames['note'].document.characterSet").toString().toStdString(), "windows-1251");
     EXPECT_EQ(evaluate("frames['note'].document.body.innerText").toString().trimmed().toStdString(), "Далее");
 }
+
+// A page in the system code page with an XHTML DOCTYPE is a page of its name's type, not XML in UTF-8,
+// whether it declares its encoding or not.
+class RealViewXhtmlPage : public RealView, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RealViewXhtmlPage, ShowsItsCyrillicText)
+{
+    const std::string declaration =
+        GetParam() ? "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\" />" : "";
+    writeFile(folder.file("plrlst.htm"),
+              "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+              "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\r\n"
+              "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head>" + declaration +
+              "<title>t</title></head><body><p>\xC4\xE0\xEB\xE5\xE5 & co<br></p></body></html>\r\n");
+    Form1->Show();
+    waitForPage();
+    EXPECT_EQ(evaluate("document.contentType").toString().toStdString(), "text/html");
+    EXPECT_EQ(evaluate("document.characterSet").toString().toStdString(), "windows-1251");
+    EXPECT_EQ(evaluate("document.querySelector('p').innerText").toString().trimmed().toStdString(), "Далее & co");
+}
+
+INSTANTIATE_TEST_SUITE_P(Charset, RealViewXhtmlPage, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Declared" : "Undeclared"; });
 
 TEST_F(RealView, GoingBackWithoutHistoryIsAnUnspecifiedError)
 {
@@ -289,6 +313,32 @@ TEST_P(RealViewArticleLink, OpensInTheViewAndBackReturnsToTheListPage)
 
 INSTANTIATE_TEST_SUITE_P(Targets, RealViewArticleLink, ::testing::Values("main", "_blank"),
                          [](const auto& info) { return std::string(info.param) == "main" ? "Main" : "Blank"; });
+
+// After a list-page link, as after any navigation, the page has the keyboard: PgDn scrolls the article.
+TEST_P(RealViewArticleLink, GivesTheKeyboardToTheArticle)
+{
+    std::string article = folder.path() + "/pelora1/pub/news1.htm";
+    std::filesystem::create_directories(folder.path() + "/pelora1/pub");
+    std::string lines;
+    for (int n = 0; n < 300; ++n) lines += "<p>line " + std::to_string(n) + "</p>\r\n";
+    writeFile(article, "<html><body>" + lines + "</body></html>\r\n");
+    writeFile(folder.file("plrlst.htm"), kHtml + "\r\n" + kBody + "\r\n<a href=\"" + article + "\" target=\"" +
+                                             GetParam() + "\"><font size=+0>News</font></a> <br>\r\n");
+    Form1->Show();
+    waitForPage();
+    // The reader's window is the one the keys go to.
+    QApplication::setActiveWindow(Form1);
+    ASSERT_TRUE(waitFor([] { return QApplication::activeWindow() == Form1; }));
+    clickAt(centreOfFirstLink());
+    waitForPage();
+    ASSERT_EQ(shownUrl(), fileAddress(article));
+    waitForPageDrawn();
+    // Where the window sends the keys.
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == pageWidget(); }));
+    EXPECT_TRUE(waitFor([&] { return evaluate("document.hasFocus()").toBool(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    EXPECT_TRUE(waitFor([&] { return evaluate("window.scrollY").toInt() > 0; }));
+}
 
 // The import's link under a root whose name the view's address parser would misread: a backslash, which it
 // takes for a folder separator, or two leading slashes, which it takes for a host.

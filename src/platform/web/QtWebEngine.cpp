@@ -1,65 +1,65 @@
 #include <QChildEvent>
+#include <QDateTime>
 #include <QTimer>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include "platform/files/Error.h"
+#include "platform/web/DialogLimit.h"
 #include "platform/web/LocalPages.h"
+#include "platform/web/PageRequests.h"
 #include "platform/web/ViewTools.h"
 #include "platform/web/WebBrowser.h"
 
 namespace {
 
-// Stands in for the new window that a link asks for when its target names no frame of its page: it takes
-// the first address the window would open and hands it on instead of loading it.
-class NewWindowCatcher : public QWebEnginePage {
-public:
-    NewWindowCatcher(QWebEnginePage* opener, std::function<void(const QUrl&)> open)
-        : QWebEnginePage(opener->profile(), opener), open_(std::move(open))
-    {
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
-    {
-        // Not from inside the engine's own navigation call.
-        QTimer::singleShot(0, parent(), [open = open_, url] { open(url); });
-        deleteLater();
-        return false;
-    }
-
-private:
-    std::function<void(const QUrl&)> open_;
-};
-
-// Every navigation request, of the page and of each frame, is before-navigation; none is refused. A link
-// meant for another window opens here, as a navigation of this page.
+// Every navigation request, of the page and of each frame, is before-navigation; none is refused but one of
+// the page whose address is not the one to open, which is opened instead and reported then. A link meant
+// for another window opens here, as a navigation of this page, when the reader clicked it; a window that a
+// script asks for by itself is refused, and costs nothing. A page's dialogs are limited.
 class ReportingPage : public QWebEnginePage {
 public:
     ReportingPage(QObject* parent, std::function<void(bool isMainFrame)> beforeNavigate)
         : QWebEnginePage(parent), beforeNavigate_(std::move(beforeNavigate))
     {
+        connect(this, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
+            if (request.isUserInitiated()) load(servedUrl(fileUrl(request.requestedUrl())));
+        });
+        connect(this, &QWebEnginePage::loadStarted, this, [this] { dialogs_.reset(); });
     }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
-        // A link to a file that is not there opens its file address, where the engine shows its own page.
-        if (isMainFrame && type != NavigationTypeBackForward && servesMissingFile(url)) {
+        // A file address opens served, a served one under its own origin, and a file that is not there its
+        // file address, where the engine shows its own page.
+        if (isMainFrame && type != NavigationTypeBackForward &&
+            (servedUrl(url) != url || !hasItsOrigin(url) || servesMissingFile(url))) {
             refused_ = url;
-            QTimer::singleShot(0, this, [this, file = fileUrl(url)] { load(file); });
+            QTimer::singleShot(0, this, [this, own = servedUrl(fileUrl(url))] { load(own); });
             return false;
         }
         beforeNavigate_(isMainFrame);
         return true;
     }
 
-    QWebEnginePage* createWindow(WebWindowType) override
+    void javaScriptAlert(const QUrl& origin, const QString& text) override
     {
-        return new NewWindowCatcher(this, [this](const QUrl& url) { load(url); });
+        if (dialogAllowed()) QWebEnginePage::javaScriptAlert(origin, text);
+    }
+
+    bool javaScriptConfirm(const QUrl& origin, const QString& text) override
+    {
+        return dialogAllowed() && QWebEnginePage::javaScriptConfirm(origin, text);
+    }
+
+    bool javaScriptPrompt(const QUrl& origin, const QString& text, const QString& value, QString* result) override
+    {
+        return dialogAllowed() && QWebEnginePage::javaScriptPrompt(origin, text, value, result);
     }
 
 public:
@@ -73,8 +73,11 @@ public:
     }
 
 private:
+    bool dialogAllowed() { return dialogs_.allows(QDateTime::currentMSecsSinceEpoch()); }
+
     std::function<void(bool)> beforeNavigate_;
     QUrl refused_;
+    DialogLimit dialogs_;
 };
 
 // A screen reader hears the view, and the widget of the engine inside it that takes the focus, as the page.
@@ -125,6 +128,7 @@ public:
         view_->setPage(page);
         new PageName(view_);
         serveLocalPages(*page->profile());
+        guardPageRequests(*page->profile());
         // The archive's pages are 8-bit text in the system code page.
         page->settings()->setDefaultTextEncoding(QStringLiteral("windows-1251"));
         QObject::connect(page, &QWebEnginePage::urlChanged, view_, [this] {

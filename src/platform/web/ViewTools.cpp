@@ -1,5 +1,6 @@
 #include "platform/web/ViewTools.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QWebEngineFindTextResult>
 #include <QWebEngineView>
@@ -48,6 +49,15 @@ void ViewTools::pageChanged() { applyZoom(); }
 void ViewTools::pageLoaded()
 {
     applyZoom();
+    // A page that loaded has the keyboard, as after a plain link, unless the reader gave it to another
+    // control. It is given anew, so that the engine hears of it: it may have drawn the page in a widget of
+    // its own that nothing gave the focus, or, after a link that asked for a window, think the page has none.
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* page = view_->focusProxy();
+    if (page && view_->isVisible() && (!focus || view_->isAncestorOf(focus))) {
+        if (page->hasFocus()) page->clearFocus();
+        page->setFocus(Qt::OtherFocusReason);
+    }
     if (findBar_->isOpen()) findBar_->findAgain(false);
 }
 

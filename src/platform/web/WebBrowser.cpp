@@ -9,6 +9,7 @@
 #include "platform/Application.h"
 #include "platform/files/Cp1251.h"
 #include "platform/files/Error.h"
+#include "platform/web/LocalPages.h"
 
 void prepareViewProcess()
 {
@@ -19,6 +20,8 @@ void prepareViewProcess()
     if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
         qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The engine takes schemes only before its first view, whoever makes it.
+    registerLocalPageScheme();
 }
 
 void registerViewClasses() { RegisterClass<TWebBrowser>("TWebBrowser"); }
