@@ -141,14 +141,17 @@ TEST_F(RealViewSearchPageScreenshot, MainWindowShowingASearchPage)
     ASSERT_TRUE(waitFor([&] { return pages == 2; }));
     // The page's grey, two headings in teal at the top, the found lines in black under them.
     const QRect page = placeOf(Form1->WebBrowser1, Form1);
+    const QRect top(page.left(), page.top(), page.width(), page.height() / 3);
+    const QRect below = page.adjusted(0, page.height() / 3, 0, 0);
+    // The list page shown before it has the same grey and a heading below its top third: the picture is
+    // taken again until the search page is drawn.
     const QImage shot = take({Form1}, "search-page.png", [&](const QImage& picture) {
-        return picture.pixelColor(page.center()) == QColor("#ECECEC");
+        return picture.pixelColor(page.center()) == QColor("#ECECEC") && pixelsIn(picture, below, teal) == 0;
     });
     EXPECT_EQ(shot.pixelColor(page.center()), QColor("#ECECEC"));
-    const QRect top(page.left(), page.top(), page.width(), page.height() / 3);
     EXPECT_GT(pixelsIn(shot, top, teal), 50);
     EXPECT_GT(pixelsIn(shot, top, dark), 50);
-    EXPECT_EQ(pixelsIn(shot, page.adjusted(0, page.height() / 3, 0, 0), teal), 0);
+    EXPECT_EQ(pixelsIn(shot, below, teal), 0);
     // Each heading's row of teal is followed by a row of black: rows from the top, teal or black, in turn.
     std::string rows;
     for (int y = top.top(); y <= top.bottom(); ++y) {
