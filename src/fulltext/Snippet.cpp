@@ -147,7 +147,10 @@ size_t firstBoldWord(std::string_view text, const SnippetWords& words, const Xap
     if (longest == 0)
         return std::string_view::npos;
     std::string lowered, word;
+    // An empty start is found at the piece's very end too; what follows it is past the end.
     const auto findFrom = [&](std::string_view start, size_t at) {
+        if (at > lowered.size())
+            return std::string_view::npos;
         const size_t found = findBytes(std::string_view(lowered).substr(at), start);
         return found == std::string_view::npos ? found : at + found;
     };
