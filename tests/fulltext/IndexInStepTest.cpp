@@ -41,6 +41,22 @@ void damageIndexFiles(const std::string& folder, const QString& nameFilter)
     ASSERT_GT(damaged, 0);
 }
 
+// An archive whose issue 1 is imported and found once, so its index is built: what most cases then change.
+class IndexedIssue : public ::testing::Test {
+protected:
+    static constexpr unsigned kArticles = 40;  // enough for every part of the index to hold some
+    static inline const std::string kWord = "альфа";
+
+    void SetUp() override
+    {
+        archive.addIssue(1, articles("a", kArticles, kWord));
+        archive.import(1, 1);
+        ASSERT_EQ(archive.search(kWord).result.found, kArticles);
+    }
+
+    TextArchive archive;
+};
+
 TEST(IndexInStep, ImportedArticlesAreFoundAndEachFileOnce)
 {
     TextArchive archive;
@@ -55,16 +71,12 @@ TEST(IndexInStep, ImportedArticlesAreFoundAndEachFileOnce)
     EXPECT_EQ(archive.search("самары").result.found, 1u);
 }
 
-TEST(IndexInStep, ArticlesOfLaterImportsAreAddedAtTheNextSearch)
+TEST_F(IndexedIssue, ArticlesOfLaterImportsAreAddedAtTheNextSearch)
 {
-    TextArchive archive;
-    archive.addIssue(1, articles("one", 3, "альфа"));
     archive.addIssue(2, articles("two", 2, "бета"));
-    archive.import(1, 1);
-    EXPECT_EQ(archive.search("альфа").result.found, 3u);
     archive.import(2, 2);
-    const TextSearch search = archive.search("бета ИЛИ альфа");
-    EXPECT_EQ(search.result.found, 5u);
+    const TextSearch search = archive.search("бета ИЛИ " + kWord);
+    EXPECT_EQ(search.result.found, kArticles + 2u);
     EXPECT_EQ(search.index.indexed, 2u) << "only the new issue's articles are read";
 }
 
@@ -91,61 +103,41 @@ TEST(IndexInStep, AnArticleLinkedInAnotherLetterCaseIsFoundOnce)
     EXPECT_EQ(search.result.found, 1u) << "one file, one article";
 }
 
-TEST(IndexInStep, AfterAClearNothingIsFound)
+TEST_F(IndexedIssue, AfterAClearNothingIsFound)
 {
-    TextArchive archive;
-    archive.addIssue(1, articles("a", 2, "гамма"));
-    archive.import(1, 1);
-    ASSERT_EQ(archive.search("гамма").result.found, 2u);
     writeEmptyListPage(archive.listPage());
     EXPECT_TRUE(emptyTextIndex(archive.indexFolder()));
-    EXPECT_EQ(archive.search("гамма").result.found, 0u);
+    EXPECT_EQ(archive.search(kWord).result.found, 0u);
 }
 
-TEST(IndexInStep, AListPageClearedBehindTheIndexIsTakenAnew)
+TEST_F(IndexedIssue, AListPageClearedBehindTheIndexIsTakenAnew)
 {
-    TextArchive archive;
-    archive.addIssue(1, articles("a", 2, "гамма"));
     archive.addIssue(2, articles("b", 1, "дельта"));
-    archive.import(1, 1);
-    ASSERT_EQ(archive.search("гамма").result.found, 2u);
     writeEmptyListPage(archive.listPage());  // by another copy of the program: the index was not told
     archive.import(2, 2);
-    EXPECT_EQ(archive.search("гамма").result.found, 0u);
+    EXPECT_EQ(archive.search(kWord).result.found, 0u);
     EXPECT_EQ(archive.search("дельта").result.found, 1u);
 }
 
-TEST(IndexInStep, ADeletedIndexIsMadeAgain)
+TEST_F(IndexedIssue, ADeletedIndexIsMadeAgain)
 {
-    TextArchive archive;
-    archive.addIssue(1, articles("a", 2, "эпсилон"));
-    archive.import(1, 1);
-    ASSERT_EQ(archive.search("эпсилон").result.found, 2u);
     ASSERT_TRUE(QDir(QString::fromStdString(archive.indexFolder())).removeRecursively());
-    EXPECT_EQ(archive.search("эпсилон").result.found, 2u);
+    EXPECT_EQ(archive.search(kWord).result.found, kArticles);
 }
 
-TEST(IndexInStep, APartOfTheIndexDeletedIsMadeAgainAlone)
+TEST_F(IndexedIssue, APartOfTheIndexDeletedIsMadeAgainAlone)
 {
-    TextArchive archive;
-    archive.addIssue(1, articles("a", 40, "ипсилон"));
-    archive.import(1, 1);
-    ASSERT_EQ(archive.search("ипсилон").result.found, 40u);
     ASSERT_TRUE(QDir(QString::fromStdString(archive.indexFolder() + "/1")).removeRecursively());
-    const TextSearch search = archive.search("ипсилон");
-    EXPECT_EQ(search.result.found, 40u);
+    const TextSearch search = archive.search(kWord);
+    EXPECT_EQ(search.result.found, kArticles);
     EXPECT_GT(search.index.indexed, 0u);
-    EXPECT_LT(search.index.indexed, 40u) << "only the deleted part's articles are read again";
+    EXPECT_LT(search.index.indexed, kArticles) << "only the deleted part's articles are read again";
 }
 
 // An index as the last release left it, of its own format and without records beside its parts, is
 // made anew at the next search without a word to the user.
-TEST(IndexInStep, AnIndexOfAnOlderFormatIsMadeAnewUntold)
+TEST_F(IndexedIssue, AnIndexOfAnOlderFormatIsMadeAnewUntold)
 {
-    TextArchive archive;
-    archive.addIssue(1, articles("a", 3, "каппа"));
-    archive.import(1, 1);
-    ASSERT_EQ(archive.search("каппа").result.found, 3u);
     for (unsigned part = 0; part < kIndexShards; ++part) {
         const std::string folder = archive.indexFolder() + "/" + std::to_string(part);
         Xapian::WritableDatabase older(folder, Xapian::DB_OPEN | Xapian::DB_NO_TERMLIST);
@@ -154,31 +146,28 @@ TEST(IndexInStep, AnIndexOfAnOlderFormatIsMadeAnewUntold)
         std::remove((folder + "/" + kRecordsFileName).c_str());
         std::remove((folder + "/" + kPlacesFileName).c_str());
     }
-    const TextSearch search = archive.search("каппа");
+    const TextSearch search = archive.search(kWord);
     EXPECT_FALSE(search.index.rebuilt);
-    EXPECT_EQ(search.index.indexed, 3u);
-    EXPECT_EQ(search.result.found, 3u);
+    EXPECT_EQ(search.index.indexed, kArticles);
+    EXPECT_EQ(search.result.found, kArticles);
     ASSERT_FALSE(search.result.hits.empty());
-    EXPECT_NE(search.result.hits[0].snippet.find("<b>каппа</b>"), std::string::npos) << search.result.hits[0].snippet;
+    EXPECT_NE(search.result.hits[0].snippet.find("<b>" + kWord + "</b>"), std::string::npos)
+        << search.result.hits[0].snippet;
 }
 
-class DamagedIndex : public ::testing::TestWithParam<const char*> {};
+class DamagedIndex : public IndexedIssue, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(DamagedIndex, IsMadeAnewAndTheUserToldOnce)
 {
-    TextArchive archive;
-    archive.addIssue(1, articles("a", 3, "дзета"));
-    archive.import(1, 1);
-    ASSERT_EQ(archive.search("дзета").result.found, 3u);
     damageIndexFiles(archive.indexFolder(), GetParam());
-    const TextSearch repaired = archive.search("дзета");
+    const TextSearch repaired = archive.search(kWord);
     EXPECT_TRUE(repaired.index.rebuilt);
-    EXPECT_EQ(repaired.result.found, 3u);
+    EXPECT_EQ(repaired.result.found, kArticles);
     EXPECT_NE(readFile(archive.resultPage()).find(ansi("Указатель текстов был повреждён и построен заново.")),
               std::string::npos);
-    const TextSearch next = archive.search("дзета");
+    const TextSearch next = archive.search(kWord);
     EXPECT_FALSE(next.index.rebuilt);
-    EXPECT_EQ(next.result.found, 3u);
+    EXPECT_EQ(next.result.found, kArticles);
     EXPECT_EQ(readFile(archive.resultPage()).find(ansi("повреждён")), std::string::npos);
 }
 
@@ -222,17 +211,13 @@ TEST(IndexInStep, AKilledUpdateLeavesItsLastBatchAndTheNextSearchCompletesIt)
     EXPECT_EQ(completed.result.found, 1060u);
 }
 
-TEST(IndexInStep, AnUpdateKilledBeforeItsFirstCommitLeavesTheIndexAsItWas)
+TEST_F(IndexedIssue, AnUpdateKilledBeforeItsFirstCommitLeavesTheIndexAsItWas)
 {
-    TextArchive archive;
-    archive.addIssue(1, articles("a", 2, "йота"));
-    archive.addIssue(2, articles("b", 5, "йота"));
-    archive.import(1, 1);
-    ASSERT_EQ(archive.search("йота").result.found, 2u);
+    archive.addIssue(2, articles("b", 5, kWord));
     archive.import(2, 2);
     updateKilledAfter(archive, 3);
-    EXPECT_EQ(searchTextIndex(archive.indexFolder(), "йота").found, 2u);
-    EXPECT_EQ(archive.search("йота").result.found, 7u);
+    EXPECT_EQ(searchTextIndex(archive.indexFolder(), kWord).found, kArticles);
+    EXPECT_EQ(archive.search(kWord).result.found, kArticles + 5u);
 }
 
 }  // namespace
