@@ -242,8 +242,9 @@ double median(std::vector<double> values)
 }
 
 // Each round runs every contender once, in an order that turns round by round, so that a change in the
-// machine's load falls on all alike; each time given is the median of a contender's rounds, and the row's
-// own time is the search's. A peer's lines are counted after its last round, when it wrote them to a file.
+// machine's load falls on all alike; each time given is the median of a contender's rounds, vs_PEER is the
+// search's over the peer's, and the row's own time is the search's. A peer's lines are counted after its last
+// round, when it wrote them to a file.
 void BM_SearchBesidePeers(benchmark::State& state)
 {
     const std::string& listPage = listPageOf(state);
@@ -273,7 +274,7 @@ void BM_SearchBesidePeers(benchmark::State& state)
                 (all[c].name + " finds " + std::to_string(found) + " lines, the search " + std::to_string(ours)).c_str());
         state.counters[all[c].name + "_ms"] = median(times[c]) * 1000.0;
         if (c > 0)
-            state.counters["x_" + all[c].name] = median(times[0]) / median(times[c]);
+            state.counters["vs_" + all[c].name] = median(times[0]) / median(times[c]);
     }
     state.counters["matched_lines"] = static_cast<double>(ours);
     reportPage(state, listPage);
