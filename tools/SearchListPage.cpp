@@ -1,4 +1,4 @@
-// Writes the search page for a query over a list page, as "Поиск" does, so that the search can be timed as
+// Writes the search page for a query over a list page, as "Найти" does, so that the search can be timed as
 // a whole process. Nothing it uses needs Qt, and it does not load Qt.
 #include <cstdio>
 
