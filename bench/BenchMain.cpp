@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <cstdio>
 
 #include "AloneMode.h"
@@ -35,5 +36,7 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The view's benchmarks start Qt; the engine's teardown crashes when it is left to the exit handlers.
+    delete QCoreApplication::instance();
     return 0;
 }

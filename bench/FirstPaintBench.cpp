@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
+#include <QWebEngineUrlScheme>
 #include <QWebEngineView>
 #include <filesystem>
 #include <functional>
@@ -31,16 +32,18 @@ namespace {
 constexpr int kArticlesPerIssue = 28;
 constexpr int kWaitMilliseconds = 600000;
 
+// The application ends with the benchmarks (the bench's main deletes it), not in the exit handlers, where
+// the engine's teardown crashes. Whichever view a run starts with, the program view's scheme is known
+// before the engine starts.
 void startQtOnce()
 {
-    static std::unique_ptr<QApplication> app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        prepareViewProcess();
-        static int argc = 1;
-        static char name[] = "pelora_bench";
-        static char* argv[] = {name, nullptr};
-        return std::make_unique<QApplication>(argc, argv);
-    }();
+    if (QCoreApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    prepareViewProcess();
+    static int argc = 1;
+    static char name[] = "pelora_bench";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
 }
 
 bool runUntil(const std::function<bool()>& done)
@@ -148,11 +151,20 @@ double firstPaintMs(Viewer& viewer, const std::string& page, int)
     return paintedAt < 0 ? -1 : paintedAt - openedAt;
 }
 
+// Whether the engine knows the scheme through which the program's view serves the page: one registered too
+// late is left out, and the view would then run without its settings.
+bool servedSchemeKnown(const std::string& page)
+{
+    const QByteArray scheme = servedUrl(QUrl::fromLocalFile(QString::fromStdString(page))).scheme().toLatin1();
+    return QWebEngineUrlScheme::schemeByName(scheme).name() == scheme;
+}
+
 void measure(benchmark::State& state, const std::function<Viewer(QWidget* parent)>& makeViewer,
              const Measurement& measurement)
 {
     startQtOnce();
     const std::string& page = listPage(static_cast<int>(state.range(0)));
+    if (!servedSchemeKnown(page)) return state.SkipWithError("the view's scheme was registered too late");
     for (auto _ : state) {
         QWidget window;
         window.resize(800, 600);

@@ -3,6 +3,7 @@
 // archive does not count.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <map>
 #include <optional>
 
@@ -77,8 +78,12 @@ void BM_CatReference(benchmark::State& state)
     for (auto _ : state) {
         const auto run = runChild("cat", archive.frames, out);
         if (!run || run->exitStatus != 0)
-            state.SkipWithError("cat failed");
+            return state.SkipWithError("cat failed");
     }
+    // What cat wrote, so that a reference that read fewer files shows.
+    if (std::filesystem::file_size(out) != static_cast<uintmax_t>(archive.frameBytes))
+        return state.SkipWithError("cat wrote other bytes than the frames hold");
+    state.counters["cat_out_MiB"] = static_cast<double>(std::filesystem::file_size(out)) / (1024.0 * 1024.0);
     reportFrames(state, archive);
 }
 

@@ -1,14 +1,24 @@
 // The search over generated list pages, beside what it competes with, in the same run and on the same file
-// (in the page cache after it is made): a fixed-string grep that counts the lines, the same grep writing
-// them to a file, and reading the page in 256 KiB blocks. Queries: "quasar", which occurs, written
-// "Quasar", in one article title of every 250th issue, and "<", which occurs in every line. Both tools
-// find the same lines; the run stops with an error where they do not. The peak memory of a search is
-// measured in a process of its own that does nothing else.
+// (in the page cache after it is made). The search as a whole process (the tool that writes the search page)
+// runs round after round beside ripgrep and grep, each counting the lines it finds or writing them to a file,
+// and each peer's count of lines is checked against the lines of our page. In process: the search itself and
+// its peak memory in a process of its own that does nothing else, and reading the page in 256 KiB blocks.
+// Queries: "quasar", which occurs, written "Quasar", in one article title of every 250th issue;
+// "безопасность", one of the 32 words the titles are made of; and "<", which occurs in every line.
+//
+// For a run pinned to cores that no other program uses: taskset -c N build/pelora_bench
+// --benchmark_filter=SearchBesidePeers (the peers are started from it and keep its cores).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <unistd.h>
@@ -18,6 +28,7 @@
 #include "GeneratedText.h"
 #include "ScratchFolder.h"
 #include "archive/ListPage.h"
+#include "platform/files/Cp1251Utf8.h"
 #include "platform/files/TextFile.h"
 #include "search/SearchFilter.h"
 
@@ -105,9 +116,21 @@ const std::string& listPageOf(const benchmark::State& state)
     return Pages::instance().listPage(static_cast<int>(state.range(0)));
 }
 
+// In UTF-8, as typed.
+constexpr std::array<std::string_view, 3> kQueries = {"quasar", "безопасность", "<"};
+
+std::string utf8QueryOf(const benchmark::State& state)
+{
+    return std::string(kQueries.at(static_cast<size_t>(state.range(1))));
+}
+
+// As the list page holds it.
 std::string queryOf(const benchmark::State& state)
 {
-    return state.range(1) ? "<" : "quasar";
+    std::string query;
+    if (!ansiFromUtf8(utf8QueryOf(state), query))
+        std::abort();
+    return query;
 }
 
 void reportPage(benchmark::State& state, const std::string& page)
@@ -115,17 +138,6 @@ void reportPage(benchmark::State& state, const std::string& page)
     const auto size = static_cast<int64_t>(fs::file_size(page));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * size);
     state.counters["page_MiB"] = static_cast<double>(size) / (1024.0 * 1024.0);
-}
-
-// grep over the page, counting the lines it finds or writing them to outputFile; empty when it failed (its
-// "no line found" is no failure).
-std::optional<ChildRun> grep(const std::string& query, const std::string& page, const std::string& outputFile = {})
-{
-    auto run = outputFile.empty() ? runChild("grep", {"-F", "-i", "-c", query, page})
-                                  : runChild("grep", {"-F", "-i", query, page}, outputFile);
-    if (run && run->exitStatus > 1)
-        return std::nullopt;
-    return run;
 }
 
 int64_t linesWeFind(const std::string& listPage, const std::string& query)
@@ -156,33 +168,115 @@ void BM_Search(benchmark::State& state)
     reportPage(state, listPage);
 }
 
-void BM_GrepCount(benchmark::State& state)
+using Clock = std::chrono::steady_clock;
+
+// One way of finding the query's lines, run as a process of its own.
+struct Contender {
+    std::string name;
+    std::function<std::optional<ChildRun>()> run;  // empty when it failed
+    std::function<int64_t(const ChildRun& run)> linesFound;
+};
+
+int64_t linesInFile(const std::string& path)
 {
-    const std::string& listPage = listPageOf(state);
-    const std::string query = queryOf(state);
-    std::optional<ChildRun> run;
-    for (auto _ : state)
-        run = grep(query, listPage);
-    if (!run)
-        return state.SkipWithError("grep failed");
-    const int64_t counted = std::atoll(run->printed.c_str());
-    if (counted != linesWeFind(listPage, query))
-        return state.SkipWithError("grep finds other lines than the search");
-    state.counters["matched_lines"] = static_cast<double>(counted);
-    reportPage(state, listPage);
+    std::ifstream in(path, std::ios::binary);
+    return std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n');
 }
 
-void BM_GrepToFile(benchmark::State& state)
+int64_t linesInSearchPage(const std::string& path)
+{
+    TextReader page(path);
+    int64_t found = 0;
+    for (std::string_view line; page.readLine(line);)
+        found += line == "</a><br>";
+    return found;
+}
+
+int64_t printedCount(const ChildRun& run)
+{
+    return std::atoll(run.printed.c_str());
+}
+
+// A run whose exit status says it ran: grep and rg exit 1 when they find no line.
+std::optional<ChildRun> ran(std::optional<ChildRun> run, int worstStatus)
+{
+    if (run && run->exitStatus > worstStatus)
+        return std::nullopt;
+    return run;
+}
+
+// The query as ripgrep takes bytes: every byte escaped outside Unicode. ripgrep and grep fold ASCII letters
+// only; the page's words stand in one case, so they find the lines we find, as each run checks.
+std::string rgPattern(std::string_view query)
+{
+    std::string pattern = "(?-u:";
+    for (const char c : query) {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
+        pattern += escaped;
+    }
+    return pattern + ")";
+}
+
+std::vector<Contender> contenders(const std::string& listPage, const std::string& utf8Query, const std::string& query)
+{
+    const std::string searchPage = Pages::instance().file("search.htm");
+    const std::string out = Pages::instance().file("peer.out");
+    const std::string pattern = rgPattern(query);
+    return {
+        {"search", [=] { return ran(runChild(PELORA_SEARCH_TOOL, {listPage, searchPage, utf8Query}), 0); },
+         [=](const ChildRun&) { return linesInSearchPage(searchPage); }},
+        {"rg_count", [=] { return ran(runChild("rg", {"-i", "-c", pattern, listPage}), 1); }, printedCount},
+        {"rg_to_file", [=] { return ran(runChild("rg", {"-i", pattern, listPage}, out), 1); },
+         [=](const ChildRun&) { return linesInFile(out); }},
+        {"grep_count", [=] { return ran(runChild("grep", {"-F", "-i", "-c", query, listPage}), 1); }, printedCount},
+        {"grep_to_file", [=] { return ran(runChild("grep", {"-F", "-i", query, listPage}, out), 1); },
+         [=](const ChildRun&) { return linesInFile(out); }},
+    };
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Each round runs every contender once, in an order that turns round by round, so that a change in the
+// machine's load falls on all alike; each time given is the median of a contender's rounds, vs_PEER is the
+// search's over the peer's, and the row's own time is the search's. A peer's lines are counted after its last
+// round, when it wrote them to a file.
+void BM_SearchBesidePeers(benchmark::State& state)
 {
     const std::string& listPage = listPageOf(state);
-    const std::string query = queryOf(state);
-    const std::string out = Pages::instance().file("grep.out");
-    std::optional<ChildRun> run;
-    for (auto _ : state)
-        run = grep(query, listPage, out);
-    if (!run)
-        return state.SkipWithError("grep failed");
-    state.counters["out_MiB"] = static_cast<double>(fs::file_size(out)) / (1024.0 * 1024.0);
+    const std::vector<Contender> all = contenders(listPage, utf8QueryOf(state), queryOf(state));
+    std::vector<std::vector<double>> times(all.size());
+    std::vector<std::optional<ChildRun>> last(all.size());
+    size_t round = 0;
+    for (auto _ : state) {
+        for (size_t turn = 0; turn < all.size(); ++turn) {
+            const size_t c = (round + turn) % all.size();
+            const Clock::time_point start = Clock::now();
+            last[c] = all[c].run();
+            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            if (!last[c])
+                return state.SkipWithError((all[c].name + " failed or is not installed").c_str());
+            times[c].push_back(seconds);
+            if (c == 0)
+                state.SetIterationTime(seconds);
+        }
+        ++round;
+    }
+    const int64_t ours = all[0].linesFound(*last[0]);
+    for (size_t c = 0; c < all.size(); ++c) {
+        const int64_t found = all[c].linesFound(*last[c]);
+        if (found != ours)
+            return state.SkipWithError(
+                (all[c].name + " finds " + std::to_string(found) + " lines, the search " + std::to_string(ours)).c_str());
+        state.counters[all[c].name + "_ms"] = median(times[c]) * 1000.0;
+        if (c > 0)
+            state.counters["vs_" + all[c].name] = median(times[0]) / median(times[c]);
+    }
+    state.counters["matched_lines"] = static_cast<double>(ours);
     reportPage(state, listPage);
 }
 
@@ -206,10 +300,20 @@ const std::vector<int64_t> kIssues = {1000, 10000, 100000};
 
 void searchArguments(benchmark::internal::Benchmark* bench)
 {
-    bench->ArgNames({"issues", "every_line"})
-        ->ArgsProduct({kIssues, {0, 1}})
+    bench->ArgNames({"issues", "query"})
+        ->ArgsProduct({kIssues, {0, 1, 2}})
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
+}
+
+// The processes' rounds: the row's time is the search's own.
+void contestArguments(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgNames({"issues", "query"})
+        ->ArgsProduct({kIssues, {0, 1, 2}})
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(11);
 }
 
 void readArguments(benchmark::internal::Benchmark* bench)
@@ -224,5 +328,4 @@ void readArguments(benchmark::internal::Benchmark* bench)
 
 BENCHMARK(BM_ReadPage)->Apply(readArguments);
 BENCHMARK(BM_Search)->Apply(searchArguments);
-BENCHMARK(BM_GrepCount)->Apply(searchArguments);
-BENCHMARK(BM_GrepToFile)->Apply(searchArguments);
+BENCHMARK(BM_SearchBesidePeers)->Apply(contestArguments);

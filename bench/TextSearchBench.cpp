@@ -146,8 +146,11 @@ void BM_CatArticles(benchmark::State& state)
     for (auto _ : state) {
         const auto run = runChild("cat", archive.articles, out);
         if (!run || run->exitStatus != 0)
-            state.SkipWithError("cat failed");
+            return state.SkipWithError("cat failed");
     }
+    if (fs::file_size(out) != static_cast<uintmax_t>(archive.articleBytes))
+        return state.SkipWithError("cat wrote other bytes than the articles hold");
+    state.counters["cat_out_MiB"] = static_cast<double>(fs::file_size(out)) / (1024.0 * 1024.0);
     reportArticles(state, archive);
 }
 
