@@ -219,6 +219,9 @@ std::optional<std::string> snippetOf(std::string_view text, bool whole, const Sn
     size_t to = std::min(text.size(), from + 2 * size);
     while (to < text.size() && isContinuation(text[to]))
         ++to;
+    // A first part that the snippet's end reaches cannot tell whether its last word goes on.
+    if (!whole && to == text.size())
+        return std::nullopt;
     const std::vector<Word> found = wordsIn(text, from, to, words, stemmer);
     if (found.empty()) {
         size_t end = std::min(text.size(), size);
