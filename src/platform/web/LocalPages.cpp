@@ -12,6 +12,7 @@
 #include "platform/files/CaselessPath.h"
 #include "platform/files/Cp1251.h"
 #include "platform/files/PageCharset.h"
+#include "platform/web/ChosenEncodings.h"
 #include "platform/web/ServedFile.h"
 
 namespace {
@@ -21,11 +22,14 @@ const QByteArray kScheme = QByteArrayLiteral("pelora-file");
 // The content type a file is served with: text that declares no encoding of its own is in the system
 // code page. The engine takes a charset of the content type over the page's own declaration, so only a
 // page without one gets it.
-QByteArray contentType(const QString& path, QIODevice& file)
+QByteArray contentType(const QString& path, QIODevice& file, const QUrl& address)
 {
     QMimeDatabase types;
     QString type = types.mimeTypeForFileNameAndData(path, &file).name();
     if (type != QLatin1String("text/html") && type != QLatin1String("text/plain")) return type.toLatin1();
+    // The reader's choice stands over the page's own declaration.
+    const QByteArray chosen = chosenEncoding(address);
+    if (!chosen.isEmpty()) return type.toLatin1() + "; charset=" + chosen;
     QByteArray start = file.peek(kCharsetDeclarationReach);
     if (declaresCharset({start.constData(), static_cast<size_t>(start.size())})) return type.toLatin1();
     return type.toLatin1() + "; charset=windows-1251";
@@ -53,7 +57,7 @@ public:
                                              : QWebEngineUrlRequestJob::UrlNotFound);
             return;
         }
-        job->reply(contentType(path, *file), file);
+        job->reply(contentType(path, *file, job->requestUrl()), file);
     }
 };
 

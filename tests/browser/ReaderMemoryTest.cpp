@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QMenu>
+#include <QTest>
+#include <QWebEngineContextMenuRequest>
+#include <QWebEngineView>
+#include <filesystem>
+
+#include "browser/IBrowser.h"
+#include "common/RealViewFixture.h"
+#include "common/Screenshot.h"
+#include "common/Wait.h"
+#include "platform/files/Cp1251.h"
+
+namespace {
+
+// The reader's memory in the real view: what it keeps of the pages shown, and how they are shown again.
+class RealViewMemory : public RealView {
+protected:
+    std::string memoryFile(const std::string& name) { return folder.file("config") + "/pelora-reader/" + name; }
+
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) { QTest::keyClick(pageWidget(), key, modifiers); }
+
+    // Opens the page at path as a link of the list page would, and waits for it.
+    void openPage(const std::string& path)
+    {
+        Form1->WebBrowser1->Navigate(path);
+        waitForPage();
+    }
+
+    // Opens the view's menu over the page and picks the item by its path of texts.
+    void pickMenuItem(const QStringList& texts)
+    {
+        emit engineView()->customContextMenuRequested(QPoint(10, 10));
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (menu = engineView()->findChild<QMenu*>()) && menu->isVisible(); }));
+        for (const QString& text : texts) {
+            QAction* found = nullptr;
+            for (QAction* action : menu->actions())
+                if (action->text() == text) found = action;
+            ASSERT_NE(found, nullptr) << text.toStdString();
+            if (!found->menu()) {
+                found->trigger();
+                break;
+            }
+            menu = found->menu();
+        }
+        engineView()->findChild<QMenu*>()->close();
+    }
+
+    // Waits until the engine has drawn the page and returns what is shown in the view.
+    QImage shownPage()
+    {
+        waitForPageDrawn();
+        return engineView()->grab().toImage();
+    }
+};
+
+TEST_F(RealViewMemory, CtrlDThenCtrlBShowsThePagesLink)
+{
+    writeFile(folder.file("page2.htm"), "<html><head><title>Page two</title></head><body>two</body></html>\r\n");
+    Form1->Show();
+    waitForPage();
+    clickAt(centreOfFirstLink());
+    waitForPage();
+    key(Qt::Key_D);
+    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(memoryFile("bookmarks.htm")); }));
+    key(Qt::Key_B);
+    waitForPage();
+    EXPECT_EQ(shownUrl(), fileAddress(memoryFile("bookmarks.htm")));
+    EXPECT_EQ(evaluate("document.links.length").toInt(), 1);
+    EXPECT_EQ(evaluate("document.links[0].textContent").toString(), "Page two");
+    clickAt(centreOfFirstLink());
+    waitForPage();
+    EXPECT_EQ(shownUrl(), fileAddress(folder.file("page2.htm")));
+    EXPECT_TRUE(errors.empty());
+}
+
+// A page without a title of its own is kept by the list page's text for its link.
+TEST_F(RealViewMemory, APageWithoutATitleIsKeptByItsListPageLink)
+{
+    writeFile(folder.file("plrlst.htm"), "<html>\r\n<body>\r\n<a href=\"" + folder.file("page2.htm") +
+                                             "\" target=\"main\"><font size=+0>\xC4\xE0\xEB\xE5\xE5</font></a><br>\r\n");
+    Form1->Show();
+    waitForPage();
+    openPage(folder.file("page2.htm"));
+    key(Qt::Key_D);
+    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(memoryFile("bookmarks.htm")); }));
+    key(Qt::Key_B);
+    waitForPage();
+    EXPECT_EQ(evaluate("document.links[0].textContent").toString(), QString::fromUtf8("Далее"));
+}
+
+TEST_F(RealViewMemory, AScrolledPageIsShownAtItsPlaceAfterARestart)
+{
+    std::string tall = "<html><body>";
+    for (int line = 0; line < 400; ++line) tall += "<p>line " + std::to_string(line) + "</p>";
+    writeFile(folder.file("page2.htm"), tall + "</body></html>\r\n");
+    Form1->Show();
+    waitForPage();
+    openPage(folder.file("page2.htm"));
+    evaluate("window.scrollTo(0, 1500)");
+    ASSERT_TRUE(waitFor([&] { return engineView()->page()->scrollPosition().y() >= 1499; }));
+
+    restartProgram();
+    Form1->Show();
+    waitForPage();
+    EXPECT_EQ(evaluate("window.scrollY").toInt(), 0);
+    openPage(folder.file("page2.htm"));
+    EXPECT_TRUE(waitFor([&] { return evaluate("window.scrollY").toInt() == 1500; })) << evaluate("window.scrollY").toInt();
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(RealViewMemory, NightReadingMakesAWhitePageDark)
+{
+    writeFile(folder.file("page2.htm"), "<html><body style=\"background:#ffffff;color:#000000\">two</body></html>\r\n");
+    Form1->Show();
+    waitForPage();
+    openPage(folder.file("page2.htm"));
+    const QPoint corner(engineView()->width() - 20, engineView()->height() - 20);
+    EXPECT_GT(qGray(shownPage().pixel(corner)), 200);
+    key(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(waitFor([&] { return qGray(shownPage().pixel(corner)) < 60; }));
+
+    // Kept for the next start, and for every page.
+    restartProgram();
+    Form1->Show();
+    waitForPage();
+    openPage(folder.file("page2.htm"));
+    EXPECT_TRUE(waitFor([&] { return qGray(shownPage().pixel(corner)) < 60; }));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(RealViewMemory, TheHistoryPageListsThePagesOpenedNewestFirst)
+{
+    writeFile(folder.file("page3.htm"), "<html><head><title>Third</title></head><body>three</body></html>\r\n");
+    Form1->Show();
+    waitForPage();
+    openPage(folder.file("page2.htm"));
+    openPage(folder.file("page3.htm"));
+    key(Qt::Key_H);
+    waitForPage();
+    EXPECT_EQ(shownUrl(), fileAddress(memoryFile("history.htm")));
+    const QStringList links = evaluate("Array.from(document.links).map(a => a.textContent)").toStringList();
+    ASSERT_GE(links.size(), 3);
+    EXPECT_EQ(links[0], "Third");
+    EXPECT_EQ(links[1], "page2.htm");
+    EXPECT_EQ(links[2], "plrlst.htm");
+}
+
+// The reader's choice holds over the rule for that page, and after a restart.
+TEST_F(RealViewMemory, AKoi8PageShowsItsCyrillicOnceKoi8IsChosen)
+{
+    writeFile(folder.file("page2.htm"), "<html><body>\xF0\xD2\xC9\xD7\xC5\xD4</body></html>\r\n");
+    Form1->Show();
+    waitForPage();
+    openPage(folder.file("page2.htm"));
+    EXPECT_NE(plainText().trimmed(), QString::fromUtf8("Привет"));
+    pickMenuItem({QString::fromUtf8("Кодировка"), "KOI8-R"});
+    waitForPage();
+    EXPECT_EQ(plainText().trimmed(), QString::fromUtf8("Привет"));
+
+    restartProgram();
+    Form1->Show();
+    waitForPage();
+    openPage(folder.file("page2.htm"));
+    EXPECT_EQ(plainText().trimmed(), QString::fromUtf8("Привет"));
+    pickMenuItem({QString::fromUtf8("Кодировка"), QString::fromUtf8("Автоматически")});
+    waitForPage();
+    EXPECT_NE(plainText().trimmed(), QString::fromUtf8("Привет"));
+    EXPECT_TRUE(errors.empty());
+}
+
+// A bookmark goes from its link's menu; a planted address that is not local is shown, never linked.
+TEST_F(RealViewMemory, ABookmarkIsRemovedByItsLinksMenuAndAPlantedOneIsNotLinked)
+{
+    std::filesystem::create_directories(memoryFile(""));
+    writeFile(memoryFile("bookmarks.htm"), "<a href=\"" + folder.file("page2.htm") + "\">Two</a><br>\r\n"
+                                           "<a href=\"javascript:document.title='run'\">Bad</a><br>\r\n"
+                                           "<a href=\"http://example.invalid/\">Far</a><br>\r\n");
+    Form1->Show();
+    waitForPage();
+    key(Qt::Key_B);
+    waitForPage();
+    ASSERT_EQ(evaluate("document.links.length").toInt(), 1);
+    EXPECT_TRUE(plainText().contains("javascript:document.title='run'"));
+    EXPECT_TRUE(plainText().contains("http://example.invalid/"));
+    const QPoint link = centreOfFirstLink();
+    QTest::mouseClick(pageWidget(), Qt::RightButton, {}, link);
+    ASSERT_TRUE(waitFor([&] { return engineView()->lastContextMenuRequest() && engineView()->lastContextMenuRequest()->linkUrl().isValid(); }));
+    pickMenuItem({QString::fromUtf8("Удалить закладку")});
+    waitForPage();
+    EXPECT_EQ(evaluate("document.links.length").toInt(), 0);
+    EXPECT_TRUE(plainText().contains("Far"));
+}
+
+// A configuration folder that cannot be written is reported once; the reader goes on.
+TEST_F(RealViewMemory, AFolderThatCannotBeWrittenIsReportedOnce)
+{
+    writeFile(folder.file("config"), "a file where the folder would be");
+    Form1->Show();
+    waitForPage();
+    openPage(folder.file("page2.htm"));
+    key(Qt::Key_D);
+    ASSERT_TRUE(waitFor([&] { return !errors.empty(); }));
+    openPage(folder.file("plrlst.htm"));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].text.find(toAnsi(QString::fromUtf8("Не удаётся сохранить"))), std::string::npos) << errors[0].text;
+}
+
+}  // namespace
