@@ -10,7 +10,7 @@
 namespace {
 
 // Bumped when what the index holds changes, so that an older index is made anew.
-constexpr std::string_view kIndexFormat = "7";
+constexpr std::string_view kIndexFormat = "8";
 // Jobs a part may have in hand: enough to keep its thread busy, few enough to keep memory small.
 constexpr size_t kQueuedJobs = 32;
 // A result line's snippet is cut from the first part of the text; the rest is indexed all the same.
@@ -148,6 +148,7 @@ void IndexShard::index(const Job& job)
     termGenerator_.increase_termpos();
     termGenerator_.index_text(text);
     doc.add_boolean_term(job.id);
+    doc.add_value(kIssueSlot, Xapian::sortable_serialise(job.link.issue));
     records_.append(db_.add_document(doc), {job.link.issue, job.link.href, job.link.title, utf8Prefix(text, kStoredTextBytes)});
     std::lock_guard lock(mutex_);
     ++indexed_;

@@ -9,6 +9,9 @@
 // so a phrase matches its words in any of their forms; indexing the forms as well would double the work.
 inline constexpr const char* kStemmerLanguage = "russian";
 
+// The value slot of an article's issue number (sortable), which a query may keep to.
+inline constexpr unsigned kIssueSlot = 0;
+
 // A title's words count this many times a body's.
 inline constexpr unsigned kTitleWeight = 5;
 

@@ -7,6 +7,7 @@
 
 #include "fulltext/IndexParts.h"
 #include "fulltext/IndexTerms.h"
+#include "fulltext/IssueRestriction.h"
 #include "fulltext/ResultLines.h"
 #include "fulltext/Snippet.h"
 
@@ -73,6 +74,16 @@ SnippetWords snippetWords(const Xapian::Query& query, std::string_view parsedTex
     return words;
 }
 
+// The query kept to the articles of the issues, any of the ranges.
+Xapian::Query withinIssues(const Xapian::Query& query, const std::vector<IssueRange>& ranges)
+{
+    std::vector<Xapian::Query> issues;
+    for (const IssueRange& range : ranges)
+        issues.emplace_back(Xapian::Query::OP_VALUE_RANGE, kIssueSlot, Xapian::sortable_serialise(range.first),
+                            Xapian::sortable_serialise(range.last));
+    return Xapian::Query(Xapian::Query::OP_FILTER, query, Xapian::Query(Xapian::Query::OP_OR, issues.begin(), issues.end()));
+}
+
 }  // namespace
 
 // Every word but an operator is lower-cased first, so that a word typed in capitals is stemmed as any other.
@@ -124,7 +135,13 @@ TextSearchResult searchTextIndex(const IndexParts& parts, std::string_view query
     parser.set_default_op(Xapian::Query::OP_AND);
     parser.set_database(db);
     parser.set_max_expansion(kMaxWildcardTerms, Xapian::Query::WILDCARD_LIMIT_MOST_FREQUENT);
-    const std::string parsedText = parserQuery(query);
+    const IssueRestriction restriction = takeIssueRestriction(query);
+    if (!restriction.problem.empty()) {
+        result.verdict = QueryVerdict::badIssues;
+        result.issues = restriction.problem;
+        return result;
+    }
+    const std::string parsedText = parserQuery(restriction.rest);
     Xapian::Query parsed;
     try {
         parsed = parser.parse_query(parsedText, kParserFlags);
@@ -132,12 +149,17 @@ TextSearchResult searchTextIndex(const IndexParts& parts, std::string_view query
         result.verdict = QueryVerdict::refused;
         return result;
     }
-    if (parsed.empty()) {
+    if (parsed.empty() && restriction.ranges.empty()) {
         result.verdict = QueryVerdict::empty;
         return result;
     }
     Xapian::Enquire enquire(db);
-    enquire.set_query(parsed);
+    if (restriction.ranges.empty()) {
+        enquire.set_query(parsed);
+    } else {
+        result.issues = issuesText(restriction.ranges);
+        enquire.set_query(withinIssues(parsed.empty() ? Xapian::Query::MatchAll : parsed, restriction.ranges));
+    }
     const Xapian::MSet found = enquire.get_mset(0, static_cast<Xapian::doccount>(maxHits), kCountedExactly);
     result.found = found.get_matches_estimated();
     result.foundExactly = found.get_matches_lower_bound() == found.get_matches_upper_bound();

@@ -6,7 +6,7 @@
 #include <vector>
 
 // A full-text query: words (all must occur), "a phrase", ИЛИ or OR between alternatives, -word for a word
-// that must not occur, word* for every word that begins so. Letter case does not matter, Russian word
+// that must not occur, word* for every word that begins so, выпуск:7 or выпуск:5-9 to keep to issues. Letter case does not matter, Russian word
 // forms match by their stem, and "ё" matches "е".
 
 inline constexpr size_t kMaxTextHits = 100;
@@ -22,6 +22,7 @@ enum class QueryVerdict {
     run,       // the query was run
     empty,     // it holds no word to look for
     refused,   // the parser could not make it out
+    badIssues, // it keeps to issues it does not name rightly (IssueRestriction.h)
 };
 
 struct TextSearchResult {
@@ -29,6 +30,8 @@ struct TextSearchResult {
     uint64_t found = 0;   // articles that match
     bool foundExactly = true;  // false when found is an estimate: many articles match
     std::vector<TextHit> hits;  // the best maxHits of them, best first
+    // UTF-8: the issues the search was kept to (issuesText), or with badIssues what is wrong with them.
+    std::string issues;
 };
 
 // The query as the parser takes it: ИЛИ between words made OR, "ё" made "е".
