@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QTest>
 #include <QWebEngineContextMenuRequest>
+#include <QWebEngineFindTextResult>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <filesystem>
 
@@ -47,6 +49,15 @@ protected:
             menu = found->menu();
         }
         engineView()->findChild<QMenu*>()->close();
+    }
+
+    // How often the engine finds the text in the page and its frames, as the find bar would.
+    int matchesShown(const QString& text)
+    {
+        int matches = -1;
+        engineView()->page()->findText(text, {}, [&](const QWebEngineFindTextResult& found) { matches = found.numberOfMatches(); });
+        EXPECT_TRUE(waitFor([&] { return matches >= 0; }));
+        return matches;
     }
 
     // Waits until the engine has drawn the page and returns what is shown in the view.
@@ -170,6 +181,20 @@ TEST_F(RealViewMemory, AKoi8PageShowsItsCyrillicOnceKoi8IsChosen)
     waitForPage();
     EXPECT_NE(plainText().trimmed(), QString::fromUtf8("Привет"));
     EXPECT_TRUE(errors.empty());
+}
+
+// Chosen on a page of frames, as the archives' issues are, the encoding holds for its frames too.
+TEST_F(RealViewMemory, TheEncodingChosenForAPageOfFramesHoldsForItsFrames)
+{
+    writeFile(folder.file("page2.htm"), "<html><body>\xF0\xD2\xC9\xD7\xC5\xD4</body></html>\r\n");
+    writeFile(folder.file("frames.htm"), "<html><frameset cols=\"100%\"><frame src=\"page2.htm\"></frameset></html>\r\n");
+    Form1->Show();
+    waitForPage();
+    openPage(folder.file("frames.htm"));
+    EXPECT_EQ(matchesShown(QString::fromUtf8("Привет")), 0);
+    pickMenuItem({QString::fromUtf8("Кодировка"), "KOI8-R"});
+    waitForPage();
+    EXPECT_TRUE(waitFor([&] { return matchesShown(QString::fromUtf8("Привет")) == 1; }));
 }
 
 // A bookmark goes from its link's menu; a planted address that is not local is shown, never linked.

@@ -49,10 +49,12 @@ QByteArray chosenEncoding(const QUrl& url)
     return QByteArray::fromStdString(*charset);
 }
 
-void chooseEncoding(const QUrl& url, const QByteArray& charset)
+void chooseEncoding(const std::vector<QUrl>& pages, const QByteArray& charset)
 {
-    const std::string address = pageAddress(url);
-    if (charset.isEmpty()) chosen().remove(address);
-    else chosen().set(address, charset.toStdString());
+    for (const QUrl& page : pages) {
+        const std::string address = pageAddress(page);
+        if (charset.isEmpty()) chosen().remove(address);
+        else chosen().set(address, charset.toStdString());
+    }
     keepFile(kFileName, chosen().lines());
 }

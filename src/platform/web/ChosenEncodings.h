@@ -17,5 +17,5 @@ const std::vector<PageEncoding>& pageEncodings();
 
 // The charset chosen for the page, empty when the rule holds.
 QByteArray chosenEncoding(const QUrl& url);
-// Chooses it (empty: the rule again) and keeps the choice.
-void chooseEncoding(const QUrl& url, const QByteArray& charset);
+// Chooses it for the pages (empty: the rule again) and keeps the choice.
+void chooseEncoding(const std::vector<QUrl>& pages, const QByteArray& charset);

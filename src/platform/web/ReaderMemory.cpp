@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 #include <QShortcut>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEnginePage>
@@ -122,7 +123,9 @@ void ReaderMemory::titleOf(bool askList, std::function<void(const QString&)> don
 {
     const QUrl url = view_.url();
     view_.page()->runJavaScript(
-        QStringLiteral("document.title"), QWebEngineScript::ApplicationWorld, [this, url, askList, done](const QVariant& value) {
+        QStringLiteral("document.title"), QWebEngineScript::ApplicationWorld,
+        [alive = QPointer(this), url, askList, done](const QVariant& value) {
+            if (!alive) return;
             QString title = value.toString().simplified();
             const QString path = filePathOf(url);
             if (title.isEmpty() && askList && hooks().linkTitle) title = QString::fromStdString(hooks().linkTitle(path)).simplified();
@@ -204,10 +207,19 @@ void ReaderMemory::applyNight()
     scripts.insert(script);
 }
 
+// The choice holds for the page as the reader sees it: the page and the frames it holds.
 void ReaderMemory::chooseEncoding(const QByteArray& charset)
 {
-    ::chooseEncoding(view_.url(), charset);
-    view_.triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
+    const QUrl page = view_.url();
+    view_.page()->runJavaScript(
+        QStringLiteral("Array.from(document.querySelectorAll('frame[src], iframe[src]'), frame => frame.src)"),
+        QWebEngineScript::ApplicationWorld, [alive = QPointer(this), page, charset](const QVariant& frames) {
+            if (!alive) return;
+            std::vector<QUrl> pages{page};
+            for (const QVariant& frame : frames.toList()) pages.emplace_back(frame.toString());
+            ::chooseEncoding(pages, charset);
+            alive->view_.triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
+        });
 }
 
 void ReaderMemory::loadStarted()
