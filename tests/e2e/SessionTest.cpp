@@ -115,7 +115,7 @@ class Session : public ::testing::Test {
 protected:
     Session() : scenario(screenshotFolder())
     {
-        application.setErrorBox([this](const std::string&, const std::string& text) { errors.push_back(text); });
+        application->setErrorBox([this](const std::string&, const std::string& text) { errors.push_back(text); });
     }
 
     static std::string screenshotFolder()
@@ -267,7 +267,7 @@ protected:
     }
 
     TempFolder folder;
-    TApplication application;
+    std::optional<TApplication> application{std::in_place};
     Scenario scenario;
     ElementFinder link;
     std::vector<std::string> errors;
@@ -290,7 +290,7 @@ TEST_F(Session, AReadersDayInRealWindows)
     EXPECT_EQ(readFile(folder.file("stand-in/config/pelora-reader/archive")), archive + "\n");
     copyDemoIssues(issues);
 
-    startBrowser(application);
+    startBrowser(*application);
     countPages();
 
     scenario.add("main window", {}, [&] { return shownOnScreen(*Form1) && pagesLoaded > 0; },
@@ -444,12 +444,49 @@ TEST_F(Session, AReadersDayInRealWindows)
     scenario.add("close the about window", [] { xinput::key("alt+F4"); }, [] { return !Form6->isVisible(); },
                  [] { EXPECT_TRUE(Form1->isVisible()); });
 
-    pickMenu("Pelora Browser", Form1->PeloraBrowser1, Form1->N11);
+    // A bookmark of the list page scrolled to its end, kept across a restart with its place.
+    const std::string bookmarks = folder.file("stand-in/config/pelora-reader/bookmarks.htm");
+    double keptAt = 0;
+    scenario.add("scroll the list page to its end",
+                 [] {
+                     webView().setFocus();
+                     xinput::key("End");
+                 },
+                 [] { return webView().page()->scrollPosition().y() > 0; },
+                 [&] { keptAt = webView().page()->scrollPosition().y(); });
+    scenario.add("Ctrl+D", [] { xinput::key("ctrl+d"); }, [&] { return fileExists(bookmarks); },
+                 [&] { EXPECT_NE(readFile(bookmarks).find("<a href=\"" + listPage + "\">"), std::string::npos); });
+    // The step is over before its windows go with the program.
+    scenario.add("close the main window", [] { xinput::key("alt+F4"); }, [] { return true; });
 
     scenario.start();
-    application.Run();
+    application->Run();
     EXPECT_TRUE(scenario.reachedEnd());
     EXPECT_FALSE(Form1->isVisible());
+
+    // Started again from the archive folder, as the menu entry's launcher does.
+    application.reset();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(archive)));
+    application.emplace();
+    application->setErrorBox([this](const std::string&, const std::string& text) { errors.push_back(text); });
+    startBrowser(*application);
+    countPages();
+    scenario.add("main window after a restart", {}, [&] { return shownOnScreen(*Form1) && pagesLoaded > pageMark; },
+                 [&] { EXPECT_EQ(pageFile().toStdString(), listPage); });
+    scenario.add("start page at its place", {}, [&] { return webView().page()->scrollPosition().y() == keptAt; });
+    scenario.add("Ctrl+B",
+                 [&] {
+                     pageMark = pagesLoaded;
+                     webView().setFocus();
+                     xinput::key("ctrl+b");
+                 },
+                 [&] { return newPageShown(bookmarks); }, [&] { expectButtons(true, false); });
+    clickLink("the bookmark", QStringLiteral("a[href$=\"plrlst.htm\"]"),
+              [&] { return newPageShown(listPage) && webView().page()->scrollPosition().y() == keptAt; }, {});
+    pickMenu("Pelora Browser after the restart", Form1->PeloraBrowser1, Form1->N11);
+    scenario.start();
+    application->Run();
+    EXPECT_TRUE(scenario.reachedEnd());
     EXPECT_EQ(errors, std::vector<std::string>{});
 }
 

@@ -86,7 +86,16 @@ ReaderMemory::ReaderMemory(QWebEngineView& view) : view_(view), places_(kKeptPag
     connect(&view, &QWebEngineView::loadFinished, this, [this](bool ok) { loadFinished(ok); });
     // The page whose view this is may be set later; its scroll is followed whichever it is.
     connect(view.page(), &QWebEnginePage::scrollPositionChanged, this, [this](const QPointF& at) {
-        if (following_) scrolled_ = at;
+        if (!following_) return;
+        scrolled_ = at;
+        placeKept_.start();
+    });
+    // A reader who stops scrolling has the place kept soon, so that a program killed then loses little.
+    placeKept_.setSingleShot(true);
+    placeKept_.setInterval(1000);
+    connect(&placeKept_, &QTimer::timeout, this, [this] {
+        keepPlace();
+        keepFile(kPlacesFile, places_.lines());
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QPointF>
+#include <QTimer>
 #include <functional>
 #include <string>
 #include <vector>
@@ -67,5 +68,6 @@ private:
     std::string shown_;  // the address of the page whose place is followed
     QPointF scrolled_;
     bool following_ = false;
+    QTimer placeKept_;
     bool night_ = false;
 };
