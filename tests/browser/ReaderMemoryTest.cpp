@@ -123,23 +123,59 @@ TEST_F(RealViewMemory, AScrolledPageIsShownAtItsPlaceAfterARestart)
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(RealViewMemory, NightReadingMakesAWhitePageDark)
+// Pages written for one answer start at their top; any other page where it was left.
+TEST_F(RealViewMemory, OnlyThePagesOfOneAnswerStartAtTheirTop)
 {
-    writeFile(folder.file("page2.htm"), "<html><body style=\"background:#ffffff;color:#000000\">two</body></html>\r\n");
+    std::string tall = "<html><body>";
+    for (int line = 0; line < 400; ++line) tall += "<p>line " + std::to_string(line) + "</p>";
+    const struct {
+        const char* file;
+        int shownAt;
+    } cases[] = {{"page3.htm", 1500}, {"search.htm", 0}, {"textsearch.htm", 0}};
+    Form1->Show();
+    waitForPage();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        writeFile(folder.file(c.file), tall + "</body></html>\r\n");
+        openPage(folder.file(c.file));
+        evaluate("window.scrollTo(0, 1500)");
+        ASSERT_TRUE(waitFor([&] { return engineView()->page()->scrollPosition().y() >= 1499; }));
+        openPage(folder.file("page2.htm"));
+        openPage(folder.file(c.file));
+        EXPECT_TRUE(waitFor([&] { return evaluate("window.scrollY").toInt() == c.shownAt; })) << evaluate("window.scrollY").toInt();
+    }
+}
+
+// Dark colours and light text for a page with fixed colours, its picture as it is. With
+// PELORA_SCREENSHOT_DIR set, the page at night is saved as night-reading.png.
+TEST_F(RealViewMemory, NightReadingMakesAWhitePageDarkAndKeepsItsPictures)
+{
+    QImage red(50, 50, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(QString::fromStdString(folder.file("red.png"))));
+    writeFile(folder.file("page2.htm"), "<html><body style=\"margin:0;background:#ffffff;color:#000000\">"
+                                        "<img src=\"red.png\" style=\"display:block\">two</body></html>\r\n");
     Form1->Show();
     waitForPage();
     openPage(folder.file("page2.htm"));
-    const QPoint corner(engineView()->width() - 20, engineView()->height() - 20);
+    const QPoint corner(engineView()->width() - 20, engineView()->height() - 20), picture(25, 25);
+    const auto isDark = [&] {
+        const QImage shown = shownPage();
+        return qGray(shown.pixel(corner)) < 60 && shown.pixelColor(picture) == QColor(Qt::red);
+    };
     EXPECT_GT(qGray(shownPage().pixel(corner)), 200);
     key(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_TRUE(waitFor([&] { return qGray(shownPage().pixel(corner)) < 60; }));
+    EXPECT_TRUE(waitFor(isDark)) << shownPage().pixelColor(picture).name().toStdString();
+    ASSERT_NO_FATAL_FAILURE(saveForPeople(shotOf({Form1}).toImage(), "night-reading.png"));
 
     // Kept for the next start, and for every page.
     restartProgram();
     Form1->Show();
     waitForPage();
     openPage(folder.file("page2.htm"));
-    EXPECT_TRUE(waitFor([&] { return qGray(shownPage().pixel(corner)) < 60; }));
+    EXPECT_TRUE(waitFor(isDark));
+    key(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(waitFor([&] { return qGray(shownPage().pixel(corner)) > 200; }));
     EXPECT_TRUE(errors.empty());
 }
 

@@ -43,16 +43,16 @@ bool isPage(const QString& filePath, const char* name)
 QString filePathOf(const QUrl& url) { return fileUrl(url).toLocalFile(); }
 
 // Dark colours and light text for every page, its frames and fixed colours included: the page is drawn
-// inverted, with its hues turned back, and its pictures inverted once more, so that they stay as they are.
-// The engine of this Qt has no dark mode of its own to force.
+// inverted, and its pictures inverted once more, so that they stay as they are, to the bit. Turning the
+// hues back as well would change the pictures' strong colours, which each step clips. The engine of this Qt
+// has no dark mode of its own to force.
 QString nightScript(bool on)
 {
     return QStringLiteral(
                "(function(){if(window.top!==window)return;var s=document.getElementById('pelora-night');"
                "if(!%1){if(s)s.remove();return;}if(s)return;s=document.createElement('style');s.id='pelora-night';"
-               "s.textContent='html{filter:invert(1) hue-rotate(180deg)!important;background:#fff!important;"
-               "min-height:100%%!important}img,video,picture,canvas,object,embed{filter:invert(1) "
-               "hue-rotate(180deg)!important}';(document.head||document.documentElement).appendChild(s);})();")
+               "s.textContent='html{filter:invert(1)!important;background:#fff!important;min-height:100%%!important}"
+               "img,video,picture,canvas,object,embed{filter:invert(1)!important}';(document.head||document.documentElement).appendChild(s);})();")
         .arg(on ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
@@ -149,7 +149,6 @@ void ReaderMemory::bookmarkPage()
     const QUrl url = view_.url();
     if (!fileUrl(url).isLocalFile() || isReaderMemoryPage(filePathOf(url))) return;
     titleOf(true, [this, url](const QString& title) {
-        const std::string path = keptFilePath(kBookmarksPage);
         std::vector<PageEntry> entries = bookmarksFromPage(readKeptFile(kBookmarksPage));
         PageEntry added{pageAddress(url), title.toStdString(), 0};
         std::erase_if(entries, [&](const PageEntry& entry) { return entry.address == added.address; });
