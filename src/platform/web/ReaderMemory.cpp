@@ -148,7 +148,7 @@ void ReaderMemory::bookmarkPage()
 {
     const QUrl url = view_.url();
     if (!fileUrl(url).isLocalFile() || isReaderMemoryPage(filePathOf(url))) return;
-    titleOf(true, [this, url](const QString& title) {
+    titleOf(true, [url](const QString& title) {
         std::vector<PageEntry> entries = bookmarksFromPage(readKeptFile(kBookmarksPage));
         PageEntry added{pageAddress(url), title.toStdString(), 0};
         std::erase_if(entries, [&](const PageEntry& entry) { return entry.address == added.address; });
