@@ -194,6 +194,16 @@ TEST_F(RealViewMemory, TheHistoryPageListsThePagesOpenedNewestFirst)
     EXPECT_EQ(links[0], "Third");
     EXPECT_EQ(links[1], "page2.htm");
     EXPECT_EQ(links[2], "plrlst.htm");
+
+    pickMenuItem({QString::fromUtf8("Очистить историю")});
+    waitForPage();
+    EXPECT_EQ(evaluate("document.links.length").toInt(), 0);
+    restartProgram();
+    Form1->Show();
+    waitForPage();
+    key(Qt::Key_H);
+    waitForPage();
+    EXPECT_EQ(evaluate("Array.from(document.links).map(a => a.textContent)").toStringList(), QStringList{"plrlst.htm"});
 }
 
 // The reader's choice holds over the rule for that page, and after a restart.
@@ -239,12 +249,14 @@ TEST_F(RealViewMemory, ABookmarkIsRemovedByItsLinksMenuAndAPlantedOneIsNotLinked
     std::filesystem::create_directories(memoryFile(""));
     writeFile(memoryFile("bookmarks.htm"), "<a href=\"" + folder.file("page2.htm") + "\">Two</a><br>\r\n"
                                            "<a href=\"javascript:document.title='run'\">Bad</a><br>\r\n"
-                                           "<a href=\"http://example.invalid/\">Far</a><br>\r\n");
+                                           "<a href=\"http://example.invalid/\">Far</a><br>\r\n"
+                                           "<script>document.title = 'ran'</script>\r\n");
     Form1->Show();
     waitForPage();
     key(Qt::Key_B);
     waitForPage();
     ASSERT_EQ(evaluate("document.links.length").toInt(), 1);
+    EXPECT_NE(evaluate("document.title").toString(), "ran");
     EXPECT_TRUE(plainText().contains("javascript:document.title='run'"));
     EXPECT_TRUE(plainText().contains("http://example.invalid/"));
     const QPoint link = centreOfFirstLink();

@@ -31,11 +31,11 @@ std::vector<std::string> readKeptFile(std::string_view name)
     }
 }
 
-void keepFile(std::string_view name, const std::vector<std::string>& lines)
+void keepFile(std::string_view name, const std::vector<std::string>& lines, FileReplacer::Sync sync)
 {
     if (failed) return;
     try {
-        writeMemoryLines(memoryFilePath(name), lines);
+        writeMemoryLines(memoryFilePath(name), lines, sync);
     } catch (const Error& error) {
         failed = true;
         const std::string folder = toAnsi(programConfigurationFolder());

@@ -153,7 +153,7 @@ void ReaderMemory::bookmarkPage()
         PageEntry added{pageAddress(url), title.toStdString(), 0};
         std::erase_if(entries, [&](const PageEntry& entry) { return entry.address == added.address; });
         entries.insert(entries.begin(), std::move(added));
-        keepFile(kBookmarksPage, bookmarksPageLines(entries));
+        keepFile(kBookmarksPage, bookmarksPageLines(entries), FileReplacer::Sync::synced);
     });
 }
 
@@ -161,9 +161,10 @@ void ReaderMemory::showBookmarks()
 {
     const std::string path = keptFilePath(kBookmarksPage);
     if (path.empty()) return;
-    // The page is there to open even before the first bookmark.
-    keepFile(kBookmarksPage, bookmarksPageLines(bookmarksFromPage(readKeptFile(kBookmarksPage))));
-    open(path);
+    // Written anew from what is valid in it, the page is there before the first bookmark and holds nothing
+    // a hand planted; one that could not be written is not shown.
+    keepFile(kBookmarksPage, bookmarksPageLines(bookmarksFromPage(readKeptFile(kBookmarksPage))), FileReplacer::Sync::synced);
+    if (!keepingFailed()) open(path);
 }
 
 void ReaderMemory::removeBookmark(const QUrl& link)
@@ -171,7 +172,7 @@ void ReaderMemory::removeBookmark(const QUrl& link)
     const std::string address = pageAddress(link);
     std::vector<PageEntry> entries = bookmarksFromPage(readKeptFile(kBookmarksPage));
     std::erase_if(entries, [&](const PageEntry& entry) { return entry.address == address; });
-    keepFile(kBookmarksPage, bookmarksPageLines(entries));
+    keepFile(kBookmarksPage, bookmarksPageLines(entries), FileReplacer::Sync::synced);
     view_.triggerPageAction(QWebEnginePage::Reload);
 }
 
@@ -180,7 +181,7 @@ void ReaderMemory::showHistory()
     const std::string path = keptFilePath(kHistoryPage);
     if (path.empty()) return;
     keepFile(kHistoryPage, historyPageLines({history_.rbegin(), history_.rend()}));
-    open(path);
+    if (!keepingFailed()) open(path);
 }
 
 void ReaderMemory::clearHistory()
