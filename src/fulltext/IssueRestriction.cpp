@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "fulltext/IndexTerms.h"
 #include "fulltext/SameLengthLower.h"
 
 namespace {
@@ -78,6 +79,17 @@ IssueRestriction takeIssueRestriction(std::string_view query)
         at = end;
     }
     return taken;
+}
+
+Xapian::Query keptToIssues(const Xapian::Query& query, const std::vector<IssueRange>& ranges)
+{
+    if (ranges.empty()) return query;
+    std::vector<Xapian::Query> issues;
+    for (const IssueRange& range : ranges)
+        issues.emplace_back(Xapian::Query::OP_VALUE_RANGE, kIssueSlot, Xapian::sortable_serialise(range.first),
+                            Xapian::sortable_serialise(range.last));
+    return Xapian::Query(Xapian::Query::OP_FILTER, query.empty() ? Xapian::Query::MatchAll : query,
+                         Xapian::Query(Xapian::Query::OP_OR, issues.begin(), issues.end()));
 }
 
 std::string issuesText(const std::vector<IssueRange>& ranges)

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <xapian.h>
 
 // The words of a full-text query that keep the search to chosen issues: "выпуск:7" to issue 7,
 // "выпуск:5-9" to issues 5 to 9, "issue:" alike, in any letter case. Several of them are alternatives.
@@ -20,6 +21,10 @@ struct IssueRestriction {
 };
 
 IssueRestriction takeIssueRestriction(std::string_view query);
+
+// The query kept to the articles of any of the ranges' issues; an empty query stands for every article.
+// Without ranges, the query as it is.
+Xapian::Query keptToIssues(const Xapian::Query& query, const std::vector<IssueRange>& ranges);
 
 // The issues as the result page's heading names them: "выпуск 7", "выпуски 5–9, 12".
 std::string issuesText(const std::vector<IssueRange>& ranges);

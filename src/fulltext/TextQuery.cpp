@@ -5,9 +5,9 @@
 #include <vector>
 #include <xapian.h>
 
+#include "fulltext/IssueRestriction.h"
 #include "fulltext/IndexParts.h"
 #include "fulltext/IndexTerms.h"
-#include "fulltext/IssueRestriction.h"
 #include "fulltext/ResultLines.h"
 #include "fulltext/Snippet.h"
 
@@ -72,16 +72,6 @@ SnippetWords snippetWords(const Xapian::Query& query, std::string_view parsedTex
         if ((*term).size() > 1 && (*term)[0] == 'Z' && !byPrefix(std::string_view(*term).substr(1)))
             words.stems.push_back((*term).substr(1));
     return words;
-}
-
-// The query kept to the articles of the issues, any of the ranges.
-Xapian::Query withinIssues(const Xapian::Query& query, const std::vector<IssueRange>& ranges)
-{
-    std::vector<Xapian::Query> issues;
-    for (const IssueRange& range : ranges)
-        issues.emplace_back(Xapian::Query::OP_VALUE_RANGE, kIssueSlot, Xapian::sortable_serialise(range.first),
-                            Xapian::sortable_serialise(range.last));
-    return Xapian::Query(Xapian::Query::OP_FILTER, query, Xapian::Query(Xapian::Query::OP_OR, issues.begin(), issues.end()));
 }
 
 }  // namespace
@@ -154,12 +144,8 @@ TextSearchResult searchTextIndex(const IndexParts& parts, std::string_view query
         return result;
     }
     Xapian::Enquire enquire(db);
-    if (restriction.ranges.empty()) {
-        enquire.set_query(parsed);
-    } else {
-        result.issues = issuesText(restriction.ranges);
-        enquire.set_query(withinIssues(parsed.empty() ? Xapian::Query::MatchAll : parsed, restriction.ranges));
-    }
+    enquire.set_query(keptToIssues(parsed, restriction.ranges));
+    if (!restriction.ranges.empty()) result.issues = issuesText(restriction.ranges);
     const Xapian::MSet found = enquire.get_mset(0, static_cast<Xapian::doccount>(maxHits), kCountedExactly);
     result.found = found.get_matches_estimated();
     result.foundExactly = found.get_matches_lower_bound() == found.get_matches_upper_bound();

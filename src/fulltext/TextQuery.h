@@ -6,7 +6,7 @@
 #include <vector>
 
 // A full-text query: words (all must occur), "a phrase", ИЛИ or OR between alternatives, -word for a word
-// that must not occur, word* for every word that begins so, выпуск:7 or выпуск:5-9 to keep to issues. Letter case does not matter, Russian word
+// that must not occur, word* for every word that begins so. Letter case does not matter, Russian word
 // forms match by their stem, and "ё" matches "е".
 
 inline constexpr size_t kMaxTextHits = 100;
@@ -19,10 +19,10 @@ struct TextHit {
 };
 
 enum class QueryVerdict {
+    badIssues,  // it keeps to issues (выпуск:N, IssueRestriction.h) that it does not name rightly
     run,       // the query was run
     empty,     // it holds no word to look for
     refused,   // the parser could not make it out
-    badIssues, // it keeps to issues it does not name rightly (IssueRestriction.h)
 };
 
 struct TextSearchResult {

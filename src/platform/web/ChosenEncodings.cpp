@@ -3,7 +3,10 @@
 #include <QUrl>
 
 #include "memory/AddressTable.h"
+#include "platform/files/CaselessPath.h"
+#include "platform/files/Cp1251.h"
 #include "platform/web/KeptFiles.h"
+#include "platform/web/LocalPages.h"
 
 namespace {
 
@@ -24,11 +27,28 @@ AddressTable& chosen()
     return table;
 }
 
+// The file's address as the page scheme finds it on disk.
+std::string fileKey(const QString& path) { return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded).toStdString(); }
+
+std::string pageKey(const QUrl& url)
+{
+    const QString path = fileUrl(url).toLocalFile();
+    return fileKey(isAnsiRepresentable(path) ? fromAnsi(pathIgnoringCase(toAnsi(path))) : path);
+}
+
 bool isOffered(const QByteArray& charset)
 {
     for (const PageEncoding& encoding : pageEncodings())
         if (!charset.isEmpty() && encoding.charset == charset) return true;
     return false;
+}
+
+// A hand may have written anything there: only the menu's encodings reach the content type.
+QByteArray chosenFor(const std::string& key)
+{
+    const std::optional<std::string> charset = chosen().find(key);
+    if (!charset || !isOffered(QByteArray::fromStdString(*charset))) return {};
+    return QByteArray::fromStdString(*charset);
 }
 
 }  // namespace
@@ -41,18 +61,14 @@ const std::vector<PageEncoding>& pageEncodings()
     return encodings;
 }
 
-QByteArray chosenEncoding(const QUrl& url)
-{
-    const std::optional<std::string> charset = chosen().find(pageAddress(url));
-    // A hand may have written anything there: only the menu's encodings reach the content type.
-    if (!charset || !isOffered(QByteArray::fromStdString(*charset))) return {};
-    return QByteArray::fromStdString(*charset);
-}
+QByteArray chosenEncoding(const QUrl& url) { return chosenFor(pageKey(url)); }
+
+QByteArray chosenEncodingOfFile(const QString& path) { return chosenFor(fileKey(path)); }
 
 void chooseEncoding(const std::vector<QUrl>& pages, const QByteArray& charset)
 {
     for (const QUrl& page : pages) {
-        const std::string address = pageAddress(page);
+        const std::string address = pageKey(page);
         if (charset.isEmpty()) chosen().remove(address);
         else chosen().set(address, charset.toStdString());
     }

@@ -22,13 +22,13 @@ const QByteArray kScheme = QByteArrayLiteral("pelora-file");
 // The content type a file is served with: text that declares no encoding of its own is in the system
 // code page. The engine takes a charset of the content type over the page's own declaration, so only a
 // page without one gets it.
-QByteArray contentType(const QString& path, QIODevice& file, const QUrl& address)
+QByteArray contentType(const QString& path, QIODevice& file)
 {
     QMimeDatabase types;
     QString type = types.mimeTypeForFileNameAndData(path, &file).name();
     if (type != QLatin1String("text/html") && type != QLatin1String("text/plain")) return type.toLatin1();
     // The reader's choice stands over the page's own declaration.
-    const QByteArray chosen = chosenEncoding(address);
+    const QByteArray chosen = chosenEncodingOfFile(path);
     if (!chosen.isEmpty()) return type.toLatin1() + "; charset=" + chosen;
     QByteArray start = file.peek(kCharsetDeclarationReach);
     if (declaresCharset({start.constData(), static_cast<size_t>(start.size())})) return type.toLatin1();
@@ -57,7 +57,7 @@ public:
                                              : QWebEngineUrlRequestJob::UrlNotFound);
             return;
         }
-        job->reply(contentType(path, *file, job->requestUrl()), file);
+        job->reply(contentType(path, *file), file);
     }
 };
 

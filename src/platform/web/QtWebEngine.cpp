@@ -7,8 +7,8 @@
 
 #include "platform/files/Error.h"
 #include "platform/web/LocalPages.h"
-#include "platform/web/ReaderMemory.h"
 #include "platform/web/ViewTools.h"
+#include "platform/web/ReaderMemory.h"
 #include "platform/web/WebBrowser.h"
 
 namespace {
