@@ -84,7 +84,7 @@ ReaderMemory::ReaderMemory(QWebEngineView& view) : view_(view), places_(kKeptPag
     bindKey(view, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), [this] { setNight(!night_); });
     connect(&view, &QWebEngineView::loadStarted, this, [this] { loadStarted(); });
     connect(&view, &QWebEngineView::loadFinished, this, [this](bool ok) { loadFinished(ok); });
-    // The page whose view this is may be set later; its scroll is followed whichever it is.
+    // The view has its page already: its scroll is followed from here on.
     connect(view.page(), &QWebEnginePage::scrollPositionChanged, this, [this](const QPointF& at) {
         if (!following_) return;
         scrolled_ = at;
@@ -102,7 +102,7 @@ ReaderMemory::ReaderMemory(QWebEngineView& view) : view_(view), places_(kKeptPag
 ReaderMemory::~ReaderMemory()
 {
     keepPlace();
-    if (!keepingFailed()) keepFile(kPlacesFile, places_.lines());
+    keepFile(kPlacesFile, places_.lines());
 }
 
 void ReaderMemory::addMenuItems(QMenu& menu)
