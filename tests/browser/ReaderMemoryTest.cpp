@@ -14,6 +14,7 @@
 #include "common/Screenshot.h"
 #include "common/Wait.h"
 #include "platform/files/Cp1251.h"
+#include "platform/web/ReaderMemory.h"
 
 namespace {
 
@@ -266,6 +267,16 @@ TEST_F(RealViewMemory, ABookmarkIsRemovedByItsLinksMenuAndAPlantedOneIsNotLinked
     waitForPage();
     EXPECT_EQ(evaluate("document.links.length").toInt(), 0);
     EXPECT_TRUE(plainText().contains("Far"));
+}
+
+// The pages the page scheme is told it may serve beside the archive's are the memory's two, and only they.
+TEST_F(RealViewMemory, NamesItsPagesForThePageScheme)
+{
+    const std::vector<QString> pages = readerMemoryPages();
+    EXPECT_EQ(pages, (std::vector<QString>{QString::fromStdString(memoryFile("bookmarks.htm")),
+                                           QString::fromStdString(memoryFile("history.htm"))}));
+    for (const QString& page : pages) EXPECT_TRUE(isReaderMemoryPage(page));
+    EXPECT_FALSE(isReaderMemoryPage(QString::fromStdString(memoryFile("places"))));
 }
 
 // A configuration folder that cannot be written is reported once; the reader goes on.

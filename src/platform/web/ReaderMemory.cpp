@@ -66,6 +66,14 @@ void bindKey(QWebEngineView& view, QKeySequence key, std::function<void()> comma
 
 void setReaderMemoryHooks(ReaderMemoryHooks given) { hooks() = std::move(given); }
 
+std::vector<QString> readerMemoryPages()
+{
+    std::vector<QString> pages;
+    for (const char* name : {kBookmarksPage, kHistoryPage})
+        if (const std::string path = keptFilePath(name); !path.empty()) pages.push_back(fromAnsi(path));
+    return pages;
+}
+
 bool isReaderMemoryPage(const QString& filePath) { return isPage(filePath, kBookmarksPage) || isPage(filePath, kHistoryPage); }
 
 ReaderMemory::ReaderMemory(QWebEngineView& view) : view_(view), places_(kKeptPages)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QString>
 #include <QPointF>
 #include <QTimer>
 #include <functional>
@@ -26,8 +27,10 @@ struct ReaderMemoryHooks {
 };
 void setReaderMemoryHooks(ReaderMemoryHooks hooks);
 
-// The pages the memory writes, which the page scheme serves beside the archive's own: the one place that
-// names them.
+// The pages the memory writes (bookmarks.htm, history.htm under the configuration folder), which the page
+// scheme serves beside the archive's own: the one place that names them, for the scheme's list of the
+// program's own pages. They are written by the program alone, from what is valid in its files.
+std::vector<QString> readerMemoryPages();
 bool isReaderMemoryPage(const QString& filePath);
 
 class ReaderMemory : public QObject {
