@@ -181,6 +181,9 @@ void measure(benchmark::State& state, const std::function<Viewer(QWidget* parent
 
 Viewer programView(QWidget* parent)
 {
+    // The view keeps its places and history in a configuration folder of the benchmark's own.
+    static const ScratchFolder configuration("pelora-bench-config");
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(configuration.file("config")));
     std::unique_ptr<WebEngine> engine = createQtWebEngine(parent);
     WebEngine* opener = engine.get();
     return Viewer{engine->widget(), engine->widget()->findChild<QWebEngineView*>(),

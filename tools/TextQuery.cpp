@@ -31,6 +31,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "another program is writing the index, some articles may be missing\n");
         if (search.index.skipped > 0)
             std::fprintf(stderr, "%zu linked articles are missing or unreadable\n", search.index.skipped);
+        if (search.result.verdict == QueryVerdict::badIssues) {
+            std::fprintf(stderr, "%s\n", search.result.issues.c_str());
+            return 1;
+        }
         if (search.result.verdict != QueryVerdict::run) {
             std::fprintf(stderr, "the query holds nothing to look for or cannot be parsed\n");
             return 1;

@@ -13,6 +13,7 @@
 #include "fulltext/TextSearchPage.h"
 #include "platform/files/Cp1251.h"
 #include "platform/files/UserFolders.h"
+#include "platform/web/ReaderMemory.h"
 
 namespace {
 
@@ -116,6 +117,8 @@ const ServedFolders& servedArchive(const Configuration& configuration)
     std::vector<PageStamp> stamps{stampOf(startPage)};
     if (listPage != startPage) stamps.push_back(stampOf(listPage));
     folders.programPages = {startPage, listPage, inArchive(kSearchPageFileName), inArchive(kTextSearchPageFileName)};
+    for (const QString& page : readerMemoryPages())
+        folders.programPages.push_back(QDir::cleanPath(page));
     folders.hidden = {absolute(kConfigFileName), inArchive(kConfigFileName), inArchive(kTextIndexFolderName),
                       QDir::cleanPath(programConfigurationFolder())};
     if (stamps != read) {

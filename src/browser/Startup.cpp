@@ -8,6 +8,7 @@
 #include "browser/About.h"
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
+#include "browser/PageMemoryHooks.h"
 #include "controls/acEdit.h"
 #include "controls/acGraphics.h"
 #include "controls/acLabels.h"
@@ -21,6 +22,7 @@ void startControlUnits()
     registerEditClasses();
     registerLabelClasses();
     registerViewClasses();
+    installPageMemoryHooks();
 }
 
 void startBrowser(TApplication& application)

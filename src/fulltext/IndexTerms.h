@@ -11,6 +11,9 @@
 inline constexpr const char* kStemmerLanguage = "russian";
 inline constexpr const char* kStemPrefix = "Z";
 
+// The value slot of an article's issue number (sortable), which a query may keep to.
+inline constexpr unsigned kIssueSlot = 0;
+
 // A title's words count this many times a body's.
 inline constexpr unsigned kTitleWeight = 5;
 

@@ -4,6 +4,7 @@
 #include <vector>
 #include <xapian.h>
 
+#include "fulltext/IssueRestriction.h"
 #include "fulltext/IndexParts.h"
 #include "fulltext/QueryReader.h"
 #include "fulltext/ResultLines.h"
@@ -25,12 +26,21 @@ TextSearchResult searchTextIndex(const std::string& indexFolder, std::string_vie
 TextSearchResult searchTextIndex(const IndexParts& parts, std::string_view query, size_t maxHits)
 {
     TextSearchResult result;
-    const ReadQuery read = readQuery(query);
-    result.verdict = read.verdict;
-    if (read.verdict != QueryVerdict::run)
+    const IssueRestriction restriction = takeIssueRestriction(query);
+    if (!restriction.problem.empty()) {
+        result.verdict = QueryVerdict::badIssues;
+        result.issues = restriction.problem;
+        return result;
+    }
+    const ReadQuery read = readQuery(restriction.rest);
+    // A restriction alone is every article of those issues.
+    result.verdict = read.verdict == QueryVerdict::empty && !restriction.ranges.empty() ? QueryVerdict::run : read.verdict;
+    if (result.verdict != QueryVerdict::run)
         return result;
     Xapian::Enquire enquire(parts.all);
-    enquire.set_query(read.query);
+    enquire.set_query(keptToIssues(read.query, restriction.ranges));
+    if (!restriction.ranges.empty())
+        result.issues = issuesText(restriction.ranges);
     const Xapian::MSet found = enquire.get_mset(0, static_cast<Xapian::doccount>(maxHits), kCountedExactly);
     result.found = found.get_matches_estimated();
     result.foundExactly = found.get_matches_lower_bound() == found.get_matches_upper_bound();

@@ -19,6 +19,7 @@ struct TextHit {
 };
 
 enum class QueryVerdict {
+    badIssues,  // it keeps to issues (выпуск:N, IssueRestriction.h) that it does not name rightly
     run,       // the query was run
     empty,     // it holds no word to look for
     unpairedQuote,    // refused: a quote has no pair
@@ -30,6 +31,8 @@ struct TextSearchResult {
     uint64_t found = 0;   // articles that match
     bool foundExactly = true;  // false when found is an estimate: many articles match
     std::vector<TextHit> hits;  // the best maxHits of them, best first
+    // UTF-8: the issues the search was kept to (issuesText), or with badIssues what is wrong with them.
+    std::string issues;
 };
 
 // Runs the query (UTF-8) on the index in indexFolder. A folder without an index finds nothing.

@@ -17,8 +17,12 @@ namespace {
 // The line that tells what was looked for and what came of it, in UTF-8.
 std::string summaryLine(std::string_view query, const TextSearchResult& result)
 {
-    std::string line = "<p>Поиск в текстах: <b>" + escapedHtml(query) + "</b> — ";
+    const bool kept = result.verdict == QueryVerdict::run && !result.issues.empty();
+    std::string line = "<p>Поиск в текстах" + (kept ? " (" + escapedHtml(result.issues) + ")" : std::string()) + ": <b>" +
+                       escapedHtml(query) + "</b> — ";
     switch (result.verdict) {
+    case QueryVerdict::badIssues:
+        return line + escapedHtml(result.issues) + ".</p>";
     case QueryVerdict::empty:
         return line + "в запросе нет слов для поиска.</p>";
     case QueryVerdict::unpairedQuote:

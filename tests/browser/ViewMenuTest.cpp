@@ -14,6 +14,13 @@
 
 namespace {
 
+// The reader's memory items, after the view's own.
+std::vector<std::string> withMemoryItems(std::vector<std::string> items)
+{
+    items.insert(items.end(), {"-", "Добавить в закладки", "Закладки", "История", "Ночное чтение", "Кодировка"});
+    return items;
+}
+
 class RealViewMenu : public RealView {
 protected:
     // Asks for the view's menu at the point and waits for it.
@@ -62,7 +69,7 @@ TEST_F(RealViewMenu, OnALinkOffersItsAddressAndNothingThatMovesTheView)
     waitForPage();
     QMenu* menu = menuAt(centreOfFirstLink());
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(items(*menu), (std::vector<std::string>{"Выделить всё", "-", "Копировать адрес ссылки", "-", "Найти на странице", "Печать…"}));
+    EXPECT_EQ(items(*menu), withMemoryItems({"Выделить всё", "-", "Копировать адрес ссылки", "-", "Найти на странице", "Печать…"}));
     if (savingForPeople()) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
     }
@@ -81,7 +88,7 @@ TEST_F(RealViewMenu, WithASelectionCopiesIt)
     evaluate("getSelection().selectAllChildren(document.body)");
     QMenu* menu = menuAt(QPoint(300, 200));
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(items(*menu), (std::vector<std::string>{"Копировать", "Выделить всё", "-", "Найти на странице", "Печать…"}));
+    EXPECT_EQ(items(*menu), withMemoryItems({"Копировать", "Выделить всё", "-", "Найти на странице", "Печать…"}));
     QGuiApplication::clipboard()->clear();
     choose(*menu, "Копировать");
     EXPECT_TRUE(waitFor([] { return clipboardText().contains(QString::fromUtf8("Далее")); })) << clipboardText().toStdString();
@@ -97,8 +104,8 @@ TEST_F(RealViewMenu, InAFieldOffersItsEditing)
     waitForPage();
     QMenu* menu = menuAt(QPoint(100, 20));
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(items(*menu), (std::vector<std::string>{"Вырезать", "Копировать", "Вставить", "Выделить всё", "-",
-                                                      "Найти на странице", "Печать…"}));
+    EXPECT_EQ(items(*menu), withMemoryItems({"Вырезать", "Копировать", "Вставить", "Выделить всё", "-",
+                                             "Найти на странице", "Печать…"}));
 }
 
 TEST_F(RealViewMenu, FindInThePageOpensTheFindBar)

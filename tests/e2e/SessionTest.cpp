@@ -516,6 +516,19 @@ TEST_F(Session, AReadersDayInRealWindows)
                  },
                  [] { return qFuzzyCompare(webView().zoomFactor(), 1.25); });
 
+    // A bookmark of the list page scrolled to its end, kept across a restart with its place.
+    const std::string bookmarks = folder.file("stand-in/config/pelora-reader/bookmarks.htm");
+    double keptAt = 0;
+    scenario.add("scroll the list page to its end",
+                 [] {
+                     webView().setFocus();
+                     xinput::key("End");
+                 },
+                 [] { return webView().page()->scrollPosition().y() > 0; },
+                 [&] { keptAt = webView().page()->scrollPosition().y(); });
+    scenario.add("Ctrl+D", [] { xinput::key("ctrl+d"); }, [&] { return fileExists(bookmarks); },
+                 [&] { EXPECT_NE(readFile(bookmarks).find("<a href=\"" + listPage + "\">"), std::string::npos); });
+
     pickMenu("Pelora Browser", Form1->PeloraBrowser1, Form1->N11);
 
     scenario.start();
@@ -523,24 +536,33 @@ TEST_F(Session, AReadersDayInRealWindows)
     EXPECT_TRUE(scenario.reachedEnd());
     EXPECT_FALSE(Form1->isVisible());
 
-    // The next start shows the list page at the zoom the reader left it at.
+    // The next start shows the list page at the zoom and the place the reader left it at.
     scenario.stop();
     // Started again in its archive folder, as the menu's launcher starts it; the folder list moved away.
     ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(archive)));
     newProgram();
+    pageMark = pagesLoaded;
     startBrowser(*application);
-    const int pagesBefore = pagesLoaded;
     countPages();
-    Scenario restarted(screenshotFolder());
-    restarted.add("main window after the restart", {}, [&] { return shownOnScreen(*Form1) && pagesLoaded > pagesBefore; },
-                  [&] {
-                      EXPECT_EQ(pageFile().toStdString(), listPage);
-                      EXPECT_DOUBLE_EQ(webView().zoomFactor(), 1.25);
-                  });
-    restarted.add("leave after the restart", [] { xinput::key("alt+F4"); }, [] { return !Form1->isVisible(); });
-    restarted.start();
+    scenario.add("main window after the restart", {}, [&] { return shownOnScreen(*Form1) && pagesLoaded > pageMark; },
+                 [&] {
+                     EXPECT_EQ(pageFile().toStdString(), listPage);
+                     EXPECT_DOUBLE_EQ(webView().zoomFactor(), 1.25);
+                 });
+    scenario.add("start page at its place", {}, [&] { return webView().page()->scrollPosition().y() == keptAt; });
+    scenario.add("Ctrl+B",
+                 [&] {
+                     pageMark = pagesLoaded;
+                     webView().setFocus();
+                     xinput::key("ctrl+b");
+                 },
+                 [&] { return newPageShown(bookmarks); }, [&] { expectButtons(true, false); });
+    clickLink("the bookmark", QStringLiteral("a[href$=\"plrlst.htm\"]"),
+              [&] { return newPageShown(listPage) && webView().page()->scrollPosition().y() == keptAt; }, {});
+    pickMenu("Pelora Browser after the restart", Form1->PeloraBrowser1, Form1->N11);
+    scenario.start();
     application->Run();
-    EXPECT_TRUE(restarted.reachedEnd());
+    EXPECT_TRUE(scenario.reachedEnd());
     EXPECT_EQ(errors, std::vector<std::string>{});
 }
 

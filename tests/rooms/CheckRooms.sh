@@ -46,15 +46,17 @@ done
 rule_headers=$(printf '%s\n' "${rules[@]}" | grep '\.h$' | sed 's/[.]/[.]/g' | paste -sd '|')
 controls=(controls/*.h controls/*.cpp)
 fulltext=(fulltext/*.h fulltext/*.cpp)
+memory=(memory/*.h memory/*.cpp)
 
 allow files 'platform/files/[^/]+' "${files[@]}"
 allow desktop 'platform/(files|desktop)/[^/]+' "${desktop[@]}"
 allow toolkit 'platform/(files/)?[^/]+' "${toolkit[@]}"
+allow memory 'platform/files/[^/]+|memory/[^/]+' "${memory[@]}"
 allow fulltext 'platform/files/[^/]+|fulltext/[^/]+' "${fulltext[@]}"
 allow rules "platform/files/[^/]+|fulltext/[^/]+|$rule_headers" "${rules[@]}"
 allow controls 'platform/(files/|desktop/)?[^/]+|controls/[^/]+' "${controls[@]}"
-engine "${files[@]}" "${desktop[@]}" "${toolkit[@]}" "${fulltext[@]}" "${rules[@]}" "${controls[@]}"
-widgets "${files[@]}" "${desktop[@]}" "${fulltext[@]}" "${rules[@]}"
+engine "${files[@]}" "${desktop[@]}" "${toolkit[@]}" "${memory[@]}" "${fulltext[@]}" "${rules[@]}" "${controls[@]}"
+widgets "${files[@]}" "${desktop[@]}" "${memory[@]}" "${fulltext[@]}" "${rules[@]}"
 
 [ "$failed" -eq 0 ] && echo "every room includes only itself and the rooms below it"
 exit "$failed"

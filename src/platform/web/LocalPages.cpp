@@ -13,6 +13,7 @@
 #include "platform/files/CaselessPath.h"
 #include "platform/files/Cp1251.h"
 #include "platform/files/PageCharset.h"
+#include "platform/web/ChosenEncodings.h"
 #include "platform/web/ServedFile.h"
 
 namespace {
@@ -65,6 +66,9 @@ QByteArray contentType(const QString& path, QIODevice& file)
 {
     QString type = typeOf(path, file);
     if (type != QLatin1String("text/html") && type != QLatin1String("text/plain")) return type.toLatin1();
+    // The reader's choice stands over the page's own declaration.
+    const QByteArray chosen = chosenEncodingOfFile(path);
+    if (!chosen.isEmpty()) return type.toLatin1() + "; charset=" + chosen;
     QByteArray start = file.peek(kCharsetDeclarationReach);
     if (declaresCharset({start.constData(), static_cast<size_t>(start.size())})) return type.toLatin1();
     return type.toLatin1() + "; charset=windows-1251";

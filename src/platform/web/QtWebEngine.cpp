@@ -13,6 +13,7 @@
 #include "platform/web/LocalPages.h"
 #include "platform/web/PageRequests.h"
 #include "platform/web/ViewTools.h"
+#include "platform/web/ReaderMemory.h"
 #include "platform/web/WebBrowser.h"
 
 namespace {
@@ -131,6 +132,8 @@ public:
         guardPageRequests(*page->profile());
         // The archive's pages are 8-bit text in the system code page.
         page->settings()->setDefaultTextEncoding(QStringLiteral("windows-1251"));
+        memory_ = std::make_unique<ReaderMemory>(*view_);
+        tools_.extendMenu([memory = memory_.get()](QMenu& menu) { memory->addMenuItems(menu); });
         QObject::connect(page, &QWebEnginePage::urlChanged, view_, [this] {
             tools_.pageChanged();
             navigationComplete();
@@ -197,6 +200,8 @@ private:
 
     ViewTools tools_;
     QWebEngineView* view_;
+    // Gone before the view, which it keeps the place of.
+    std::unique_ptr<ReaderMemory> memory_;
     // Whether the page's latest navigation has reported its completion.
     bool committed_ = false;
     // From the end of the page process to the next navigation.

@@ -107,6 +107,7 @@ void ViewTools::findClosed()
 void ViewTools::showMenu(QPoint at)
 {
     QMenu* menu = createViewMenu(*view_, {[this] { openFindBar(); }, [this] { printPage(*view_); }});
+    if (moreMenu_) moreMenu_(*menu);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(view_->mapToGlobal(at));
 }

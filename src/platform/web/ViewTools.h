@@ -4,6 +4,7 @@
 #include <functional>
 
 class FindBar;
+class QMenu;
 class QWebEngineView;
 class QWidget;
 class ViewFrame;
@@ -31,6 +32,8 @@ public:
     void pageChanged();
     // A page has loaded: the open find bar finds its text in it.
     void pageLoaded();
+    // What the view's menu holds beyond its own, added as it opens.
+    void extendMenu(std::function<void(QMenu&)> more) { moreMenu_ = std::move(more); }
 
 private:
     void changeZoom(int percent);
@@ -46,4 +49,5 @@ private:
     QWebEngineView* view_;
     FindBar* findBar_;
     int zoom_;
+    std::function<void(QMenu&)> moreMenu_;
 };

@@ -4,7 +4,8 @@
 
 namespace {
 
-const ServedFolders kArchive{{"/home/u/archive/plrlst.htm", "/home/u/archive/search.htm"},
+const ServedFolders kArchive{{"/home/u/archive/plrlst.htm", "/home/u/archive/search.htm",
+                              "/home/u/.config/pelora-reader/bookmarks.htm"},
                              {"/discs/pelora1", "/discs/pelora1/sub", "/home/u/archive/pelora2"},
                              {"/home/u/archive/plrbrows.ini", "/home/u/archive/plrindex", "/home/u/.config/pelora-reader"}};
 
@@ -33,6 +34,9 @@ TEST(ServedPathsTest, ServesTheProgramsPagesAndTheRootsAndNothingElse)
         {"/home/u/archive/PLRBROWS.INI", Kind::refused, ""},
         {"/home/u/archive/plrindex/0/records", Kind::refused, ""},
         {"/home/u/.config/pelora-reader/zoom", Kind::refused, ""},
+        // The program's own page in the hidden folder, and nothing beside it.
+        {"/home/u/.config/pelora-reader/bookmarks.htm", Kind::program, ""},
+        {"/home/u/.config/pelora-reader/places", Kind::refused, ""},
         {"/home/u/archive/textsearch.htm", Kind::refused, ""},
         {"/etc/passwd", Kind::refused, ""},
         {"/proc/self/environ", Kind::refused, ""},
