@@ -92,8 +92,8 @@ TEST_F(RealViewMemory, CtrlDThenCtrlBShowsThePagesLink)
 // A page without a title of its own is kept by the list page's text for its link.
 TEST_F(RealViewMemory, APageWithoutATitleIsKeptByItsListPageLink)
 {
-    writeFile(folder.file("plrlst.htm"), "<html>\r\n<body>\r\n<a href=\"" + folder.file("page2.htm") +
-                                             "\" target=\"main\"><font size=+0>\xC4\xE0\xEB\xE5\xE5</font></a><br>\r\n");
+    writeFile(folder.file("plrlst.htm"),
+              "<html>\r\n<body>\r\n<a href=\"page2.htm\" target=\"main\"><font size=+0>\xC4\xE0\xEB\xE5\xE5</font></a><br>\r\n");
     Form1->Show();
     waitForPage();
     openPage(folder.file("page2.htm"));
