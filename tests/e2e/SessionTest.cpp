@@ -104,7 +104,11 @@ public:
                                    .arg(selector);
         webView().page()->runJavaScript(script, [this](const QVariant& value) {
             const QVariantList r = value.toList();
-            if (r.size() == 4) rect_ = QRect(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt());
+            // The page's own pixels are the view's at 100% only: a zoomed page is drawn larger.
+            const double zoom = webView().zoomFactor();
+            if (r.size() == 4)
+                rect_ = QRectF(r[0].toDouble() * zoom, r[1].toDouble() * zoom, r[2].toDouble() * zoom, r[3].toDouble() * zoom)
+                            .toRect();
         });
     }
     bool found() const { return rect_.has_value(); }
@@ -517,6 +521,7 @@ TEST_F(Session, AReadersDayInRealWindows)
                  [] { return qFuzzyCompare(webView().zoomFactor(), 1.25); });
 
     // A bookmark of the list page scrolled to its end, kept across a restart with its place.
+    press("Вернуться в базу before the bookmark", Form1->BitBtn3, [&] { return newPageShown(listPage); });
     const std::string bookmarks = folder.file("stand-in/config/pelora-reader/bookmarks.htm");
     double keptAt = 0;
     scenario.add("scroll the list page to its end",
@@ -528,8 +533,9 @@ TEST_F(Session, AReadersDayInRealWindows)
                  [&] { keptAt = webView().page()->scrollPosition().y(); });
     scenario.add("Ctrl+D", [] { xinput::key("ctrl+d"); }, [&] { return fileExists(bookmarks); },
                  [&] { EXPECT_NE(readFile(bookmarks).find("<a href=\"" + listPage + "\">"), std::string::npos); });
-
-    pickMenu("Pelora Browser", Form1->PeloraBrowser1, Form1->N11);
+    // The step is over before its windows go with the program: the steps after the restart go on from it,
+    // and no step of this program is waited for in the next one.
+    scenario.add("close the main window", [] { xinput::key("alt+F4"); }, [] { return true; });
 
     scenario.start();
     application->Run();
