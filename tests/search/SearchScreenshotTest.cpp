@@ -143,10 +143,11 @@ TEST_F(RealViewSearchPageScreenshot, MainWindowShowingASearchPage)
     const QRect page = placeOf(Form1->WebBrowser1, Form1);
     const QRect top(page.left(), page.top(), page.width(), page.height() / 3);
     const QRect below = page.adjusted(0, page.height() / 3, 0, 0);
-    // The list page shown before it has the same grey and a heading below its top third: the picture is
-    // taken again until the search page is drawn.
+    // The list page shown before it has the same grey and a heading below its top third, and the search
+    // page is grey before its text is drawn: the picture is taken again until its headings are.
     const QImage shot = take({Form1}, "search-page.png", [&](const QImage& picture) {
-        return picture.pixelColor(page.center()) == QColor("#ECECEC") && pixelsIn(picture, below, teal) == 0;
+        return picture.pixelColor(page.center()) == QColor("#ECECEC") && pixelsIn(picture, top, teal) > 50 &&
+               pixelsIn(picture, below, teal) == 0;
     });
     EXPECT_EQ(shot.pixelColor(page.center()), QColor("#ECECEC"));
     EXPECT_GT(pixelsIn(shot, top, teal), 50);
