@@ -1,0 +1,119 @@
+// An article opened from the full-text result page, in the real HTML view: the query's words marked in
+// it, F3 and Shift+F3 stepping through them, and a new navigation taking them away.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTest>
+#include <QWebEngineView>
+
+#include "archive/Add.h"
+#include "browser/IBrowser.h"
+#include "common/RealViewFixture.h"
+#include "common/Wait.h"
+#include "platform/files/Cp1251.h"
+#include "platform/web/FindBar.h"
+#include "search/Finder.h"
+
+namespace {
+
+std::string ansi(const char* utf8) { return toAnsi(QString::fromUtf8(utf8)); }
+
+// Issue 9 of two articles: the letter, with a note in a frame and a link to the answer, and the answer.
+class RealViewArticleMarks : public RealView {
+protected:
+    void SetUp() override
+    {
+        RealView::SetUp();
+        const std::string issue = folder.file("pelora9");
+        QDir().mkpath(QString::fromStdString(issue + "/frame"));
+        QDir().mkpath(QString::fromStdString(issue + "/pub"));
+        writeFile(issue + "/frame/left.htm", ansi("<html>\r\n<a href=\"../pub/let.htm\" target=\"main\">Письма</a><br>\r\n"
+                                                  "<a href=\"../pub/ans.htm\" target=\"main\">Ответ</a><br>\r\n</html>\r\n"));
+        writeFile(issue + "/pub/let.htm",
+                  ansi("<html><body><p>Пришли письма.</p><iframe src=\"note.htm\"></iframe><p>Письменный стол завален <i>письмами</i>.</p>"
+                       "<p style=\"margin-top:3000px\"><a id=\"answer\" href=\"ans.htm\" "
+                       "style=\"display:block;height:40px\">Ответ на письмо</a></p></body></html>"));
+        writeFile(issue + "/pub/note.htm", ansi("<html><body>Приписка к письмам</body></html>"));
+        writeFile(issue + "/pub/ans.htm", ansi("<html><body><p>Ответ на ваше письмо.</p></body></html>"));
+        Form1->Show();
+        waitForPage();
+        Form1->N2->Click();
+        Form2->dl1->setDirectory(folder.path());
+        Form2->nm1->setText("9");
+        Form2->nm2->setText("9");
+        Form2->BitBtn1->click();
+        Form2->BitBtn2->click();
+    }
+
+    void searchTexts(const char* queryUtf8)
+    {
+        Form1->N7->Click();
+        Form4->Edit1->setText(ansi(queryUtf8));
+        const size_t pages = count("download-complete");
+        QTest::mouseClick(Form4->BitBtn3, Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return count("download-complete") > pages; }));
+        ASSERT_TRUE(waitFor([&] { return shownUrl() == fileAddress(folder.file("textsearch.htm")); }));
+    }
+
+    // Clicks the link that selector picks, as the reader does, and waits for the page it opens.
+    void follow(const QString& selector)
+    {
+        evaluate("document.querySelector('" + selector + "').scrollIntoView()");
+        const QVariantList box = evaluate("var r = document.querySelector('" + selector + "').getBoundingClientRect();"
+                                          "[r.left + r.width / 2, r.top + r.height / 2]")
+                                     .toList();
+        ASSERT_EQ(box.size(), 2);
+        const size_t pages = count("download-complete");
+        clickAt({box[0].toInt(), box[1].toInt()});
+        ASSERT_TRUE(waitFor([&] { return count("download-complete") > pages; }));
+        ASSERT_TRUE(evaluate("document.readyState").isValid());
+    }
+
+    // The marked words of the page shown and of its frame, and the one of them that F3 shows, counted from 1
+    // (0 for none).
+    QStringList markedWords() { return evaluate(kMarks + ".map(m => m.textContent)").toStringList(); }
+    int currentMark() { return evaluate(kMarks + ".findIndex(m => m.style.backgroundColor !== '') + 1").toInt(); }
+    const QString kMarks = "[...document.querySelectorAll('mark'), "
+                           "...(frames.length ? frames[0].document.querySelectorAll('mark') : [])]";
+
+    FindBar* bar() { return Form1->WebBrowser1->findChild<FindBar*>(); }
+};
+
+TEST_F(RealViewArticleMarks, TheQuerysFormsAreMarkedAndF3StepsThroughThemUntilTheNextPage)
+{
+    ASSERT_NO_FATAL_FAILURE(searchTexts("письмо"));
+    // The result page's links are the list page's own: no query in them.
+    EXPECT_EQ(evaluate("document.querySelector('a[href$=\"let.htm\"]').getAttribute('href')").toString().toStdString(),
+              folder.path() + "/pelora9/pub/let.htm");
+    ASSERT_NO_FATAL_FAILURE(follow("a[href$=\"let.htm\"]"));
+    ASSERT_TRUE(waitFor([&] { return markedWords().size() == 4; })) << markedWords().join('|').toStdString();
+    EXPECT_EQ(markedWords(), QStringList({QString::fromUtf8("письма"), QString::fromUtf8("письмами"),
+                                          QString::fromUtf8("письмо"), QString::fromUtf8("письмам")}));
+    // The page's own scripts see nothing of the script that marked it.
+    EXPECT_EQ(evaluate("typeof peloraMarks").toString(), "undefined");
+    EXPECT_EQ(currentMark(), 0);
+    // The search window has gone: the main window takes the keys again.
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        int current;
+    } steps[] = {{{}, 1}, {{}, 2}, {{}, 3}, {{}, 4}, {{}, 1}, {Qt::ShiftModifier, 4}, {Qt::ShiftModifier, 3}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.current);
+        QTest::keyClick(pageWidget(), Qt::Key_F3, step.modifiers);
+        EXPECT_TRUE(waitFor([&] { return currentMark() == step.current; })) << currentMark();
+    }
+    EXPECT_FALSE(bar()->isVisible());
+
+    // A link of the article opens a page without marks, where F3 opens the find bar again.
+    ASSERT_NO_FATAL_FAILURE(follow("#answer"));
+    EXPECT_EQ(shownUrl(), fileAddress(folder.path() + "/pelora9/pub/ans.htm"));
+    EXPECT_TRUE(markedWords().isEmpty());
+    QTest::keyClick(pageWidget(), Qt::Key_F3);
+    EXPECT_TRUE(bar()->isVisible());
+    EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace
