@@ -2,13 +2,17 @@
 // it, F3 and Shift+F3 stepping through them, and a new navigation taking them away.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include "archive/Add.h"
 #include "browser/IBrowser.h"
 #include "common/RealViewFixture.h"
+#include "common/Screenshot.h"
 #include "common/Wait.h"
 #include "platform/files/Cp1251.h"
 #include "platform/web/FindBar.h"
@@ -31,6 +35,7 @@ protected:
                                                   "<a href=\"../pub/ans.htm\" target=\"main\">Ответ</a><br>\r\n</html>\r\n"));
         writeFile(issue + "/pub/let.htm",
                   ansi("<html><body><p>Пришли письма.</p><iframe src=\"note.htm\"></iframe><p>Письменный стол завален <i>письмами</i>.</p>"
+                       "<p><font size=\"+2\">П</font>исьмом не ответить.</p>"
                        "<p style=\"margin-top:3000px\"><a id=\"answer\" href=\"ans.htm\" "
                        "style=\"display:block;height:40px\">Ответ на письмо</a></p></body></html>"));
         writeFile(issue + "/pub/note.htm", ansi("<html><body>Приписка к письмам</body></html>"));
@@ -53,6 +58,9 @@ protected:
         QTest::mouseClick(Form4->BitBtn3, Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return count("download-complete") > pages; }));
         ASSERT_TRUE(waitFor([&] { return shownUrl() == fileAddress(folder.file("textsearch.htm")); }));
+        // The search window has gone: the reader's window is the one the keys go to.
+        QApplication::setActiveWindow(Form1);
+        ASSERT_TRUE(waitFor([] { return QApplication::activeWindow() == Form1; }));
     }
 
     // Clicks the link that selector picks, as the reader does, and waits for the page it opens.
@@ -69,16 +77,29 @@ protected:
         ASSERT_TRUE(evaluate("document.readyState").isValid());
     }
 
-    // The marked words of the page shown and of its frame, and the one of them that F3 shows, counted from 1
-    // (0 for none).
+    // The marked parts of words in the page shown and in its frame, and the word that F3 shows.
     QStringList markedWords() { return evaluate(kMarks + ".map(m => m.textContent)").toStringList(); }
-    int currentMark() { return evaluate(kMarks + ".findIndex(m => m.style.backgroundColor !== '') + 1").toInt(); }
+    QString currentWord()
+    {
+        return evaluate(kMarks + ".filter(m => m.style.backgroundColor !== '').map(m => m.textContent).join('')").toString();
+    }
     const QString kMarks = "[...document.querySelectorAll('mark'), "
                            "...(frames.length ? frames[0].document.querySelectorAll('mark') : [])]";
+
+    // Whether the script that marks has been at the page shown: its world is asked after it.
+    bool markingScriptCame()
+    {
+        QVariant answer;
+        engineView()->page()->runJavaScript("typeof peloraMarks", QWebEngineScript::ApplicationWorld,
+                                            [&](const QVariant& value) { answer = value; });
+        EXPECT_TRUE(waitFor([&] { return answer.isValid(); }));
+        return answer.toString() == "object";
+    }
 
     FindBar* bar() { return Form1->WebBrowser1->findChild<FindBar*>(); }
 };
 
+// With PELORA_SCREENSHOT_DIR set, the window with the marked article is saved as marked-article.png.
 TEST_F(RealViewArticleMarks, TheQuerysFormsAreMarkedAndF3StepsThroughThemUntilTheNextPage)
 {
     ASSERT_NO_FATAL_FAILURE(searchTexts("письмо"));
@@ -86,32 +107,41 @@ TEST_F(RealViewArticleMarks, TheQuerysFormsAreMarkedAndF3StepsThroughThemUntilTh
     EXPECT_EQ(evaluate("document.querySelector('a[href$=\"let.htm\"]').getAttribute('href')").toString().toStdString(),
               folder.path() + "/pelora9/pub/let.htm");
     ASSERT_NO_FATAL_FAILURE(follow("a[href$=\"let.htm\"]"));
-    ASSERT_TRUE(waitFor([&] { return markedWords().size() == 4; })) << markedWords().join('|').toStdString();
-    EXPECT_EQ(markedWords(), QStringList({QString::fromUtf8("письма"), QString::fromUtf8("письмами"),
-                                          QString::fromUtf8("письмо"), QString::fromUtf8("письмам")}));
+    // A word set in two styles is marked in both.
+    const QStringList marked = QString::fromUtf8("письма письмами П исьмом письмо письмам").split(' ');
+    ASSERT_TRUE(waitFor([&] { return markedWords().size() == marked.size(); })) << markedWords().join('|').toStdString();
+    EXPECT_EQ(markedWords(), marked);
     // The page's own scripts see nothing of the script that marked it.
     EXPECT_EQ(evaluate("typeof peloraMarks").toString(), "undefined");
-    EXPECT_EQ(currentMark(), 0);
-    // The search window has gone: the main window takes the keys again.
-    Form1->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    EXPECT_TRUE(markingScriptCame());
+    EXPECT_EQ(currentWord(), "");
+    // Where the window sends the keys.
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == pageWidget(); }));
 
     const struct {
         Qt::KeyboardModifiers modifiers;
-        int current;
-    } steps[] = {{{}, 1}, {{}, 2}, {{}, 3}, {{}, 4}, {{}, 1}, {Qt::ShiftModifier, 4}, {Qt::ShiftModifier, 3}};
+        const char* current;
+    } steps[] = {{{}, "письма"},    {{}, "письмами"}, {{}, "Письмом"}, {{}, "письмо"}, {{}, "письмам"},
+                 {{}, "письма"},    {Qt::ShiftModifier, "письмам"}, {Qt::ShiftModifier, "письмо"}};
     for (const auto& step : steps) {
         SCOPED_TRACE(step.current);
-        QTest::keyClick(pageWidget(), Qt::Key_F3, step.modifiers);
-        EXPECT_TRUE(waitFor([&] { return currentMark() == step.current; })) << currentMark();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3, step.modifiers);
+        EXPECT_TRUE(waitFor([&] { return currentWord() == QString::fromUtf8(step.current); })) << currentWord().toStdString();
     }
     EXPECT_FALSE(bar()->isVisible());
+    if (savingForPeople()) {
+        evaluate("scrollTo(0, 0)");
+        ASSERT_NO_FATAL_FAILURE(waitForPageDrawn());
+    }
+    ASSERT_NO_FATAL_FAILURE(saveForPeople(shotOf({Form1}).toImage(), "marked-article.png"));
 
     // A link of the article opens a page without marks, where F3 opens the find bar again.
     ASSERT_NO_FATAL_FAILURE(follow("#answer"));
     EXPECT_EQ(shownUrl(), fileAddress(folder.path() + "/pelora9/pub/ans.htm"));
+    EXPECT_FALSE(markingScriptCame());
     EXPECT_TRUE(markedWords().isEmpty());
-    QTest::keyClick(pageWidget(), Qt::Key_F3);
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == pageWidget(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
     EXPECT_TRUE(bar()->isVisible());
     EXPECT_TRUE(errors.empty());
 }

@@ -38,5 +38,6 @@ private:
     QString followed_;
     // Each navigation starts a generation, so that what a script of an earlier page answers late is dropped.
     unsigned generation_ = 0;
-    int marks_ = 0;
+    // Whether the page shown has marks, or is being given them.
+    bool marked_ = false;
 };
