@@ -208,11 +208,11 @@ private:
 
     ViewTools tools_;
     QWebEngineView* view_;
-    ReportingPage* page_ = nullptr;
     // Whether the page's latest navigation has reported its completion.
     bool committed_ = false;
     // From the end of the page process to the next navigation.
     bool processGone_ = false;
+    ReportingPage* page_ = nullptr;
 };
 
 }  // namespace
