@@ -34,7 +34,7 @@ protected:
         writeFile(issue + "/frame/left.htm", ansi("<html>\r\n<a href=\"../pub/let.htm\" target=\"main\">Письма</a><br>\r\n"
                                                   "<a href=\"../pub/ans.htm\" target=\"main\">Ответ</a><br>\r\n</html>\r\n"));
         writeFile(issue + "/pub/let.htm",
-                  ansi("<html><body><p>Пришли письма.</p><iframe src=\"note.htm\"></iframe><p>Письменный стол завален <i>письмами</i>.</p>"
+                  ansi("<html><body><p><a id=\"down\" href=\"#answer\">Вниз</a> Пришли письма.</p><iframe src=\"note.htm\"></iframe><p>Письменный стол завален <i>письмами</i>.</p>"
                        "<p><font size=\"+2\">П</font>исьмом не ответить.</p>"
                        "<p style=\"margin-top:3000px\"><a id=\"answer\" href=\"ans.htm\" "
                        "style=\"display:block;height:40px\">Ответ на письмо</a></p></body></html>"));
@@ -63,16 +63,23 @@ protected:
         ASSERT_TRUE(waitFor([] { return QApplication::activeWindow() == Form1; }));
     }
 
+    // Where the element that selector picks lies in the view.
+    QPoint elementCentre(const QString& selector)
+    {
+        const QVariantList box = evaluate("var r = document.querySelector('" + selector + "').getBoundingClientRect();"
+                                          "[r.left + r.width / 2, r.top + r.height / 2]")
+                                     .toList();
+        EXPECT_EQ(box.size(), 2) << selector.toStdString();
+        return box.size() == 2 ? QPoint(box[0].toInt(), box[1].toInt()) : QPoint();
+    }
+
     // Clicks the link that selector picks, as the reader does, and waits for the page it opens.
     void follow(const QString& selector)
     {
         evaluate("document.querySelector('" + selector + "').scrollIntoView()");
-        const QVariantList box = evaluate("var r = document.querySelector('" + selector + "').getBoundingClientRect();"
-                                          "[r.left + r.width / 2, r.top + r.height / 2]")
-                                     .toList();
-        ASSERT_EQ(box.size(), 2);
+        const QPoint centre = elementCentre(selector);
         const size_t pages = count("download-complete");
-        clickAt({box[0].toInt(), box[1].toInt()});
+        clickAt(centre);
         ASSERT_TRUE(waitFor([&] { return count("download-complete") > pages; }));
         ASSERT_TRUE(evaluate("document.readyState").isValid());
     }
@@ -128,6 +135,14 @@ TEST_F(RealViewArticleMarks, TheQuerysFormsAreMarkedAndF3StepsThroughThemUntilTh
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3, step.modifiers);
         EXPECT_TRUE(waitFor([&] { return currentWord() == QString::fromUtf8(step.current); })) << currentWord().toStdString();
     }
+    // A jump to a place in the article keeps its marks.
+    evaluate("scrollTo(0, 0)");
+    const size_t pages = count("download-complete");
+    clickAt(elementCentre("#down"));
+    ASSERT_TRUE(waitFor([&] { return evaluate("scrollY").toInt() > 0; }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    EXPECT_TRUE(waitFor([&] { return currentWord() == QString::fromUtf8("письмам"); })) << currentWord().toStdString();
+    EXPECT_EQ(count("download-complete"), pages);
     EXPECT_FALSE(bar()->isVisible());
     if (savingForPeople()) {
         evaluate("scrollTo(0, 0)");
