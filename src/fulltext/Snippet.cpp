@@ -256,3 +256,13 @@ std::optional<std::string> snippetOf(std::string_view text, bool whole, const Sn
         out += kEllipsis;
     return out;
 }
+
+std::vector<std::pair<size_t, size_t>> boldWordsOf(std::string_view text, const SnippetWords& words,
+                                                   const Xapian::Stem& stemmer)
+{
+    std::vector<std::pair<size_t, size_t>> bold;
+    for (const Word& word : wordsIn(text, 0, text.size(), words, stemmer))
+        if (word.bold)
+            bold.emplace_back(word.from, word.to);
+    return bold;
+}

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 #include <xapian.h>
 
@@ -18,3 +19,8 @@ struct SnippetWords {
 // text (whole false), nothing while that part cannot tell where the snippet lies: more must be read.
 std::optional<std::string> snippetOf(std::string_view text, bool whole, const SnippetWords& words,
                                      const Xapian::Stem& stemmer, size_t size);
+
+// The whole words of text (UTF-8) that a snippet of it shows in bold, as byte ranges [first, second), in
+// their order: what a page opened from the result page marks.
+std::vector<std::pair<size_t, size_t>> boldWordsOf(std::string_view text, const SnippetWords& words,
+                                                   const Xapian::Stem& stemmer);

@@ -3,6 +3,7 @@
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
 #include "platform/BusyInput.h"
+#include "fulltext/QueryMarks.h"
 #include "fulltext/TextSearchPage.h"
 #include "platform/files/Cp1251.h"
 #include "search/IndexProgressWindow.h"
@@ -56,6 +57,8 @@ void TForm4::BitBtn3Click(TObject*)
                                 format, query, progress.sink());
     }
     writeTextSearchPage(resultPage, format, query, search);
+    // The page's links stay the list page's own: the query's words reach the articles through the view.
+    Form1->WebBrowser1->MarkLinkedPages(resultPage, queryMarks(query));
     showFoundPage(resultPage);
 }
 

@@ -30,6 +30,7 @@
 #include "platform/Docking.h"
 #include "platform/files/Cp1251.h"
 #include "platform/FileCtrl.h"
+#include "platform/web/FindBar.h"
 #include "platform/web/LocalPages.h"
 #include "search/Finder.h"
 
@@ -418,6 +419,16 @@ TEST_F(Session, AReadersDayInRealWindows)
           });
     clickLink("first text result", QStringLiteral("a[href]"), [&] { return newPageShown(review); },
               [&] { expectButtons(true, false); });
+    // The article has the query's words marked, and F3 shows the first of them, the find bar closed.
+    const auto shows = [this](const QString& selector) {
+        if (link.found()) return true;
+        link.find(selector);
+        return false;
+    };
+    scenario.add("marked words", [this] { link.find(QStringLiteral("mark")); }, [=] { return shows("mark"); });
+    scenario.add("F3 on the marked words", [this] { xinput::key("F3"); link.find(QStringLiteral("mark[style]")); },
+                 [=] { return shows("mark[style]"); },
+                 [] { EXPECT_FALSE(Form1->WebBrowser1->findChild<FindBar*>()->isVisible()); });
     press("Вернуться в базу after the texts", Form1->BitBtn3, [&] { return newPageShown(listPage); },
           [&] { expectButtons(false, false); });
 

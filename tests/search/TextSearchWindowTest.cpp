@@ -89,6 +89,20 @@ TEST_F(TextSearchWindowTest, ImportedArticlesAreFoundInAnyLetterCaseAndShownAsAf
     EXPECT_EQ(readFile(listPage()).find("textsearch"), std::string::npos);
 }
 
+// The view is told the last query's words, which the pages the result page links to get marked.
+TEST_F(TextSearchWindowTest, TheLastQuerysWordsAreMarkedInThePagesTheResultPageLinksTo)
+{
+    importIssue9();
+    const std::string text = "Письма: письменный стол";
+    using Ranges = std::vector<std::pair<size_t, size_t>>;
+    searchTexts("письмо");
+    EXPECT_EQ(view().markedLinksOf, resultPage());
+    ASSERT_TRUE(view().marker());
+    EXPECT_EQ(view().marker()(text), (Ranges{{0, std::string("Письма").size()}}));
+    searchTexts("стол");
+    EXPECT_EQ(view().marker()(text), (Ranges{{text.size() - std::string("стол").size(), text.size()}}));
+}
+
 TEST_F(TextSearchWindowTest, AfterAClearNothingIsFound)
 {
     importIssue9();

@@ -11,6 +11,7 @@
 #include "platform/files/Error.h"
 #include "platform/web/DialogLimit.h"
 #include "platform/web/LocalPages.h"
+#include "platform/web/PageMarks.h"
 #include "platform/web/PageRequests.h"
 #include "platform/web/ViewTools.h"
 #include "platform/web/ReaderMemory.h"
@@ -25,7 +26,7 @@ namespace {
 class ReportingPage : public QWebEnginePage {
 public:
     ReportingPage(QObject* parent, std::function<void(bool isMainFrame)> beforeNavigate)
-        : QWebEnginePage(parent), beforeNavigate_(std::move(beforeNavigate))
+        : QWebEnginePage(parent), beforeNavigate_(std::move(beforeNavigate)), marks_(new PageMarks(*this))
     {
         connect(this, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
             if (request.isUserInitiated()) load(servedUrl(fileUrl(request.requestedUrl())));
@@ -36,6 +37,7 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
+        if (isMainFrame) marks_->navigationRequested(url, type == NavigationTypeLinkClicked);
         // A file address opens served, a served one under its own origin, and a file that is not there its
         // file address, where the engine shows its own page.
         if (isMainFrame && type != NavigationTypeBackForward &&
@@ -64,6 +66,8 @@ protected:
     }
 
 public:
+    PageMarks& marks() { return *marks_; }
+
     // Whether a load's end is that of the navigation refused above, which newer engines report as a load
     // of its own: it is no page of ours.
     bool endsRefusedNavigation(const QWebEngineLoadingInfo& load)
@@ -79,6 +83,7 @@ private:
     std::function<void(bool)> beforeNavigate_;
     QUrl refused_;
     DialogLimit dialogs_;
+    PageMarks* marks_;
 };
 
 // A screen reader hears the view, and the widget of the engine inside it that takes the focus, as the page.
@@ -119,10 +124,11 @@ class QtWebEngine : public WebEngine {
 public:
     explicit QtWebEngine(QWidget* parent)
         : tools_(parent, {[this] { request(events_.backRequested); }, [this] { request(events_.forwardRequested); },
-                          [this] { request(events_.zoomChanged); }}),
+                          [this] { request(events_.zoomChanged); },
+                          [this](bool backward) { return page_->marks().step(backward); }}),
           view_(&tools_.view())
     {
-        auto* page = new ReportingPage(view_, [this](bool isMainFrame) {
+        auto* page = page_ = new ReportingPage(view_, [this](bool isMainFrame) {
             if (isMainFrame) committed_ = false;
             if (events_.beforeNavigate) events_.beforeNavigate();
         });
@@ -142,6 +148,7 @@ public:
             if (load.status() == QWebEngineLoadingInfo::LoadStartedStatus || page->endsRefusedNavigation(load)) return;
             const bool ok = load.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
             tools_.pageLoaded();
+            if (ok) page->marks().pageLoaded();
             // Opening the address already shown changes no address, so nothing else told of its end.
             if (ok && !committed_) navigationComplete();
             if (events_.downloadComplete) events_.downloadComplete();
@@ -174,6 +181,10 @@ public:
 
     int zoom() const override { return tools_.zoom(); }
     void setZoom(int percent) override { tools_.setZoom(percent); }
+    void markLinkedPages(const std::string& address, WordMarker marker) override
+    {
+        page_->marks().markLinkedPages(addressToUrl(address), std::move(marker));
+    }
 
 private:
     static void request(const std::function<void()>& event)
@@ -206,6 +217,7 @@ private:
     bool committed_ = false;
     // From the end of the page process to the next navigation.
     bool processGone_ = false;
+    ReportingPage* page_ = nullptr;
 };
 
 }  // namespace

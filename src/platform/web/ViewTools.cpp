@@ -84,7 +84,7 @@ void ViewTools::openFindBar()
 void ViewTools::findAgainOrOpen(bool backward)
 {
     if (findBar_->isOpen()) findBar_->findAgain(backward);
-    else openFindBar();
+    else if (!hooks_.stepMarks || !hooks_.stepMarks(backward)) openFindBar();
 }
 
 // The engine finds in the page and in its frames, letters in any case, and marks every match.

@@ -16,6 +16,8 @@ class ViewTools {
 public:
     struct Hooks {
         std::function<void()> back, forward, zoomChanged;
+        // F3 or Shift+F3 with the find bar closed: steps through the page's own marks, false when it has none.
+        std::function<bool(bool backward)> stepMarks;
     };
 
     ViewTools(QWidget* parent, Hooks hooks);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Controls.h"
+#include "platform/web/WordMarker.h"
 
 class QUrl;
 
@@ -41,6 +42,10 @@ public:
     // The zoom in percent, for every page that follows.
     virtual int zoom() const = 0;
     virtual void setZoom(int percent) = 0;
+    // A page that the reader opens by a link of the page at address (8-bit, as for navigate) gets the words
+    // that marker finds marked, which F3 and Shift+F3 step through while the find bar is closed; an empty
+    // marker marks nothing. Holds for that page's links until it is called again.
+    virtual void markLinkedPages(const std::string& address, WordMarker marker) = 0;
     void setEvents(Events events) { events_ = std::move(events); }
 
 protected:
@@ -63,6 +68,15 @@ public:
     void goForward() override;
     int zoom() const override { return zoom_; }
     void setZoom(int percent) override { zoom_ = percent; }
+    void markLinkedPages(const std::string& address, WordMarker marker) override
+    {
+        markedLinksOf = address;
+        marker_ = std::move(marker);
+    }
+
+    // The page whose links lead to marked pages, and its marker.
+    std::string markedLinksOf;
+    const WordMarker& marker() const { return marker_; }
 
     // "open <address>", "back", "forward", in order.
     std::vector<std::string> requests;
@@ -87,6 +101,7 @@ private:
     void request(const std::string& what);
     QWidget* widget_;
     int zoom_ = 100;
+    WordMarker marker_;
 };
 
 // Which view new TWebBrowser controls get; tests install the scripted one.
@@ -106,6 +121,10 @@ public:
     void GoForward() { engine_->goForward(); }
     int Zoom() const { return engine_->zoom(); }
     void setZoom(int percent) { engine_->setZoom(percent); }
+    void MarkLinkedPages(const std::string& address, WordMarker marker)
+    {
+        engine_->markLinkedPages(address, std::move(marker));
+    }
     WebEngine& engine() { return *engine_; }
 
     TNotifyEvent OnBeforeNavigate2, OnNavigateComplete2, OnDownloadComplete;
