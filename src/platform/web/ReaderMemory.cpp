@@ -252,9 +252,18 @@ void ReaderMemory::loadFinished(bool ok)
     shown_ = pageAddress(url);
     const QString path = filePathOf(url);
     const bool atTop = isReaderMemoryPage(path) || (hooks().startsAtTop && hooks().startsAtTop(path));
-    scrolled_ = view_.page()->scrollPosition();
-    if (!atTop) restorePlace();
-    following_ = !atTop;
+    // The view may still tell the page before's scroll when the load ends: the new page itself is asked
+    // where it stands, in the view's pixels as its scroll is followed.
+    scrolled_ = {};
+    view_.page()->runJavaScript(
+        QStringLiteral("[window.scrollX, window.scrollY]"), QWebEngineScript::ApplicationWorld,
+        [alive = QPointer(this), shown = shown_, atTop](const QVariant& value) {
+            if (!alive || alive->shown_ != shown) return;
+            const QVariantList at = value.toList();
+            if (at.size() == 2) alive->scrolled_ = QPointF(at[0].toDouble(), at[1].toDouble()) * alive->view_.zoomFactor();
+            if (!atTop) alive->restorePlace();
+            alive->following_ = !atTop;
+        });
     if (!isReaderMemoryPage(path)) titleOf(false, [this](const QString& title) { remember(title); });
 }
 
