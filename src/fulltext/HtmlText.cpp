@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/files/Cp1251Utf8.h"
+
 namespace {
 
 constexpr size_t npos = std::string_view::npos;
@@ -23,27 +25,6 @@ size_t findIgnoringCase(std::string_view text, std::string_view needle, size_t f
     const auto start = text.begin() + static_cast<std::ptrdiff_t>(std::min(from, text.size()));
     const auto at = std::search(start, text.end(), needle.begin(), needle.end(), same);
     return at == text.end() ? npos : static_cast<size_t>(at - text.begin());
-}
-
-void appendUtf8(std::string& out, uint32_t code)
-{
-    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        code = 0xFFFD;
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 // The named entities the archive's pages use.

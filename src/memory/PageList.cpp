@@ -64,25 +64,6 @@ std::string htmlText(std::string_view utf8)
     return out;
 }
 
-void appendUtf8(std::string& out, long code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 // windows-1251 HTML text back to UTF-8, as htmlText wrote it.
 std::string plainText(std::string_view html)
 {
@@ -111,7 +92,7 @@ std::string plainText(std::string_view html)
             ++at;
             continue;
         }
-        appendUtf8(out, code);
+        appendUtf8(out, static_cast<uint32_t>(code));
         at = end + 1;
     }
     return out;
