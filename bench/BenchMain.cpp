@@ -6,7 +6,7 @@
 #include "GeneratedArchive.h"
 #include "TextArchiveWriter.h"
 #include "archive/IssueImport.h"
-#include "platform/StdCtrls.h"
+#include "platform/toolkit/StdCtrls.h"
 #include "platform/files/SysUtils.h"
 #include "fulltext/TextIndex.h"
 #include "search/SearchFilter.h"

@@ -15,7 +15,7 @@
 #include "ScratchFolder.h"
 #include "archive/ClearList.h"
 #include "archive/IssueImport.h"
-#include "platform/StdCtrls.h"
+#include "platform/toolkit/StdCtrls.h"
 #include "platform/files/CaselessPath.h"
 #include "platform/files/DiscImagePath.h"
 #include "platform/files/ReadableFile.h"

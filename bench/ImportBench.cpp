@@ -12,7 +12,7 @@
 #include "ScratchFolder.h"
 #include "archive/ClearList.h"
 #include "archive/IssueImport.h"
-#include "platform/StdCtrls.h"
+#include "platform/toolkit/StdCtrls.h"
 
 namespace {
 

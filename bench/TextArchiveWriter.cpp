@@ -9,7 +9,7 @@
 #include "archive/ClearList.h"
 #include "archive/IssueImport.h"
 #include "platform/files/Cp1251.h"
-#include "platform/StdCtrls.h"
+#include "platform/toolkit/StdCtrls.h"
 #include "platform/files/TextFile.h"
 
 namespace {

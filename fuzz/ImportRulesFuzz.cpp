@@ -2,7 +2,7 @@
 // optional filler, see readerFile), read with the platform's line reader and staged as the import does.
 #include "FuzzInput.h"
 #include "archive/IssueImport.h"
-#include "platform/StdCtrls.h"
+#include "platform/toolkit/StdCtrls.h"
 #include "platform/files/TextFile.h"
 
 namespace {

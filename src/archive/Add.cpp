@@ -4,9 +4,9 @@
 #include "archive/Progre.h"
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
-#include "platform/BusyInput.h"
+#include "platform/toolkit/BusyInput.h"
 #include "fulltext/TextIndex.h"
-#include "platform/ComCtrls.h"
+#include "platform/toolkit/ComCtrls.h"
 #include "platform/files/SysUtils.h"
 #include "search/TextSearchFormat.h"
 

@@ -4,7 +4,7 @@
 #include "browser/IBrowser.h"
 #include "fulltext/TextIndex.h"
 #include "platform/files/AppendLock.h"
-#include "platform/BusyInput.h"
+#include "platform/toolkit/BusyInput.h"
 
 TForm3* Form3 = nullptr;
 

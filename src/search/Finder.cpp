@@ -2,7 +2,7 @@
 
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
-#include "platform/BusyInput.h"
+#include "platform/toolkit/BusyInput.h"
 #include "fulltext/TextSearchPage.h"
 #include "platform/files/Cp1251.h"
 #include "search/IndexProgressWindow.h"

@@ -4,7 +4,7 @@
 #include "browser/IBrowser.h"
 #include "common/BrowserFixture.h"
 #include "common/TempFolder.h"
-#include "platform/StdCtrls.h"
+#include "platform/toolkit/StdCtrls.h"
 #include "search/Finder.h"
 #include "platform/files/Error.h"
 

@@ -26,10 +26,10 @@
 #include "common/TempFolder.h"
 #include "e2e/Scenario.h"
 #include "e2e/XInput.h"
-#include "platform/Application.h"
-#include "platform/Docking.h"
+#include "platform/toolkit/Application.h"
+#include "platform/toolkit/Docking.h"
 #include "platform/files/Cp1251.h"
-#include "platform/FileCtrl.h"
+#include "platform/toolkit/FileCtrl.h"
 #include "platform/web/LocalPages.h"
 #include "search/Finder.h"
 

@@ -36,7 +36,7 @@ widgets() {
 
 files=(platform/files/*.h platform/files/*.cpp)
 desktop=(platform/desktop/*.h platform/desktop/*.cpp)
-toolkit=(platform/*.h platform/*.cpp)
+toolkit=(platform/toolkit/*.h platform/toolkit/*.cpp)
 rules=()
 for source in "$@"; do
   source=${source#"$PWD/"}
@@ -49,10 +49,10 @@ fulltext=(fulltext/*.h fulltext/*.cpp)
 
 allow files 'platform/files/[^/]+' "${files[@]}"
 allow desktop 'platform/(files|desktop)/[^/]+' "${desktop[@]}"
-allow toolkit 'platform/(files/)?[^/]+' "${toolkit[@]}"
+allow toolkit 'platform/(files|toolkit)/[^/]+' "${toolkit[@]}"
 allow fulltext 'platform/files/[^/]+|fulltext/[^/]+' "${fulltext[@]}"
 allow rules "platform/files/[^/]+|fulltext/[^/]+|$rule_headers" "${rules[@]}"
-allow controls 'platform/(files/|desktop/)?[^/]+|controls/[^/]+' "${controls[@]}"
+allow controls 'platform/(files|desktop|toolkit)/[^/]+|controls/[^/]+' "${controls[@]}"
 engine "${files[@]}" "${desktop[@]}" "${toolkit[@]}" "${fulltext[@]}" "${rules[@]}" "${controls[@]}"
 widgets "${files[@]}" "${desktop[@]}" "${fulltext[@]}" "${rules[@]}"
 

@@ -15,7 +15,7 @@
 #include "common/TempFolder.h"
 #include "common/Wait.h"
 #include "platform/files/Cp1251.h"
-#include "platform/StdCtrls.h"
+#include "platform/toolkit/StdCtrls.h"
 
 namespace {
 
