@@ -19,7 +19,7 @@
 
 #include "GeneratedText.h"
 #include "ScratchFolder.h"
-#include "archive/ListPage.h"
+#include "archive/rules/ListPage.h"
 #include "platform/toolkit/Application.h"
 #include "platform/files/TextFile.h"
 #include "browser/ServedArchive.h"

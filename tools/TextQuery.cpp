@@ -6,7 +6,7 @@
 #include "platform/files/ArchivePath.h"
 #include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
-#include "search/TextSearchFormat.h"
+#include "search/rules/TextSearchFormat.h"
 
 int main(int argc, char** argv)
 {

@@ -1,6 +1,6 @@
 #include "archive/Add.h"
 
-#include "archive/IssueImport.h"
+#include "archive/rules/IssueImport.h"
 #include "archive/Progre.h"
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
@@ -8,7 +8,7 @@
 #include "fulltext/TextIndex.h"
 #include "platform/toolkit/ComCtrls.h"
 #include "platform/files/SysUtils.h"
-#include "search/TextSearchFormat.h"
+#include "search/rules/TextSearchFormat.h"
 
 TForm2* Form2 = nullptr;
 

@@ -1,6 +1,6 @@
 #include "archive/Clearb.h"
 
-#include "archive/ClearList.h"
+#include "archive/rules/ClearList.h"
 #include "browser/IBrowser.h"
 #include "fulltext/TextIndex.h"
 #include "platform/files/AppendLock.h"

@@ -6,8 +6,8 @@
 #include "fulltext/TextSearchPage.h"
 #include "platform/files/Cp1251.h"
 #include "search/IndexProgressWindow.h"
-#include "search/SearchFilter.h"
-#include "search/TextSearchFormat.h"
+#include "search/rules/SearchFilter.h"
+#include "search/rules/TextSearchFormat.h"
 
 TForm4* Form4 = nullptr;
 

@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
-# Fails when a room of the code includes one above it. Usage: CheckRooms.sh SOURCE_DIR RULES_SOURCE...
-# (the .cpp files of the window-free rules; their headers are checked with them).
+# Fails when a room of the code includes one above it. Usage: CheckRooms.sh SOURCE_DIR
 # Downward only: windows, then the rules, the full-text index, controls, then web, the toolkit, desktop
 # and files.
 set -uo pipefail
@@ -37,13 +36,7 @@ widgets() {
 files=(platform/files/*.h platform/files/*.cpp)
 desktop=(platform/desktop/*.h platform/desktop/*.cpp)
 toolkit=(platform/toolkit/*.h platform/toolkit/*.cpp)
-rules=()
-for source in "$@"; do
-  source=${source#"$PWD/"}
-  rules+=("$source")
-  [ -f "${source%.cpp}.h" ] && rules+=("${source%.cpp}.h")
-done
-rule_headers=$(printf '%s\n' "${rules[@]}" | grep '\.h$' | sed 's/[.]/[.]/g' | paste -sd '|')
+rules=(archive/rules/*.h archive/rules/*.cpp search/rules/*.h search/rules/*.cpp)
 controls=(controls/*.h controls/*.cpp)
 fulltext=(fulltext/*.h fulltext/*.cpp)
 
@@ -51,7 +44,7 @@ allow files 'platform/files/[^/]+' "${files[@]}"
 allow desktop 'platform/(files|desktop)/[^/]+' "${desktop[@]}"
 allow toolkit 'platform/(files|toolkit)/[^/]+' "${toolkit[@]}"
 allow fulltext 'platform/files/[^/]+|fulltext/[^/]+' "${fulltext[@]}"
-allow rules "platform/files/[^/]+|fulltext/[^/]+|$rule_headers" "${rules[@]}"
+allow rules 'platform/files/[^/]+|fulltext/[^/]+|(archive|search)/rules/[^/]+' "${rules[@]}"
 allow controls 'platform/(files|desktop|toolkit)/[^/]+|controls/[^/]+' "${controls[@]}"
 engine "${files[@]}" "${desktop[@]}" "${toolkit[@]}" "${fulltext[@]}" "${rules[@]}" "${controls[@]}"
 widgets "${files[@]}" "${desktop[@]}" "${fulltext[@]}" "${rules[@]}"

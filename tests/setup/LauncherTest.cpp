@@ -8,8 +8,8 @@
 #include <csignal>
 #include <unistd.h>
 
-#include "archive/ClearList.h"
-#include "archive/IssueImport.h"
+#include "archive/rules/ClearList.h"
+#include "archive/rules/IssueImport.h"
 #include "common/BrowserFixture.h"
 #include "common/ScopedEnvironment.h"
 #include "common/TempFolder.h"

@@ -16,7 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "archive/IssueImport.h"
+#include "archive/rules/IssueImport.h"
 #include "common/LockWaiter.h"
 #include "common/PageLines.h"
 #include "common/TempFolder.h"

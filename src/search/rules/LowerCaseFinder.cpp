@@ -1,4 +1,4 @@
-#include "search/LowerCaseFinder.h"
+#include "search/rules/LowerCaseFinder.h"
 
 #include <bit>
 

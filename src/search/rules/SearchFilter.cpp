@@ -1,8 +1,8 @@
-#include "search/SearchFilter.h"
+#include "search/rules/SearchFilter.h"
 
 #include <cstring>
 
-#include "archive/ListPage.h"
+#include "archive/rules/ListPage.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "archive/ClearList.h"
+#include "archive/rules/ClearList.h"
 
-#include "archive/ListPage.h"
+#include "archive/rules/ListPage.h"
 #include "platform/files/Strings.h"
 
 void stageEmptyListPage(TStrings& staging)

@@ -1,4 +1,4 @@
-#include "search/LineMarks.h"
+#include "search/rules/LineMarks.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "archive/IssueImport.h"
+#include "archive/rules/IssueImport.h"
 
 #include <algorithm>
 #include <string>
@@ -6,7 +6,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "archive/ListPage.h"
+#include "archive/rules/ListPage.h"
 #include "platform/files/CaselessPath.h"
 #include "platform/files/Error.h"
 #include "platform/files/Strings.h"

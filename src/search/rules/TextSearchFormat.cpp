@@ -1,8 +1,8 @@
-#include "search/TextSearchFormat.h"
+#include "search/rules/TextSearchFormat.h"
 
-#include "archive/IssueImport.h"
-#include "archive/ListPage.h"
-#include "search/SearchFilter.h"
+#include "archive/rules/IssueImport.h"
+#include "archive/rules/ListPage.h"
+#include "search/rules/SearchFilter.h"
 
 ListPageFormat archiveListPageFormat()
 {

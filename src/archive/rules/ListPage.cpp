@@ -1,4 +1,4 @@
-#include "archive/ListPage.h"
+#include "archive/rules/ListPage.h"
 
 std::string issueHeading(int32_t number)
 {

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "platform/files/TextFile.h"
-#include "search/LineMarks.h"
-#include "search/LowerCaseFinder.h"
+#include "search/rules/LineMarks.h"
+#include "search/rules/LowerCaseFinder.h"
 
 // An issue heading as the search page shows it: at font size +1 and no longer centred.
 std::string reducedHeading(std::string_view heading);
