@@ -1,5 +1,6 @@
 #include "archive/Add.h"
 
+#include "archive/rules/ArchiveFiles.h"
 #include "archive/rules/IssueImport.h"
 #include "archive/Progre.h"
 #include "browser/IBrowser.h"
@@ -45,7 +46,7 @@ void TForm2::BitBtn1Click(TObject*)
     Form5->showStarted();
     BitBtn2->setEnabled(false);
     try {
-        request.listPage = joinArchivePath(Form1->Edit1->Text(), kListPageFileName);
+        request.listPage = joinPath(Form1->Edit1->Text(), kListPageFileName);
         request.root = dl1->Directory();
         importIssues(request, Memo1->Lines, [](int position) { Form5->ProgressBar1->setPosition(position); });
     } catch (...) {
@@ -66,7 +67,7 @@ void TForm2::indexNewArticles(const std::string& listPage)
 {
     Form5->ProgressBar1->setPosition(0);
     try {
-        updateTextIndex(listPage, joinArchivePath(Form1->Edit1->Text(), kTextIndexFolderName), archiveListPageFormat(),
+        updateTextIndex(listPage, joinPath(Form1->Edit1->Text(), kTextIndexFolderName), archiveListPageFormat(),
                         [](uint64_t done, uint64_t total) {
                             Form5->ProgressBar1->setPosition(total ? static_cast<int>(done * 100 / total) : 100);
                         });

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/files/ArchivePath.h"
+#include "platform/files/PathJoin.h"
 
 // The configuration file: line 1 the start page, line 2 the archive folder; later lines are not read.
 struct Configuration {

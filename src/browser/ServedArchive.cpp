@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <set>
 
+#include "archive/rules/ArchiveFiles.h"
 #include "fulltext/TextIndex.h"
 #include "fulltext/TextSearchPage.h"
 #include "platform/files/Cp1251.h"
@@ -110,7 +111,7 @@ const ServedFolders& servedArchive(const Configuration& configuration)
 {
     static ServedFolders folders;
     static std::vector<PageStamp> read;
-    const auto inArchive = [&](const char* name) { return absolute(joinArchivePath(configuration.archiveFolder, name)); };
+    const auto inArchive = [&](const char* name) { return absolute(joinPath(configuration.archiveFolder, name)); };
     const QString startPage = absolute(configuration.startPage);
     const QString listPage = inArchive(kListPageFileName);
     std::vector<PageStamp> stamps{stampOf(startPage)};

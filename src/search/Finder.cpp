@@ -1,5 +1,6 @@
 #include "search/Finder.h"
 
+#include "archive/rules/ArchiveFiles.h"
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
 #include "platform/toolkit/BusyInput.h"
@@ -33,11 +34,11 @@ void TForm4::BitBtn1Click(TObject*)
 {
     const BusyInput busy;
     const std::string folder = Form1->Edit1->Text();
-    const std::string searchPage = joinArchivePath(folder, kSearchPageFileName);
+    const std::string searchPage = joinPath(folder, kSearchPageFileName);
     // A character the code page cannot hold would be matched as "?": such a query, like an empty one,
     // matches no line.
     const std::string query = isAnsiRepresentable(Edit1->text()) ? Edit1->Text() : std::string();
-    writeSearchPage(joinArchivePath(folder, kListPageFileName), searchPage, query);
+    writeSearchPage(joinPath(folder, kListPageFileName), searchPage, query);
     showFoundPage(searchPage);
 }
 
@@ -46,13 +47,13 @@ void TForm4::BitBtn1Click(TObject*)
 void TForm4::BitBtn3Click(TObject*)
 {
     const std::string folder = Form1->Edit1->Text();
-    const std::string resultPage = joinArchivePath(folder, kTextSearchPageFileName);
+    const std::string resultPage = joinPath(folder, kTextSearchPageFileName);
     const std::string query = Edit1->text().toUtf8().toStdString();
     const ListPageFormat format = archiveListPageFormat();
     TextSearch search;
     {
         IndexProgressWindow progress;
-        search = searchArticles(joinArchivePath(folder, kListPageFileName), joinArchivePath(folder, kTextIndexFolderName),
+        search = searchArticles(joinPath(folder, kListPageFileName), joinPath(folder, kTextIndexFolderName),
                                 format, query, progress.sink());
     }
     writeTextSearchPage(resultPage, format, query, search);

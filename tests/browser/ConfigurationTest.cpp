@@ -19,7 +19,7 @@ TEST(JoinArchivePath, JoinsWithOneSeparatorAndChangesNothingElse)
         {"", "plrbrows.ini", "plrbrows.ini"},
         {" spaced ./..", "plrlst.htm", " spaced ./../plrlst.htm"},
     };
-    for (const auto& [folder, name, path] : cases) EXPECT_EQ(joinArchivePath(folder, name), path) << folder;
+    for (const auto& [folder, name, path] : cases) EXPECT_EQ(joinPath(folder, name), path) << folder;
 }
 
 TEST(ReadConfiguration, LinesByTheTextFileRules)

@@ -12,7 +12,6 @@
 #include "platform/files/Cp1251Utf8.h"
 #include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
-#include "platform/files/FileReplacer.h"
 
 namespace {
 
@@ -218,31 +217,4 @@ void AppendJournal::settle(int fd, const struct stat& file)
     if (mended && fd_ >= 0 && (tryLockFile(fd_, LOCK_EX) || locksUnsupported(errno)))
         unlinkIfStillAtName();
     close();
-}
-
-void replaceAppendedFile(const std::string& path, const std::vector<std::string>& lines)
-{
-    const std::string name = fileSystemName(path);
-    // Without a file to lock there is no appender to wait for; a file that cannot be opened is the
-    // replacement's to report.
-    int fd = openRegularFile(name, O_RDWR);
-    if (fd >= 0) {
-        AppendJournal journal(name, {});
-        struct stat held {};
-        if (lockFileAt(name, fd, O_RDWR, LOCK_EX, held)) {
-            journal.settle(fd, held);
-        } else if (errno == EWOULDBLOCK) {
-            ::close(fd);
-            throw Error(heldByAnotherText(path));
-        }
-    }
-    try {
-        saveLines(path, lines);
-    } catch (...) {
-        if (fd >= 0)
-            ::close(fd);
-        throw;
-    }
-    if (fd >= 0)
-        ::close(fd);
 }

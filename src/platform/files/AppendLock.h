@@ -69,7 +69,3 @@ private:
     char* mapped_ = nullptr;
     JournalRecord current_;
 };
-
-// Replaces a file that appenders write to with lines, under their lock, once its torn tail is mended and
-// its journal gone; see saveLines for what the replacement does and its errors.
-void replaceAppendedFile(const std::string& path, const std::vector<std::string>& lines);

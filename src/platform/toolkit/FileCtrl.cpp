@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "platform/toolkit/Application.h"
-#include "platform/files/ArchivePath.h"
+#include "platform/files/PathJoin.h"
 #include "platform/files/Cp1251.h"
 #include "platform/files/DiscImagePath.h"
 #include "platform/files/Error.h"
@@ -69,13 +69,13 @@ std::vector<FolderEntry> folderListEntries(const std::string& folder, const std:
         const size_t slash = std::min(folder.find('/', start), folder.size());
         const std::string name = folder.substr(start, slash - start);
         if (!name.empty()) {
-            path = joinArchivePath(path, name);
+            path = joinPath(path, name);
             entries.push_back({name, path, static_cast<int>(entries.size()), true});
         }
         start = slash + 1;
     }
     const int level = static_cast<int>(entries.size());
-    for (const std::string& name : subfolders) entries.push_back({name, joinArchivePath(path, name), level, false});
+    for (const std::string& name : subfolders) entries.push_back({name, joinPath(path, name), level, false});
     return entries;
 }
 
@@ -151,7 +151,7 @@ void TDirectoryListBox::setDirectory(const std::string& folder)
         throw Error(ioErrorText(errno));
     directory_ = currentFolder();
     if (inImage) {
-        directory_ = joinArchivePath(directory_, inImage->imagePath.substr(folderPrefixOf(inImage->imagePath).size()));
+        directory_ = joinPath(directory_, inImage->imagePath.substr(folderPrefixOf(inImage->imagePath).size()));
         std::string inner = inImage->inner;
         while (!inner.empty() && inner.back() == '/') inner.pop_back();
         if (!inner.empty()) directory_ += "/" + inner;

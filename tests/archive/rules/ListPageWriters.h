@@ -23,6 +23,7 @@
 #include "platform/files/AppendLock.h"
 #include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
+#include "platform/files/FileReplacer.h"
 #include "platform/files/Strings.h"
 #include "platform/files/TextAppender.h"
 

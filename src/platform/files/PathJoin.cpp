@@ -1,6 +1,6 @@
-#include "platform/files/ArchivePath.h"
+#include "platform/files/PathJoin.h"
 
-std::string joinArchivePath(const std::string& folder, const std::string& fileName)
+std::string joinPath(const std::string& folder, const std::string& fileName)
 {
     if (folder.empty()) return fileName;
     if (folder.back() == '/') return folder + fileName;
