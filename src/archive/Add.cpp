@@ -69,7 +69,8 @@ void TForm2::indexNewArticles(const std::string& listPage)
     try {
         updateTextIndex(listPage, joinPath(Form1->Edit1->Text(), kTextIndexFolderName), archiveListPageFormat(),
                         [](uint64_t done, uint64_t total) {
-                            Form5->ProgressBar1->setPosition(total ? static_cast<int>(done * 100 / total) : 100);
+                            Form5->ProgressBar1->setPosition(
+                                progressPosition(static_cast<int64_t>(done), static_cast<int64_t>(total), 100));
                         });
     } catch (const std::exception&) {
         // The import has succeeded all the same; the window goes back to its state after an import.

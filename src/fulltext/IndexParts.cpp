@@ -4,11 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cinttypes>
-#include <cstdio>
-
 #include "fulltext/IndexShard.h"
 #include "platform/files/FileAccess.h"
+#include "platform/files/Fnv1a.h"
 
 uint64_t fileSize(const std::string& path)
 {
@@ -17,18 +15,6 @@ uint64_t fileSize(const std::string& path)
     const int statResult = ::fstat(fd, &status);
     ::close(fd);
     return statResult == 0 ? static_cast<uint64_t>(status.st_size) : 0;
-}
-
-std::string fingerprint(std::string_view bytes)
-{
-    uint64_t hash = 14695981039346656037ull;
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    char text[17];
-    std::snprintf(text, sizeof text, "%016" PRIx64, hash);
-    return text;
 }
 
 std::string shardFolder(const std::string& indexFolder, unsigned shard)
@@ -47,7 +33,7 @@ bool pageHoldsPlace(const std::string& listPagePath, const PagePlace& place)
         const uint64_t from = place.offset > kTailBytes ? place.offset - kTailBytes : 0;
         std::string tail(place.offset - from, '\0');
         holds = ::pread(fd, tail.data(), tail.size(), static_cast<off_t>(from)) == static_cast<ssize_t>(tail.size()) &&
-                fingerprint(tail) == place.tail;
+                fnv1a64Hex(tail) == place.tail;
     }
     ::close(fd);
     return holds;

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 #include <xapian.h>
 
@@ -28,9 +27,6 @@ inline constexpr size_t kTailBytes = 4096;
 
 // The size of the file at path as it is now opened, 0 when it cannot be.
 uint64_t fileSize(const std::string& path);
-
-// A short text that tells bytes apart: the hash of the list page's tail and of an over-long link.
-std::string fingerprint(std::string_view bytes);
 
 // The folder of the index's part number shard.
 std::string shardFolder(const std::string& indexFolder, unsigned shard);

@@ -28,6 +28,7 @@
 #include "platform/files/Cp1251Utf8.h"
 #include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
+#include "platform/files/Fnv1a.h"
 #include "platform/files/TextReader.h"
 
 namespace {
@@ -40,7 +41,7 @@ constexpr size_t kMaxIdTermBytes = 200;
 
 std::string idTerm(const std::string& path)
 {
-    return path.size() + 1 <= kMaxIdTermBytes ? "Q" + path : "Q#" + fingerprint(path);
+    return path.size() + 1 <= kMaxIdTermBytes ? "Q" + path : "Q#" + fnv1a64Hex(path);
 }
 
 // The part an article of the list page falls to, by its place alone, so that every update agrees.
@@ -154,7 +155,7 @@ void IndexUpdate::remember(std::string_view bytes)
 void IndexUpdate::commitAt(const PagePlace& place)
 {
     PagePlace stored = place;
-    stored.tail = fingerprint(std::string_view(recent_).substr(recent_.size() - std::min(recent_.size(), kTailBytes)));
+    stored.tail = fnv1a64Hex(std::string_view(recent_).substr(recent_.size() - std::min(recent_.size(), kTailBytes)));
     for (const auto& shard : shards_)
         shard->requestCommit(stored);
     for (const auto& shard : shards_)

@@ -7,6 +7,7 @@
 #endif
 
 #include "archive/rules/ListPage.h"
+#include "platform/files/AsciiCase.h"
 #include "platform/files/CaselessPath.h"
 #include "platform/files/Error.h"
 #include "platform/files/Strings.h"
@@ -28,8 +29,6 @@ constexpr std::string_view kLineBreakBefore = "<br> ";
 constexpr size_t npos = std::string_view::npos;
 
 bool holds(std::string_view line, std::string_view text) { return line.find(text) != npos; }
-
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Whether text holds lowerPattern at at, in any letter case; the patterns are lower-case ASCII, so ASCII
 // folding is all the letter case there is to ignore.
@@ -196,11 +195,11 @@ std::string rewriteArticleLink(std::string_view line, std::string_view pubFolder
 
 int64_t issueCount(int32_t first, int32_t last) { return int64_t{last} - int64_t{first} + 1; }
 
-int progressPosition(int64_t issuesRead, int64_t count)
+int progressPosition(int64_t done, int64_t total, int whenNothing)
 {
-    if (count <= 0)
-        return 0;
-    return static_cast<int>(issuesRead * 100 / count);
+    if (total <= 0)
+        return whenNothing;
+    return static_cast<int>(done * 100 / total);
 }
 
 bool IssueBlockRules::takeLine(std::string_view line)

@@ -31,8 +31,9 @@ std::string rewriteArticleLink(std::string_view line, std::string_view pubFolder
 // The number of issues of the range, without overflow: last - first + 1.
 int64_t issueCount(int32_t first, int32_t last);
 
-// The progress bar's position: issuesRead * 100 div count, 0 when count is 0 or less.
-int progressPosition(int64_t issuesRead, int64_t count);
+// A progress bar's position: done * 100 div total, whenNothing when total is 0 or less (nothing to do is
+// none of the import done, but all of the index brought in step).
+int progressPosition(int64_t done, int64_t total, int whenNothing = 0);
 
 // The line rules of one issue, applied to its source lines in order.
 class IssueBlockRules {
