@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "FuzzInput.h"
+#include "common/ScriptedWebEngine.h"
 #include "controls/acEdit.h"
 #include "platform/toolkit/Application.h"
 #include "platform/files/Error.h"

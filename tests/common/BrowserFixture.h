@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ScriptedWebEngine.h"
 #include "common/TempFolder.h"
 #include "platform/toolkit/Application.h"
 #include "platform/web/WebBrowser.h"
