@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "controls/acSideButton.h"
-#include "platform/toolkit/Application.h"
+#include "platform/toolkit/Guarded.h"
 #include "platform/toolkit/Forms.h"
 
 void registerEditClasses() { RegisterClass<TacNumberEdit>("TacNumberEdit"); }

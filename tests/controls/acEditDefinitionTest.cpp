@@ -10,6 +10,7 @@
 #include "platform/toolkit/Application.h"
 #include "platform/toolkit/FormWriter.h"
 #include "platform/toolkit/Forms.h"
+#include "platform/toolkit/StandardClasses.h"
 
 namespace {
 

@@ -15,8 +15,9 @@
 #include "platform/toolkit/FormAccessible.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Graphics.h"
+#include "platform/toolkit/Guarded.h"
 #include "platform/toolkit/LabelAccessible.h"
-#include "platform/toolkit/StdCtrls.h"
+#include "platform/toolkit/StandardClasses.h"
 
 TApplication* Application = nullptr;
 
@@ -58,6 +59,7 @@ void fitCaption(QMessageBox& box)
 TApplication::TApplication()
 {
     Application = this;
+    setErrorShower([this](const std::exception& error) { ShowException(error); });
     toolkitTexts_ = useRussian();
     title_ = toAnsi(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
     QApplication::setQuitOnLastWindowClosed(false);
@@ -71,7 +73,10 @@ TApplication::TApplication()
 TApplication::~TApplication()
 {
     destroyForms();
-    if (Application == this) Application = nullptr;
+    if (Application == this) {
+        Application = nullptr;
+        setErrorShower({});
+    }
 }
 
 void TApplication::adopt(TForm* form)
@@ -118,14 +123,4 @@ void TApplication::ShowException(const std::exception& error)
     QMessageBox box(QMessageBox::Critical, fromAnsi(title_), fromAnsi(text), QMessageBox::Ok);
     fitCaption(box);
     box.exec();
-}
-
-void guarded(const std::function<void()>& handler)
-{
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        if (Application) Application->ShowException(error);
-        else qWarning("%s", error.what());
-    }
 }

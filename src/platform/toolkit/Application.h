@@ -59,6 +59,3 @@ private:
 extern TApplication* Application;
 
 std::string withFullStop(const std::string& text);
-
-// Runs a handler from Qt's dispatch: an error goes to the error box and never into Qt.
-void guarded(const std::function<void()>& handler);

@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "platform/toolkit/Application.h"
+#include "platform/toolkit/Guarded.h"
 #include "platform/files/Cp1251.h"
 #include "platform/files/Error.h"
 

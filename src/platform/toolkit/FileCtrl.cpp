@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <unistd.h>
 
-#include "platform/toolkit/Application.h"
+#include "platform/toolkit/Guarded.h"
 #include "platform/files/PathJoin.h"
 #include "platform/files/Cp1251.h"
 #include "platform/files/DiscImagePath.h"

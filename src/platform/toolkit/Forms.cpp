@@ -16,6 +16,7 @@
 #include "platform/files/Cp1251.h"
 #include "platform/toolkit/Docking.h"
 #include "platform/files/Error.h"
+#include "platform/toolkit/Guarded.h"
 #include "platform/toolkit/Menus.h"
 #include "platform/toolkit/StdCtrls.h"
 

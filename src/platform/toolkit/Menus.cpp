@@ -9,7 +9,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 
-#include "platform/toolkit/Application.h"
+#include "platform/toolkit/Guarded.h"
 #include "platform/files/Cp1251.h"
 #include "platform/files/Error.h"
 #include "platform/toolkit/Forms.h"

@@ -5,32 +5,13 @@
 #include <exception>
 #include <utility>
 
-#include "platform/toolkit/Application.h"
-#include "platform/toolkit/ComCtrls.h"
+#include "platform/toolkit/Guarded.h"
 #include "platform/files/Cp1251.h"
-#include "platform/toolkit/ExtCtrls.h"
-#include "platform/toolkit/FileCtrl.h"
-#include "platform/toolkit/Forms.h"
-#include "platform/toolkit/Menus.h"
 
 const EnumInfo& alignmentInfo()
 {
     static const EnumInfo info{"TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"}};
     return info;
-}
-
-void registerStandardClasses()
-{
-    RegisterClass<TBitBtn>("TBitBtn");
-    RegisterClass<TEdit>("TEdit");
-    RegisterClass<TMemo>("TMemo");
-    RegisterClass<TLabel>("TLabel");
-    RegisterClass<TImage>("TImage");
-    RegisterClass<TMainMenu>("TMainMenu");
-    RegisterClass<TMenuItem>("TMenuItem");
-    RegisterClass<TDirectoryListBox>("TDirectoryListBox");
-    RegisterClass<TDriveComboBox>("TDriveComboBox");
-    RegisterClass<TProgressBar>("TProgressBar");
 }
 
 // --- TBitBtn

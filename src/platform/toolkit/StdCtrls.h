@@ -10,9 +10,6 @@
 #include "platform/toolkit/Controls.h"
 #include "platform/files/Strings.h"
 
-// Registers the platform's classes with the window-definition reader.
-void registerStandardClasses();
-
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 const EnumInfo& alignmentInfo();
 

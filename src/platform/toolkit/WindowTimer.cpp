@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QTimerEvent>
 
-#include "platform/toolkit/Application.h"
+#include "platform/toolkit/Guarded.h"
 #include "platform/files/Error.h"
 
 const std::string WindowTimer::notEnoughTimers = "Not enough timers available";

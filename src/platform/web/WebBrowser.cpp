@@ -6,7 +6,7 @@
 #include <QUrl>
 #include <unistd.h>
 
-#include "platform/toolkit/Application.h"
+#include "platform/toolkit/Guarded.h"
 #include "platform/files/Cp1251.h"
 #include "platform/files/Error.h"
 #include "platform/web/LocalPages.h"
