@@ -5,6 +5,7 @@
 #include "archive/Progre.h"
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
+#include "platform/files/PathJoin.h"
 #include "platform/toolkit/BusyInput.h"
 #include "fulltext/TextIndex.h"
 #include "platform/toolkit/ComCtrls.h"

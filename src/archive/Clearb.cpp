@@ -5,6 +5,7 @@
 #include "browser/IBrowser.h"
 #include "fulltext/TextIndex.h"
 #include "platform/files/FileReplacer.h"
+#include "platform/files/PathJoin.h"
 #include "platform/toolkit/BusyInput.h"
 
 TForm3* Form3 = nullptr;

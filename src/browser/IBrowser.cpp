@@ -9,6 +9,7 @@
 #include "browser/Navigation.h"
 #include "browser/ServedArchive.h"
 #include "browser/ViewZoom.h"
+#include "platform/files/PathJoin.h"
 #include "platform/web/LocalPages.h"
 #include "search/Finder.h"
 

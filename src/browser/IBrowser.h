@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "browser/ArchivePaths.h"
+#include "browser/Configuration.h"
 #include "platform/toolkit/ExtCtrls.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Menus.h"

@@ -13,6 +13,7 @@
 #include "fulltext/TextIndex.h"
 #include "fulltext/TextSearchPage.h"
 #include "platform/files/Cp1251.h"
+#include "platform/files/PathJoin.h"
 #include "platform/files/UserFolders.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "archive/rules/ArchiveFiles.h"
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
+#include "platform/files/PathJoin.h"
 #include "platform/toolkit/BusyInput.h"
 #include "fulltext/TextSearchPage.h"
 #include "platform/files/Cp1251.h"

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "browser/ArchivePaths.h"
+#include "browser/Configuration.h"
 #include "browser/IBrowser.h"
 #include "common/BrowserFixture.h"
 #include "common/TempFolder.h"
+#include "platform/files/PathJoin.h"
 #include "platform/toolkit/StdCtrls.h"
 #include "search/Finder.h"
 #include "platform/files/Error.h"

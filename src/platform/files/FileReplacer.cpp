@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/files/AppendLock.h"
+#include "platform/files/AppendJournal.h"
 #include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
 

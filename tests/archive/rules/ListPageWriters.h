@@ -20,7 +20,7 @@
 #include "common/LockWaiter.h"
 #include "common/PageLines.h"
 #include "common/TempFolder.h"
-#include "platform/files/AppendLock.h"
+#include "platform/files/AppendJournal.h"
 #include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
 #include "platform/files/FileReplacer.h"

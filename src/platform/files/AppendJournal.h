@@ -10,6 +10,27 @@
 // A file that grows by whole blocks (the list page) has one writer at a time: each block, and the
 // replacement of the whole file, is written under an advisory lock of the file. A reader that must see
 // whole blocks only takes a shared lock.
+//
+// An append (TextAppender) goes, block by block:
+//   lock    lockFileAt(LOCK_EX): the file now at the name, opened again if it was replaced meanwhile;
+//   mend    AppendJournal::mend: a block that the journal records as torn is
+//   cut     back to where it began, and a tail that is no whole block is refused (tailOf);
+//   record  AppendJournal::record, before each write of the block;
+//   write   the block's bytes, cut back to its start should a write fail;
+//   finish  AppendJournal::finish, once the block is whole;
+//   unlock  after the block, or a few blocks later while the lines keep coming (kLockHold);
+//   fsync   when the appender closes, before the journal goes;
+//   settle  AppendJournal::settle, under the lock again: mends what another writer tore, and removes the
+//           journal when no other writer holds it.
+// Invariants:
+//   1. Nothing is written into the file unlocked, nor into a file that no longer has the name.
+//   2. The journal records a write before the write is made, so a kill midway leaves a record of the
+//      torn block; of its two records the older is written over, so a kill while one is written leaves
+//      the other.
+//   3. A torn tail is cut only where the journal tells of it, or is refused; nothing is appended after it.
+//   4. A replacement (replaceAppendedFile) happens under the same lock, after the file is mended and its
+//      journal gone.
+//   5. The journal is only ever a help: where it cannot be kept, blocks are written without it.
 
 // Takes the lock (LOCK_EX or LOCK_SH) of the file at name through fd, waiting while another writer holds
 // it, for a while at most (see lockFile). When the file was replaced meanwhile, the one now at name is

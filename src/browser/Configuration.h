@@ -1,8 +1,6 @@
 #pragma once
 #include <string>
 
-#include "platform/files/PathJoin.h"
-
 // The configuration file: line 1 the start page, line 2 the archive folder; later lines are not read.
 struct Configuration {
     std::string startPage;

@@ -1,4 +1,4 @@
-#include "browser/ArchivePaths.h"
+#include "browser/Configuration.h"
 
 #include "platform/files/TextFile.h"
 

@@ -1,4 +1,4 @@
-#include "platform/files/AppendLock.h"
+#include "platform/files/AppendJournal.h"
 
 #include <algorithm>
 #include <cerrno>
