@@ -46,7 +46,7 @@ std::string linkLine(const TextHit& hit, const ListPageFormat& format, const std
     return "<a href=\"" + format.linkAddress(path) + "\">" + title + "</a><br>";
 }
 
-// The parts as they are, when they hold the list page: opened once for the look and the query.
+// The parts as they are, when they hold the list page: opened once for the check and the query.
 std::optional<IndexParts> partsHoldingPage(const std::string& listPagePath, const std::string& indexFolder)
 {
     try {

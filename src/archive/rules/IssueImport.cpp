@@ -232,7 +232,8 @@ bool IssueBlockRules::takeLine(std::string_view line)
 namespace {
 
 // The contents frame of issue number, its path under the root in any letter case, as on the discs. The path
-// as written is tried first, so that an archive in the joining rule's own case costs no more than before.
+// as written is tried first, so that an archive in the import's own letter case costs one open, no folder
+// listing.
 TextReader openContentsFrame(const std::string& root, int32_t number)
 {
     const std::string path = contentsFramePath(root, number);

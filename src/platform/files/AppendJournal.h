@@ -35,7 +35,7 @@
 // Takes the lock (LOCK_EX or LOCK_SH) of the file at name through fd, waiting while another writer holds
 // it, for a while at most (see lockFile). When the file was replaced meanwhile, the one now at name is
 // opened with openFlags in fd's place and locked instead, so that nothing goes into, or is read from, a
-// replaced file. Gives the locked file's look in held; false with errno set when the lock cannot be had,
+// replaced file. Gives the locked file's stat in held; false with errno set when the lock cannot be had,
 // EWOULDBLOCK when another program still holds it (see heldByAnotherText).
 bool lockFileAt(const std::string& name, int& fd, int openFlags, int operation, struct stat& held);
 void unlockFile(int fd);
