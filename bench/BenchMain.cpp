@@ -6,12 +6,12 @@
 #include "AloneMode.h"
 #include "GeneratedArchive.h"
 #include "TextArchiveWriter.h"
-#include "archive/IssueImport.h"
-#include "platform/StdCtrls.h"
+#include "archive/rules/IssueImport.h"
+#include "platform/toolkit/StdCtrls.h"
 #include "platform/files/SysUtils.h"
 #include "fulltext/TextIndex.h"
-#include "search/SearchFilter.h"
-#include "search/TextSearchFormat.h"
+#include "search/rules/SearchFilter.h"
+#include "search/rules/TextSearchFormat.h"
 
 int main(int argc, char** argv)
 {

@@ -20,8 +20,8 @@
 
 #include "GeneratedText.h"
 #include "ScratchFolder.h"
-#include "archive/ListPage.h"
-#include "platform/Application.h"
+#include "archive/rules/ListPage.h"
+#include "platform/toolkit/Application.h"
 #include "platform/files/TextFile.h"
 #include "browser/ServedArchive.h"
 #include "platform/web/LocalPages.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "GeneratedText.h"
-#include "archive/IssueImport.h"
+#include "archive/rules/IssueImport.h"
 #include "platform/files/TextFile.h"
 
 namespace {

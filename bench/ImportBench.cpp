@@ -11,9 +11,9 @@
 #include "ChildProcess.h"
 #include "GeneratedArchive.h"
 #include "ScratchFolder.h"
-#include "archive/ClearList.h"
-#include "archive/IssueImport.h"
-#include "platform/StdCtrls.h"
+#include "archive/rules/ClearList.h"
+#include "archive/rules/IssueImport.h"
+#include "platform/toolkit/StdCtrls.h"
 
 namespace {
 

@@ -27,10 +27,10 @@
 #include "ChildProcess.h"
 #include "GeneratedText.h"
 #include "ScratchFolder.h"
-#include "archive/ListPage.h"
+#include "archive/rules/ListPage.h"
 #include "platform/files/Cp1251Utf8.h"
 #include "platform/files/TextFile.h"
-#include "search/SearchFilter.h"
+#include "search/rules/SearchFilter.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <filesystem>
 
-#include "archive/ClearList.h"
-#include "archive/IssueImport.h"
+#include "archive/rules/ClearList.h"
+#include "archive/rules/IssueImport.h"
 #include "platform/files/Cp1251.h"
-#include "platform/StdCtrls.h"
+#include "platform/toolkit/StdCtrls.h"
 #include "platform/files/TextFile.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "ScratchFolder.h"
 #include "TextArchiveWriter.h"
 #include "fulltext/TextSearchPage.h"
-#include "search/TextSearchFormat.h"
+#include "search/rules/TextSearchFormat.h"
 
 namespace {
 

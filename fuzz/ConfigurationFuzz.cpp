@@ -1,7 +1,7 @@
 // The configuration read against the line rules: line 1 the start page, line 2 the archive folder,
 // missing lines empty, later lines unread.
 #include "FuzzInput.h"
-#include "browser/ArchivePaths.h"
+#include "browser/Configuration.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -2,6 +2,7 @@
 // escaped text comes back as it was, and no output holds a control character or a run of blanks.
 #include "FuzzInput.h"
 #include "fulltext/ArticleCharset.h"
+#include "fulltext/EscapedHtml.h"
 #include "fulltext/HtmlText.h"
 #include "fulltext/TextSearchPage.h"
 

@@ -1,8 +1,8 @@
 // The import's line rules against a plain model of them: the input is one issue's contents frame (with
 // optional filler, see readerFile), read with the platform's line reader and staged as the import does.
 #include "FuzzInput.h"
-#include "archive/IssueImport.h"
-#include "platform/StdCtrls.h"
+#include "archive/rules/IssueImport.h"
+#include "platform/toolkit/StdCtrls.h"
 #include "platform/files/TextFile.h"
 
 namespace {

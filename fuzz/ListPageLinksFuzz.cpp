@@ -2,7 +2,7 @@
 // and an article's address is a normal absolute path in its issue's folder that the import's encoding
 // brings back unchanged, from any folder. The input is an address line, then list page lines.
 #include "FuzzInput.h"
-#include "archive/IssueImport.h"
+#include "archive/rules/IssueImport.h"
 #include "fulltext/ArticleAddress.h"
 #include "fulltext/ListPageLinks.h"
 

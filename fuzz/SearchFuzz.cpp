@@ -2,7 +2,7 @@
 // line end, then the list page (with optional filler, see readerFile).
 #include "FuzzInput.h"
 #include "common/SearchPageModel.h"
-#include "search/SearchFilter.h"
+#include "search/rules/SearchFilter.h"
 
 namespace {
 

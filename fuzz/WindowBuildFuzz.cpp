@@ -5,12 +5,13 @@
 #include <memory>
 
 #include "FuzzInput.h"
+#include "common/ScriptedWebEngine.h"
 #include "controls/acEdit.h"
-#include "platform/Application.h"
+#include "platform/toolkit/Application.h"
 #include "platform/files/Error.h"
-#include "platform/FormDefinition.h"
-#include "platform/FormReader.h"
-#include "platform/Forms.h"
+#include "platform/toolkit/FormDefinition.h"
+#include "platform/toolkit/FormReader.h"
+#include "platform/toolkit/Forms.h"
 #include "platform/web/WebBrowser.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // definition written out again in the format parses to the same objects, properties and values.
 #include "FuzzInput.h"
 #include "platform/files/Error.h"
-#include "platform/FormDefinition.h"
+#include "platform/toolkit/FormDefinition.h"
 
 namespace {
 

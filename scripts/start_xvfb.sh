@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Sourced by scripts/e2e and scripts/run. start_xvfb LOG starts Xvfb on a display number that the server
 # picks itself (-displayfd), so a display taken by someone else is never driven; once the server accepts
 # clients it sets DISPLAY and xvfb (its process id), or fails with the server's output in LOG.

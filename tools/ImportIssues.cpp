@@ -1,7 +1,7 @@
 // Imports a range of issues into an existing list page with the add-issues window's own import.
 #include <cstdio>
 
-#include "archive/IssueImport.h"
+#include "archive/rules/IssueImport.h"
 #include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
 #include "platform/files/Strings.h"

@@ -1,7 +1,7 @@
 // Gives a new archive folder its empty list page with the clear command's own code.
 #include <cstdio>
 
-#include "archive/ClearList.h"
+#include "archive/rules/ClearList.h"
 #include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
 

@@ -5,7 +5,7 @@
 #include "platform/files/Cp1251Utf8.h"
 #include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
-#include "search/SearchFilter.h"
+#include "search/rules/SearchFilter.h"
 
 int main(int argc, char** argv)
 {

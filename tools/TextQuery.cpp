@@ -2,11 +2,12 @@
 // list page, writes textsearch.htm, and prints the number of articles found and the best of them.
 #include <cstdio>
 
+#include "archive/rules/ArchiveFiles.h"
 #include "fulltext/TextSearchPage.h"
-#include "platform/files/ArchivePath.h"
+#include "platform/files/PathJoin.h"
 #include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
-#include "search/TextSearchFormat.h"
+#include "search/rules/TextSearchFormat.h"
 
 int main(int argc, char** argv)
 {
@@ -17,9 +18,9 @@ int main(int argc, char** argv)
     try {
         const std::string folder = pathFromFileSystemName(argv[1]);
         const ListPageFormat format = archiveListPageFormat();
-        const TextSearch search = searchArticles(joinArchivePath(folder, kListPageFileName),
-                                                 joinArchivePath(folder, kTextIndexFolderName), format, argv[2]);
-        writeTextSearchPage(joinArchivePath(folder, kTextSearchPageFileName), format, argv[2], search);
+        const TextSearch search = searchArticles(joinPath(folder, kListPageFileName),
+                                                 joinPath(folder, kTextIndexFolderName), format, argv[2]);
+        writeTextSearchPage(joinPath(folder, kTextSearchPageFileName), format, argv[2], search);
         if (!search.answered) {
             std::fprintf(stderr, "the index cannot be had: %s\n", search.index.failure.c_str());
             return 1;

@@ -1,14 +1,16 @@
 #include "archive/Add.h"
 
-#include "archive/IssueImport.h"
+#include "archive/rules/ArchiveFiles.h"
+#include "archive/rules/IssueImport.h"
 #include "archive/Progre.h"
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
-#include "platform/BusyInput.h"
+#include "platform/files/PathJoin.h"
+#include "platform/toolkit/BusyInput.h"
 #include "fulltext/TextIndex.h"
-#include "platform/ComCtrls.h"
+#include "platform/toolkit/ComCtrls.h"
 #include "platform/files/SysUtils.h"
-#include "search/TextSearchFormat.h"
+#include "search/rules/TextSearchFormat.h"
 
 TForm2* Form2 = nullptr;
 
@@ -45,7 +47,7 @@ void TForm2::BitBtn1Click(TObject*)
     Form5->showStarted();
     BitBtn2->setEnabled(false);
     try {
-        request.listPage = joinArchivePath(Form1->Edit1->Text(), kListPageFileName);
+        request.listPage = joinPath(Form1->Edit1->Text(), kListPageFileName);
         request.root = dl1->Directory();
         importIssues(request, Memo1->Lines, [](int position) { Form5->ProgressBar1->setPosition(position); });
     } catch (...) {
@@ -66,9 +68,10 @@ void TForm2::indexNewArticles(const std::string& listPage)
 {
     Form5->ProgressBar1->setPosition(0);
     try {
-        updateTextIndex(listPage, joinArchivePath(Form1->Edit1->Text(), kTextIndexFolderName), archiveListPageFormat(),
+        updateTextIndex(listPage, joinPath(Form1->Edit1->Text(), kTextIndexFolderName), archiveListPageFormat(),
                         [](uint64_t done, uint64_t total) {
-                            Form5->ProgressBar1->setPosition(total ? static_cast<int>(done * 100 / total) : 100);
+                            Form5->ProgressBar1->setPosition(
+                                progressPosition(static_cast<int64_t>(done), static_cast<int64_t>(total), 100));
                         });
     } catch (const std::exception&) {
         // The import has succeeded all the same; the window goes back to its state after an import.

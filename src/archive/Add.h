@@ -1,9 +1,9 @@
 #pragma once
 #include "controls/acEdit.h"
-#include "platform/ExtCtrls.h"
-#include "platform/FileCtrl.h"
-#include "platform/Forms.h"
-#include "platform/StdCtrls.h"
+#include "platform/toolkit/ExtCtrls.h"
+#include "platform/toolkit/FileCtrl.h"
+#include "platform/toolkit/Forms.h"
+#include "platform/toolkit/StdCtrls.h"
 
 // The add-issues window: the archive root in the folder list, the range of issue numbers, and the import.
 class TForm2 : public TForm {

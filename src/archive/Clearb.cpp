@@ -1,10 +1,12 @@
 #include "archive/Clearb.h"
 
-#include "archive/ClearList.h"
+#include "archive/rules/ArchiveFiles.h"
+#include "archive/rules/ClearList.h"
 #include "browser/IBrowser.h"
 #include "fulltext/TextIndex.h"
-#include "platform/files/AppendLock.h"
-#include "platform/BusyInput.h"
+#include "platform/files/FileReplacer.h"
+#include "platform/files/PathJoin.h"
+#include "platform/toolkit/BusyInput.h"
 
 TForm3* Form3 = nullptr;
 
@@ -33,9 +35,9 @@ void TForm3::BitBtn1Click(TObject*)
     const BusyInput busy;
     stageEmptyListPage(Memo1->Lines);
     // Under the list page's lock, so that an import's block never goes into the replaced page.
-    replaceAppendedFile(joinArchivePath(Form1->Edit1->Text(), kListPageFileName), Memo1->Lines.lines());
+    replaceAppendedFile(joinPath(Form1->Edit1->Text(), kListPageFileName), Memo1->Lines.lines());
     // When the index cannot be had now, the next full-text search sees the page changed and empties it then.
-    emptyTextIndex(joinArchivePath(Form1->Edit1->Text(), kTextIndexFolderName));
+    emptyTextIndex(joinPath(Form1->Edit1->Text(), kTextIndexFolderName));
     Form1->BitBtn3->Click();
     Close();
 }

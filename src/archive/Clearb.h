@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/ExtCtrls.h"
-#include "platform/Forms.h"
-#include "platform/StdCtrls.h"
+#include "platform/toolkit/ExtCtrls.h"
+#include "platform/toolkit/Forms.h"
+#include "platform/toolkit/StdCtrls.h"
 
 // The clear confirmation window: "Да" empties the list page and returns the main window to it.
 class TForm3 : public TForm {

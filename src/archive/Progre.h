@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/ComCtrls.h"
-#include "platform/Forms.h"
+#include "platform/toolkit/ComCtrls.h"
+#include "platform/toolkit/Forms.h"
 
 // The progress window of an import.
 class TForm5 : public TForm {

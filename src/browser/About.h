@@ -1,7 +1,7 @@
 #pragma once
 #include "controls/acURLLabel.h"
-#include "platform/ExtCtrls.h"
-#include "platform/Forms.h"
+#include "platform/toolkit/ExtCtrls.h"
+#include "platform/toolkit/Forms.h"
 
 // The about window: name, version, credits and the two links, all from its definition.
 class TForm6 : public TForm {

@@ -4,10 +4,12 @@
 
 #include "archive/Add.h"
 #include "archive/Clearb.h"
+#include "archive/rules/ArchiveFiles.h"
 #include "browser/About.h"
 #include "browser/Navigation.h"
 #include "browser/ServedArchive.h"
 #include "browser/ViewZoom.h"
+#include "platform/files/PathJoin.h"
 #include "platform/web/LocalPages.h"
 #include "search/Finder.h"
 
@@ -74,7 +76,7 @@ void TForm1::pressIfEnabled(TBitBtn& button)
 
 void TForm1::readConfigurationFile()
 {
-    readConfiguration(joinArchivePath(configuration_.archiveFolder, kConfigFileName), configuration_);
+    readConfiguration(joinPath(configuration_.archiveFolder, kConfigFileName), configuration_);
     Edit1->setText(configuration_.archiveFolder);
 }
 
@@ -154,7 +156,7 @@ void TForm1::N11Click(TObject*) { Close(); }
 
 void TForm1::N12Click(TObject*)
 {
-    WebBrowser1->Navigate(joinArchivePath(Edit1->Text(), kSearchPageFileName));
+    WebBrowser1->Navigate(joinPath(Edit1->Text(), kSearchPageFileName));
     Navigation.forwardAllowance = wrappingAdd(Navigation.forwardAllowance, 1);
     Navigation.historyDepth = wrappingAdd(Navigation.historyDepth, -1);
     applyBackRule(*BitBtn1);

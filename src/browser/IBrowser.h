@@ -1,11 +1,11 @@
 #pragma once
 #include <string>
 
-#include "browser/ArchivePaths.h"
-#include "platform/ExtCtrls.h"
-#include "platform/Forms.h"
-#include "platform/Menus.h"
-#include "platform/StdCtrls.h"
+#include "browser/Configuration.h"
+#include "platform/toolkit/ExtCtrls.h"
+#include "platform/toolkit/Forms.h"
+#include "platform/toolkit/Menus.h"
+#include "platform/toolkit/StdCtrls.h"
 #include "platform/web/WebBrowser.h"
 
 // The main window: the HTML view, the hidden archive folder field, Back, Forward, return to the archive,

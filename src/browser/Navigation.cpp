@@ -1,6 +1,6 @@
 #include "browser/Navigation.h"
 
-#include "platform/StdCtrls.h"
+#include "platform/toolkit/StdCtrls.h"
 
 NavigationCounters Navigation;
 

@@ -4,16 +4,18 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "archive/ListPage.h"
+#include "archive/rules/ArchiveFiles.h"
+#include "archive/rules/ListPage.h"
 #include "browser/IBrowser.h"
 #include "fulltext/ListPageLinks.h"
 #include "fulltext/TextSearchPage.h"
 #include "platform/files/Cp1251.h"
 #include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
+#include "platform/files/PathJoin.h"
 #include "platform/files/TextReader.h"
 #include "platform/web/ReaderMemory.h"
-#include "search/TextSearchFormat.h"
+#include "search/rules/TextSearchFormat.h"
 
 namespace {
 
@@ -55,7 +57,7 @@ void installPageMemoryHooks()
         {[](const QString& filePath) {
              if (!Form1 || !isAnsiRepresentable(filePath)) return std::string();
              const Configuration& shown = Form1->configuration();
-             return listPageLinkTitle(joinArchivePath(shown.archiveFolder, kListPageFileName), toAnsi(filePath));
+             return listPageLinkTitle(joinPath(shown.archiveFolder, kListPageFileName), toAnsi(filePath));
          },
          [](const QString& filePath) {
              const QString name = QFileInfo(filePath).fileName().toLower();

@@ -2,7 +2,7 @@
 #include <exception>
 
 #include "browser/Startup.h"
-#include "platform/Application.h"
+#include "platform/toolkit/Application.h"
 #include "platform/web/WebBrowser.h"
 
 int main(int argc, char** argv)

@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <set>
 
+#include "archive/rules/ArchiveFiles.h"
 #include "fulltext/TextIndex.h"
 #include "fulltext/TextSearchPage.h"
 #include "platform/files/Cp1251.h"
+#include "platform/files/PathJoin.h"
 #include "platform/files/UserFolders.h"
 #include "platform/web/ReaderMemory.h"
 
@@ -111,7 +113,7 @@ const ServedFolders& servedArchive(const Configuration& configuration)
 {
     static ServedFolders folders;
     static std::vector<PageStamp> read;
-    const auto inArchive = [&](const char* name) { return absolute(joinArchivePath(configuration.archiveFolder, name)); };
+    const auto inArchive = [&](const char* name) { return absolute(joinPath(configuration.archiveFolder, name)); };
     const QString startPage = absolute(configuration.startPage);
     const QString listPage = inArchive(kListPageFileName);
     std::vector<PageStamp> stamps{stampOf(startPage)};

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "browser/ArchivePaths.h"
+#include "browser/Configuration.h"
 #include "platform/web/ServedPaths.h"
 
 // What the view may serve of the archive: the start page and the program's pages of the archive folder,

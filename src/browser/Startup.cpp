@@ -12,7 +12,7 @@
 #include "controls/acEdit.h"
 #include "controls/acGraphics.h"
 #include "controls/acLabels.h"
-#include "platform/Application.h"
+#include "platform/toolkit/Application.h"
 #include "platform/web/WebBrowser.h"
 #include "search/Finder.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Graphics.h"
+#include "platform/toolkit/Graphics.h"
 
 // The colour and style of a label's hover or pressed look, applied only while Used is on. Plain stored
 // values: a change repaints nothing by itself.

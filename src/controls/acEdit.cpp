@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "controls/acSideButton.h"
-#include "platform/Application.h"
-#include "platform/Forms.h"
+#include "platform/toolkit/Guarded.h"
+#include "platform/toolkit/Forms.h"
 
 void registerEditClasses() { RegisterClass<TacNumberEdit>("TacNumberEdit"); }
 

@@ -7,7 +7,7 @@
 
 #include "controls/acEditLayout.h"
 #include "controls/acNumberRules.h"
-#include "platform/StdCtrls.h"
+#include "platform/toolkit/StdCtrls.h"
 
 class TacCustomEdit;
 class TacSideButton;

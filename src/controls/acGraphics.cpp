@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "platform/Cursors.h"
+#include "platform/toolkit/Cursors.h"
 #include "platform/files/Text.h"
 
 const std::array<IdentEntry, 43> CursorIdents = {{

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Graphics.h"
+#include "platform/toolkit/Graphics.h"
 
 struct IdentEntry {
     const char* name;

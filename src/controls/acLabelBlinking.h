@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/Classes.h"
-#include "platform/WindowTimer.h"
+#include "platform/toolkit/Classes.h"
+#include "platform/toolkit/WindowTimer.h"
 
 class TacLabel;
 

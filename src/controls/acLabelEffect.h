@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "controls/acLabelLook.h"
-#include "platform/Classes.h"
+#include "platform/toolkit/Classes.h"
 
 const EnumInfo& labelEffectDirectionInfo();
 

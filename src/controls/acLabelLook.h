@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Graphics.h"
+#include "platform/toolkit/Graphics.h"
 
 // The effect label's look rules as plain data: which look a state shows, the colours of its three passes,
 // and whether a change of the hover or pressed state can change what is shown.

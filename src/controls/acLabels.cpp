@@ -6,7 +6,7 @@
 
 #include "controls/acURLLabel.h"
 #include "controls/acURLLabelAccessible.h"
-#include "platform/Application.h"
+#include "platform/toolkit/Guarded.h"
 #include "platform/files/Cp1251.h"
 
 void registerLabelClasses()

@@ -7,7 +7,7 @@
 #include "controls/acLabelBlinking.h"
 #include "controls/acLabelEffect.h"
 #include "controls/acLabelLook.h"
-#include "platform/ExtCtrls.h"
+#include "platform/toolkit/ExtCtrls.h"
 
 // Registers the unit's classes with the window-definition reader, and the link's screen-reader interface.
 void registerLabelClasses();

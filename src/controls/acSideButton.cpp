@@ -5,7 +5,7 @@
 #include <qdrawutil.h>
 
 #include "platform/files/Cp1251.h"
-#include "platform/ExtCtrls.h"
+#include "platform/toolkit/ExtCtrls.h"
 
 namespace {
 

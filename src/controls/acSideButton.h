@@ -3,7 +3,7 @@
 #include <QPixmap>
 #include <string>
 
-#include "platform/Graphics.h"
+#include "platform/toolkit/Graphics.h"
 
 // The speed button inside the edit's frame: a raised (or flat) face with a glyph in its middle. The glyph is
 // a strip of NumGlyphs pictures side by side (up, disabled, down); the colour of its bottom-left pixel is

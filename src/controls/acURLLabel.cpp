@@ -7,7 +7,7 @@
 
 #include "controls/acGraphics.h"
 #include "controls/acUtils.h"
-#include "platform/Application.h"
+#include "platform/toolkit/Guarded.h"
 
 const EnumInfo& urlLabelKindInfo()
 {

@@ -1,7 +1,7 @@
 #include "controls/acURLLabelAccessible.h"
 
 #include "controls/acURLLabel.h"
-#include "platform/Application.h"
+#include "platform/toolkit/Guarded.h"
 
 URLLabelAccessible::URLLabelAccessible(TacURLLabel* link) : LabelAccessible(link, QAccessible::Link) {}
 

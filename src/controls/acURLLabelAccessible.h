@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/LabelAccessible.h"
+#include "platform/toolkit/LabelAccessible.h"
 
 class TacURLLabel;
 

@@ -13,6 +13,7 @@
 #include "fulltext/TextIndex.h"
 #include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
+#include "platform/files/Fnv1a.h"
 
 namespace {
 
@@ -29,13 +30,7 @@ constexpr size_t kHeadReach = 512;
 std::string pathIn(const std::string& partFolder, const char* name) { return partFolder + "/" + name; }
 
 // A check of a record's head, link and title.
-uint32_t recordCheck(std::string_view bytes)
-{
-    uint32_t hash = 2166136261u;
-    for (const char c : bytes)
-        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    return hash;
-}
+uint32_t recordCheck(std::string_view bytes) { return fnv1a32(bytes); }
 
 void putLittleEndian(std::string& out, uint64_t value, size_t bytes)
 {

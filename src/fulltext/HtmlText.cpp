@@ -5,26 +5,16 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/files/AsciiCase.h"
 #include "platform/files/Cp1251Utf8.h"
 
 namespace {
 
 constexpr size_t npos = std::string_view::npos;
 
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool isAsciiLetterOrDigit(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
-// Where needle (lower case) occurs in text from from on, letters in any case.
-size_t findIgnoringCase(std::string_view text, std::string_view needle, size_t from)
-{
-    auto same = [](char t, char n) { return asciiLower(t) == n; };
-    const auto start = text.begin() + static_cast<std::ptrdiff_t>(std::min(from, text.size()));
-    const auto at = std::search(start, text.end(), needle.begin(), needle.end(), same);
-    return at == text.end() ? npos : static_cast<size_t>(at - text.begin());
 }
 
 // The named entities the archive's pages use.

@@ -16,6 +16,7 @@
 #include "fulltext/TextIndex.h"
 #include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
+#include "platform/files/Fnv1a.h"
 
 namespace {
 
@@ -169,14 +170,9 @@ std::string cacheIndexFolder(const std::string& name)
         return {};
     std::error_code ignored;
     const std::filesystem::path absolute = std::filesystem::absolute(name, ignored);
-    uint64_t hash = 14695981039346656037ull;
-    for (const char c : absolute.string())
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    char suffix[17];
-    std::snprintf(suffix, sizeof suffix, "%016" PRIx64, hash);
     folder += "/pelora-reader";
     std::filesystem::create_directories(folder, ignored);
-    return folder + "/plrindex-" + suffix;
+    return folder + "/plrindex-" + fnv1a64Hex(absolute.string());
 }
 
 }  // namespace

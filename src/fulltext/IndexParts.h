@@ -1,8 +1,12 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 #include <xapian.h>
+
+struct PagePlace;
 
 // The index's parts opened for reading, once for a search: to tell whether they hold the list page, and
 // to run its query.
@@ -17,3 +21,15 @@ std::optional<IndexParts> openIndexParts(const std::string& indexFolder);
 
 // Whether the parts hold every article of the list page.
 bool partsHoldPage(const IndexParts& parts, const std::string& listPagePath);
+
+// The list page's bytes before the place the index reaches, by which the index knows the page again.
+inline constexpr size_t kTailBytes = 4096;
+
+// The size of the file at path as it is now opened, 0 when it cannot be.
+uint64_t fileSize(const std::string& path);
+
+// The folder of the index's part number shard.
+std::string shardFolder(const std::string& indexFolder, unsigned shard);
+
+// Whether the list page's bytes before place.offset are those the index was made from.
+bool pageHoldsPlace(const std::string& listPagePath, const PagePlace& place);

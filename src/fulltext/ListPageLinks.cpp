@@ -5,21 +5,12 @@
 
 #include "fulltext/ArticleCharset.h"
 #include "fulltext/HtmlText.h"
+#include "platform/files/AsciiCase.h"
 #include "platform/files/Cp1251Utf8.h"
 
 namespace {
 
 constexpr size_t npos = std::string_view::npos;
-
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-size_t findIgnoringCase(std::string_view text, std::string_view needle, size_t from = 0)
-{
-    auto same = [](char t, char n) { return asciiLower(t) == n; };
-    const auto start = text.begin() + static_cast<std::ptrdiff_t>(std::min(from, text.size()));
-    const auto at = std::search(start, text.end(), needle.begin(), needle.end(), same);
-    return at == text.end() ? npos : static_cast<size_t>(at - text.begin());
-}
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
 

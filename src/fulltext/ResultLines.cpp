@@ -44,7 +44,7 @@ void makeLines(const std::vector<std::string>& partFolders, const std::vector<Xa
 std::vector<TextHit> resultLines(const std::vector<std::string>& partFolders,
                                  const std::vector<Xapian::docid>& documents, const SnippetWords& words)
 {
-    static const size_t processors = std::thread::hardware_concurrency();  // read from the system each time
+    static const size_t processors = std::thread::hardware_concurrency();  // read from the system once
     std::vector<TextHit> lines(documents.size());
     const size_t threads =
         std::clamp<size_t>(std::min(documents.size() / kLinesForAThread, processors), 1, kMostThreads);

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "fulltext/ByteSearch.h"
+#include "fulltext/EscapedHtml.h"
 #include "fulltext/IndexTerms.h"
 #include "fulltext/SameLengthLower.h"
-#include "fulltext/TextSearchPage.h"
 
 namespace {
 

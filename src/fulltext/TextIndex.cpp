@@ -28,6 +28,7 @@
 #include "platform/files/Cp1251Utf8.h"
 #include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
+#include "platform/files/Fnv1a.h"
 #include "platform/files/TextReader.h"
 
 namespace {
@@ -35,58 +36,12 @@ namespace {
 // Articles between commits: the parts hold a batch in memory until its commit (at 500, indexing peaks near
 // 135 MiB whatever the archive's size; at 1000, near 185 MiB), and a kill loses one batch at most.
 constexpr size_t kBatchArticles = 500;
-// The list page's bytes before the place the index reaches, by which the index knows the page again.
-constexpr size_t kTailBytes = 4096;
 // Xapian refuses longer terms.
 constexpr size_t kMaxIdTermBytes = 200;
 
-std::string fingerprint(std::string_view bytes)
-{
-    uint64_t hash = 14695981039346656037ull;
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    char text[17];
-    std::snprintf(text, sizeof text, "%016" PRIx64, hash);
-    return text;
-}
-
-uint64_t fileSize(const std::string& path)
-{
-    const int fd = openFile(path, O_RDONLY);
-    struct stat status {};
-    const int statResult = ::fstat(fd, &status);
-    ::close(fd);
-    return statResult == 0 ? static_cast<uint64_t>(status.st_size) : 0;
-}
-
-// Whether the list page's bytes before place.offset are those the index was made from.
-bool pageHoldsPlace(const std::string& listPagePath, const PagePlace& place)
-{
-    if (place.offset == 0)
-        return true;
-    const int fd = openFile(listPagePath, O_RDONLY);
-    struct stat status {};
-    bool holds = ::fstat(fd, &status) == 0 && place.offset <= static_cast<uint64_t>(status.st_size);
-    if (holds) {
-        const uint64_t from = place.offset > kTailBytes ? place.offset - kTailBytes : 0;
-        std::string tail(place.offset - from, '\0');
-        holds = ::pread(fd, tail.data(), tail.size(), static_cast<off_t>(from)) == static_cast<ssize_t>(tail.size()) &&
-                fingerprint(tail) == place.tail;
-    }
-    ::close(fd);
-    return holds;
-}
-
 std::string idTerm(const std::string& path)
 {
-    return path.size() + 1 <= kMaxIdTermBytes ? "Q" + path : "Q#" + fingerprint(path);
-}
-
-std::string shardFolder(const std::string& indexFolder, unsigned shard)
-{
-    return fileSystemName(indexFolder) + "/" + std::to_string(shard);
+    return path.size() + 1 <= kMaxIdTermBytes ? "Q" + path : "Q#" + fnv1a64Hex(path);
 }
 
 // The part an article of the list page falls to, by its place alone, so that every update agrees.
@@ -200,7 +155,7 @@ void IndexUpdate::remember(std::string_view bytes)
 void IndexUpdate::commitAt(const PagePlace& place)
 {
     PagePlace stored = place;
-    stored.tail = fingerprint(std::string_view(recent_).substr(recent_.size() - std::min(recent_.size(), kTailBytes)));
+    stored.tail = fnv1a64Hex(std::string_view(recent_).substr(recent_.size() - std::min(recent_.size(), kTailBytes)));
     for (const auto& shard : shards_)
         shard->requestCommit(stored);
     for (const auto& shard : shards_)
@@ -357,34 +312,6 @@ IndexFailure indexFailureOf(const Xapian::Error& e)
     if (reason == 0 && !ansiFromUtf8(e.get_description(), text))
         text = e.get_type();
     return IndexFailure(reason != 0 ? ioErrorText(reason) : text);
-}
-
-std::optional<IndexParts> openIndexParts(const std::string& indexFolder)
-{
-    IndexParts parts;
-    try {
-        for (unsigned shard = 0; shard < kIndexShards; ++shard) {
-            parts.folders.push_back(shardFolder(indexFolder, shard));
-            parts.each.emplace_back(parts.folders.back());
-            parts.all.add_database(parts.each.back());
-        }
-    } catch (const Xapian::DatabaseNotFoundError&) {
-        return std::nullopt;
-    }
-    return parts;
-}
-
-bool partsHoldPage(const IndexParts& parts, const std::string& listPagePath)
-{
-    const uint64_t size = fileSize(listPagePath);
-    std::string heldTail;  // the parts mostly share their place: the page is read for the first only
-    for (const Xapian::Database& part : parts.each) {
-        const PagePlace place = storedPlace(part);
-        if (place.offset != size || (place.tail != heldTail && !pageHoldsPlace(listPagePath, place)))
-            return false;
-        heldTail = place.tail;
-    }
-    return true;
 }
 
 IndexReport updateTextIndex(const std::string& listPagePath, const std::string& indexFolder,

@@ -5,6 +5,7 @@
 
 #include "fulltext/ArticleAddress.h"
 #include "fulltext/ArticleCharset.h"
+#include "fulltext/EscapedHtml.h"
 #include "fulltext/IndexFolder.h"
 #include "fulltext/IndexParts.h"
 #include "platform/files/Cp1251Utf8.h"
@@ -49,7 +50,7 @@ std::string linkLine(const TextHit& hit, const ListPageFormat& format, const std
     return "<a href=\"" + format.linkAddress(path) + "\">" + title + "</a><br>";
 }
 
-// The parts as they are, when they hold the list page: opened once for the look and the query.
+// The parts as they are, when they hold the list page: opened once for the check and the query.
 std::optional<IndexParts> partsHoldingPage(const std::string& listPagePath, const std::string& indexFolder)
 {
     try {
@@ -63,26 +64,6 @@ std::optional<IndexParts> partsHoldingPage(const std::string& listPagePath, cons
 }
 
 }  // namespace
-
-std::string escapedHtml(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size() + text.size() / 8);
-    for (size_t at = 0; at < text.size();) {
-        const size_t special = std::min(text.size(), text.find_first_of("&<>\"", at));
-        out.append(text.substr(at, special - at));
-        if (special == text.size())
-            break;
-        switch (text[special]) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += "&quot;"; break;
-        }
-        at = special + 1;
-    }
-    return out;
-}
 
 namespace {
 

@@ -30,5 +30,3 @@ TextSearch searchArticles(const std::string& listPagePath, const std::string& in
 void writeTextSearchPage(const std::string& path, const ListPageFormat& format, std::string_view query,
                          const TextSearch& search);
 
-// text with &, <, > and " written as entities.
-std::string escapedHtml(std::string_view text);

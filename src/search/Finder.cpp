@@ -1,14 +1,16 @@
 #include "search/Finder.h"
 
+#include "archive/rules/ArchiveFiles.h"
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
-#include "platform/BusyInput.h"
+#include "platform/files/PathJoin.h"
+#include "platform/toolkit/BusyInput.h"
 #include "fulltext/QueryMarks.h"
 #include "fulltext/TextSearchPage.h"
 #include "platform/files/Cp1251.h"
 #include "search/IndexProgressWindow.h"
-#include "search/SearchFilter.h"
-#include "search/TextSearchFormat.h"
+#include "search/rules/SearchFilter.h"
+#include "search/rules/TextSearchFormat.h"
 
 TForm4* Form4 = nullptr;
 
@@ -34,11 +36,11 @@ void TForm4::BitBtn1Click(TObject*)
 {
     const BusyInput busy;
     const std::string folder = Form1->Edit1->Text();
-    const std::string searchPage = joinArchivePath(folder, kSearchPageFileName);
+    const std::string searchPage = joinPath(folder, kSearchPageFileName);
     // A character the code page cannot hold would be matched as "?": such a query, like an empty one,
     // matches no line.
     const std::string query = isAnsiRepresentable(Edit1->text()) ? Edit1->Text() : std::string();
-    writeSearchPage(joinArchivePath(folder, kListPageFileName), searchPage, query);
+    writeSearchPage(joinPath(folder, kListPageFileName), searchPage, query);
     showFoundPage(searchPage);
 }
 
@@ -47,13 +49,13 @@ void TForm4::BitBtn1Click(TObject*)
 void TForm4::BitBtn3Click(TObject*)
 {
     const std::string folder = Form1->Edit1->Text();
-    const std::string resultPage = joinArchivePath(folder, kTextSearchPageFileName);
+    const std::string resultPage = joinPath(folder, kTextSearchPageFileName);
     const std::string query = Edit1->text().toUtf8().toStdString();
     const ListPageFormat format = archiveListPageFormat();
     TextSearch search;
     {
         IndexProgressWindow progress;
-        search = searchArticles(joinArchivePath(folder, kListPageFileName), joinArchivePath(folder, kTextIndexFolderName),
+        search = searchArticles(joinPath(folder, kListPageFileName), joinPath(folder, kTextIndexFolderName),
                                 format, query, progress.sink());
     }
     writeTextSearchPage(resultPage, format, query, search);

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/ExtCtrls.h"
-#include "platform/Forms.h"
-#include "platform/StdCtrls.h"
+#include "platform/toolkit/ExtCtrls.h"
+#include "platform/toolkit/Forms.h"
+#include "platform/toolkit/StdCtrls.h"
 
 // The search window: filters the list page into the search page and shows it in the main window, or finds
 // the query in the articles' texts and shows the full-text result page.

@@ -1,6 +1,7 @@
 #include "search/IndexProgressWindow.h"
 
 #include "archive/Progre.h"
+#include "archive/rules/IssueImport.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void IndexProgressWindow::show(uint64_t done, uint64_t total)
 {
     if (!shown_ && started_.elapsed() < kMomentMs)
         return;
-    const int position = total ? static_cast<int>(done * 100 / total) : 100;
+    const int position = progressPosition(static_cast<int64_t>(done), static_cast<int64_t>(total), 100);
     if (!shown_) {
         shown_ = true;
         Form5->ProgressBar1->setPosition(position);

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "platform/Application.h"
+#include "platform/toolkit/Application.h"
 #include "platform/files/Cp1251.h"
 #include "setup/Unit1.h"
 

@@ -1,6 +1,7 @@
 #include "setup/Unit1.h"
 
-#include "platform/files/ArchivePath.h"
+#include "archive/rules/ArchiveFiles.h"
+#include "platform/files/PathJoin.h"
 #include "platform/files/Error.h"
 #include "setup/ArchiveRecord.h"
 
@@ -23,7 +24,7 @@ void TForm1::FormCreate(TObject*)
     if (folder.find_first_of("\r\n") != std::string::npos)
         throw Error("The current folder's name holds a line break and cannot be written in the configuration file");
     Memo1->Lines.Clear();
-    Memo1->Lines.Add(joinArchivePath(folder, kListPageFileName));
+    Memo1->Lines.Add(joinPath(folder, kListPageFileName));
     Memo1->Lines.Add(folder);
     // A relative name: the file lies in the current folder.
     Memo1->Lines.SaveToFile(kConfigFileName);

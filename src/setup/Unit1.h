@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/FileCtrl.h"
-#include "platform/Forms.h"
-#include "platform/StdCtrls.h"
+#include "platform/toolkit/FileCtrl.h"
+#include "platform/toolkit/Forms.h"
+#include "platform/toolkit/StdCtrls.h"
 
 // The setup program's own names, apart from the browser program's windows of the same names.
 namespace setup {

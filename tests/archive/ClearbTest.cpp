@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "archive/ClearList.h"
+#include "archive/rules/ClearList.h"
 #include "archive/Clearb.h"
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "browser/ArchivePaths.h"
+#include "browser/Configuration.h"
 #include "browser/IBrowser.h"
 #include "common/BrowserFixture.h"
 #include "common/TempFolder.h"
-#include "platform/StdCtrls.h"
+#include "platform/files/PathJoin.h"
+#include "platform/toolkit/StdCtrls.h"
 #include "search/Finder.h"
 #include "platform/files/Error.h"
 
@@ -19,7 +20,7 @@ TEST(JoinArchivePath, JoinsWithOneSeparatorAndChangesNothingElse)
         {"", "plrbrows.ini", "plrbrows.ini"},
         {" spaced ./..", "plrlst.htm", " spaced ./../plrlst.htm"},
     };
-    for (const auto& [folder, name, path] : cases) EXPECT_EQ(joinArchivePath(folder, name), path) << folder;
+    for (const auto& [folder, name, path] : cases) EXPECT_EQ(joinPath(folder, name), path) << folder;
 }
 
 TEST(ReadConfiguration, LinesByTheTextFileRules)

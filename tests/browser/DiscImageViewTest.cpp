@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "archive/IssueImport.h"
+#include "archive/rules/IssueImport.h"
 #include "browser/IBrowser.h"
 #include "common/DiscImages.h"
 #include "common/PageLines.h"

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "archive/IssueImport.h"
+#include "archive/rules/IssueImport.h"
 #include "browser/IBrowser.h"
 #include "common/PageLines.h"
 #include "common/RealViewFixture.h"

@@ -12,7 +12,7 @@
 #include <functional>
 #include <unistd.h>
 
-#include "archive/IssueImport.h"
+#include "archive/rules/IssueImport.h"
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
 #include "common/PageLines.h"

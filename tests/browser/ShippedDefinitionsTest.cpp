@@ -7,10 +7,10 @@
 #include "browser/Startup.h"
 #include "common/PropertyDump.h"
 #include "common/TempFolder.h"
-#include "platform/Application.h"
+#include "platform/toolkit/Application.h"
 #include "platform/files/Error.h"
-#include "platform/Forms.h"
-#include "platform/FormWriter.h"
+#include "platform/toolkit/Forms.h"
+#include "platform/toolkit/FormWriter.h"
 
 namespace {
 

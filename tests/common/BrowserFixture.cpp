@@ -1,5 +1,7 @@
 #include "common/BrowserFixture.h"
 
+#include <QSettings>
+
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
 #include "browser/Startup.h"
@@ -8,6 +10,9 @@ BrowserFixture::BrowserFixture(bool realView) : savedConfigurationHome_(qgetenv(
 {
     // What the program keeps in the user's configuration folder stays in the test's folder.
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(folder.file("config")));
+    // So does what Qt keeps there itself (the file dialog's state): it reads its folder once a process, and
+    // would otherwise make the first test's folder again for a later one.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(folder.file("config")));
     if (!realView) setWebEngineFactory([](QWidget* parent) { return std::make_unique<ScriptedWebEngine>(parent); });
     start();
 }

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "common/ScriptedWebEngine.h"
 #include "common/TempFolder.h"
-#include "platform/Application.h"
+#include "platform/toolkit/Application.h"
 #include "platform/web/WebBrowser.h"
 
 // The browser program started as at start-up, with the scripted HTML view and an error recorder, in a

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/toolkit/Component.h"
 
 // Every property of every component of a window, stored or not, one "Name.Property=value" line each, with
 // the handler names bound to events: two windows with the same dump are the same tree.

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "platform/Application.h"
+#include "platform/toolkit/Application.h"
 #include "platform/web/WebBrowser.h"
 
 int main(int argc, char** argv)

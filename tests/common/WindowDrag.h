@@ -2,7 +2,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 
-#include "platform/Forms.h"
+#include "platform/toolkit/Forms.h"
 
 // A mouse event on the window's client area at a global point.
 inline void clientAreaMouse(TForm& form, QEvent::Type type, QPoint global, Qt::MouseButtons buttons)

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "controls/acEdit.h"
-#include "platform/Application.h"
-#include "platform/Forms.h"
+#include "platform/toolkit/Application.h"
+#include "platform/toolkit/Forms.h"
 
 // A window of its own for the edit tests, built by the test rather than from a definition.
 class EditTestWindow : public TForm {

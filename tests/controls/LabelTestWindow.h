@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "controls/acLabels.h"
-#include "platform/Application.h"
-#include "platform/Forms.h"
-#include "platform/WindowTimer.h"
+#include "platform/toolkit/Application.h"
+#include "platform/toolkit/Forms.h"
+#include "platform/toolkit/WindowTimer.h"
 
 // A timer that ticks when the test says so, and refuses to start when asked to.
 class ScriptedTimer : public WindowTimer {

@@ -7,9 +7,10 @@
 #include "common/PropertyDump.h"
 #include "common/TempFolder.h"
 #include "controls/acEdit.h"
-#include "platform/Application.h"
-#include "platform/FormWriter.h"
-#include "platform/Forms.h"
+#include "platform/toolkit/Application.h"
+#include "platform/toolkit/FormWriter.h"
+#include "platform/toolkit/Forms.h"
+#include "platform/toolkit/StandardClasses.h"
 
 namespace {
 

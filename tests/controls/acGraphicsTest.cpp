@@ -6,9 +6,9 @@
 #include "EditTestWindow.h"
 #include "common/Screenshot.h"
 #include "controls/acGraphics.h"
-#include "platform/Cursors.h"
-#include "platform/ExtCtrls.h"
-#include "platform/FormWriter.h"
+#include "platform/toolkit/Cursors.h"
+#include "platform/toolkit/ExtCtrls.h"
+#include "platform/toolkit/FormWriter.h"
 
 namespace {
 

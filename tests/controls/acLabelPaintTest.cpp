@@ -4,7 +4,7 @@
 
 #include "LabelTestWindow.h"
 #include "common/Screenshot.h"
-#include "platform/ExtCtrls.h"
+#include "platform/toolkit/ExtCtrls.h"
 
 namespace {
 

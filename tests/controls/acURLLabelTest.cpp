@@ -9,7 +9,7 @@
 #include "controls/LabelTestWindow.h"
 #include "controls/acGraphics.h"
 #include "controls/acURLLabel.h"
-#include "platform/FormWriter.h"
+#include "platform/toolkit/FormWriter.h"
 
 namespace {
 

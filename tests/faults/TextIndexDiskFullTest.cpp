@@ -9,7 +9,7 @@
 #include "common/TempFolder.h"
 #include "faults/FullDisk.h"
 #include "fulltext/TextSearchPage.h"
-#include "search/TextSearchFormat.h"
+#include "search/rules/TextSearchFormat.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "archive/IssueImport.h"
+#include "archive/rules/IssueImport.h"
 #include "common/DiscImages.h"
 #include "fulltext/TextArchive.h"
 #include "platform/files/DiscImagePath.h"

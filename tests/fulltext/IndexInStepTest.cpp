@@ -10,12 +10,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "archive/ClearList.h"
+#include "archive/rules/ClearList.h"
 #include "common/ChildEnd.h"
 #include "fulltext/ArticleRecords.h"
 #include "fulltext/IndexShard.h"
 #include "fulltext/TextArchive.h"
-#include "search/TextSearchFormat.h"
+#include "search/rules/TextSearchFormat.h"
 
 namespace {
 

@@ -14,15 +14,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "archive/ClearList.h"
-#include "archive/IssueImport.h"
+#include "archive/rules/ClearList.h"
+#include "archive/rules/IssueImport.h"
 #include "common/ScopedEnvironment.h"
 #include "fulltext/ArticleRecords.h"
 #include "fulltext/IndexShard.h"
 #include "fulltext/TextArchive.h"
 #include "platform/files/Error.h"
 #include "platform/files/Strings.h"
-#include "search/TextSearchFormat.h"
+#include "search/rules/TextSearchFormat.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "common/TempFolder.h"
 #include "fulltext/TextSearchPage.h"
-#include "search/TextSearchFormat.h"
+#include "search/rules/TextSearchFormat.h"
 
 namespace {
 

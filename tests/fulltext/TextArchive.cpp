@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QString>
 
-#include "archive/ClearList.h"
-#include "archive/IssueImport.h"
+#include "archive/rules/ClearList.h"
+#include "archive/rules/IssueImport.h"
 #include "platform/files/Cp1251.h"
 #include "platform/files/Strings.h"
-#include "search/TextSearchFormat.h"
+#include "search/rules/TextSearchFormat.h"
 
 std::string ansi(const std::string& utf8) { return toAnsi(QString::fromStdString(utf8)); }
 

@@ -1,62 +1,78 @@
 #!/usr/bin/env bash
-# Fails when a room of the code includes one above it. Usage: CheckRooms.sh SOURCE_DIR RULES_SOURCE...
-# (the .cpp files of the window-free rules; their headers are checked with them).
-# Downward only: windows, then the rules, the full-text index, controls, then web, the toolkit, desktop
-# and files.
+# Fails when a file of src/ includes what its folder's library may not link. Usage: CheckRooms.sh SOURCE_DIR
+# The rooms are read from CMakeLists.txt: each `pelora_room(NAME DIR LINKS...)` is one folder, one library;
+# a file of DIR may include its own folder and the folders of the rooms NAME links, directly or through
+# them; it may name the window toolkit's Qt headers only if Qt6::Widgets is among those links, the HTML
+# engine's only if Qt6::WebEngineWidgets is. The programs' folders (`pelora_sources(… src/DIR)`) stand
+# above every room; a folder of sources that is neither is reported.
 set -uo pipefail
-cd "$1/src" || exit 2
-shift
+cd "$1" || exit 2
 failed=0
+fail() { printf '%s\n' "$@" >&2; failed=1; }
 
-# includes FILES...: every project include of the files, as "file: include".
-includes() { grep -H -o -E '#include "[^"]+"' "$@" 2>/dev/null | sed -E 's/#include "([^"]+)"/\1/' | grep -v -E '[.]moc$'; }
+declare -A folder_of links_of room_in
+while read -r name dir rest; do
+  folder_of[$name]=${dir#src/}
+  links_of[$name]=$rest
+  room_in[${dir#src/}]=$name
+done < <(sed -n -E 's/^pelora_room\(([^)]*)\)$/\1/p' CMakeLists.txt)
+mapfile -t programs < <(sed -n -E 's/^pelora_sources\([A-Z_]+ src\/([^)]+)\)$/\1/p' CMakeLists.txt)
 
-# allow ROOM PATTERN FILES...: each project include of FILES must match PATTERN (or be the file's own folder).
-allow() {
-  local room=$1 pattern=$2 bad
-  shift 2
-  bad=$(includes "$@" | grep -v -E ":($pattern)$")
-  if [ -n "$bad" ]; then
-    printf '%s includes a room above it:\n%s\n' "$room" "$bad" >&2
-    failed=1
+# reach NAME: every library and Qt target NAME links, itself included, one a line.
+reach() {
+  local seen=" $1 " queue=("$1") next link
+  while [ ${#queue[@]} -gt 0 ]; do
+    next=${queue[0]}
+    queue=("${queue[@]:1}")
+    echo "$next"
+    for link in ${links_of[$next]:-}; do
+      [[ $seen == *" $link "* ]] && continue
+      seen+="$link "
+      queue+=("$link")
+    done
+  done
+}
+
+# includes FILES...: every project include of the files, as "file:folder of the include" (the file's own
+# folder for a bare name).
+includes() {
+  grep -H -o -E '#include "[^"]+"' "$@" 2>/dev/null | grep -v -E '[.]moc"$' |
+    sed -E 's#^(.*)/([^/:]+):\#include "([^"/]+)"$#\1/\2:\1#; s#:\#include "(.*)/[^/"]+"$#:\1#'
+}
+
+cd src || exit 2
+for room in "${!folder_of[@]}"; do
+  dir=${folder_of[$room]}
+  shopt -s nullglob
+  sources=("$dir"/*.h "$dir"/*.cpp)
+  shopt -u nullglob
+  [ ${#sources[@]} -gt 0 ] || continue
+  reached=$(reach "$room")
+  allowed=" "
+  for library in $reached; do
+    [ -n "${folder_of[$library]:-}" ] && allowed+="${folder_of[$library]} "
+  done
+  bad=$(includes "${sources[@]}" | while IFS=: read -r file folder; do
+    [[ $allowed == *" $folder "* ]] || echo "$file includes from $folder"
+  done)
+  [ -z "$bad" ] || fail "$dir ($room) may link only:$allowed" "$bad"
+  if ! grep -qx 'Qt6::WebEngineWidgets' <<<"$reached"; then
+    bad=$(grep -H -n -E '#include <(QtWebEngine[A-Za-z]*/)?QWebEngine' "${sources[@]}")
+    [ -z "$bad" ] || fail "$dir ($room) names the HTML engine, which it does not link:" "$bad"
   fi
-}
-# engine FILES...: no file names the HTML engine's headers.
-engine() {
-  local bad
-  bad=$(grep -H -n -E '#include <(QtWebEngine[A-Za-z]*/)?QWebEngine' "$@")
-  [ -z "$bad" ] || { printf 'the HTML engine outside platform/web:\n%s\n' "$bad" >&2; failed=1; }
-}
-# widgets FILES...: no file names a widget or GUI header of Qt.
-widgets() {
-  local bad
-  bad=$(grep -H -n -E '#include <(Qt(Widgets|Gui)/)?Q(Widget|Application|GuiApplication|Painter|Pixmap|Image|Font|Color|Cursor|Dialog|Window|Screen|Action|Menu|Label|LineEdit|PushButton|Style|Layout|MessageBox|Event|MouseEvent|KeyEvent|Abstract)' "$@")
-  [ -z "$bad" ] || { printf 'a room without windows names the window toolkit:\n%s\n' "$bad" >&2; failed=1; }
-}
-
-files=(platform/files/*.h platform/files/*.cpp)
-desktop=(platform/desktop/*.h platform/desktop/*.cpp)
-toolkit=(platform/*.h platform/*.cpp)
-rules=()
-for source in "$@"; do
-  source=${source#"$PWD/"}
-  rules+=("$source")
-  [ -f "${source%.cpp}.h" ] && rules+=("${source%.cpp}.h")
+  if ! grep -qx 'Qt6::Widgets' <<<"$reached"; then
+    bad=$(grep -H -n -E '#include <(Qt(Widgets|Gui)/)?Q(Widget|Application|GuiApplication|Painter|Pixmap|Image|Font|Color|Cursor|Dialog|Window|Screen|Action|Menu|Label|LineEdit|PushButton|Style|Layout|MessageBox|Event|MouseEvent|KeyEvent|Abstract)' "${sources[@]}")
+    [ -z "$bad" ] || fail "$dir ($room) names the window toolkit, which it does not link:" "$bad"
+  fi
 done
-rule_headers=$(printf '%s\n' "${rules[@]}" | grep '\.h$' | sed 's/[.]/[.]/g' | paste -sd '|')
-controls=(controls/*.h controls/*.cpp)
-fulltext=(fulltext/*.h fulltext/*.cpp)
-memory=(memory/*.h memory/*.cpp)
 
-allow files 'platform/files/[^/]+' "${files[@]}"
-allow desktop 'platform/(files|desktop)/[^/]+' "${desktop[@]}"
-allow toolkit 'platform/(files/)?[^/]+' "${toolkit[@]}"
-allow memory 'platform/files/[^/]+|memory/[^/]+' "${memory[@]}"
-allow fulltext 'platform/files/[^/]+|fulltext/[^/]+' "${fulltext[@]}"
-allow rules "platform/files/[^/]+|fulltext/[^/]+|$rule_headers" "${rules[@]}"
-allow controls 'platform/(files/|desktop/)?[^/]+|controls/[^/]+' "${controls[@]}"
-engine "${files[@]}" "${desktop[@]}" "${toolkit[@]}" "${memory[@]}" "${fulltext[@]}" "${rules[@]}" "${controls[@]}"
-widgets "${files[@]}" "${desktop[@]}" "${memory[@]}" "${fulltext[@]}" "${rules[@]}"
+# Every folder of sources is a room or a program's.
+while read -r file; do
+  dir=${file%/*}
+  [ -n "${room_in[$dir]:-}" ] && continue
+  printf '%s\n' "${programs[@]}" | grep -qx "$dir" && continue
+  fail "$file lies in src/$dir, the folder of no library in CMakeLists.txt"
+done < <(find . -name '*.cpp' -o -name '*.h' | sed 's#^\./##' | sort)
 
-[ "$failed" -eq 0 ] && echo "every room includes only itself and the rooms below it"
+[ "$failed" -eq 0 ] && echo "every room includes only itself and the rooms it links"
 exit "$failed"

@@ -21,7 +21,7 @@
 #include "common/Wait.h"
 #include "common/WindowDrag.h"
 #include "platform/files/Cp1251.h"
-#include "platform/Docking.h"
+#include "platform/toolkit/Docking.h"
 #include "search/Finder.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "common/Wait.h"
 #include "common/WindowDrag.h"
 #include "platform/files/Cp1251.h"
-#include "platform/Docking.h"
+#include "platform/toolkit/Docking.h"
 #include "search/Finder.h"
 
 // Pictures of the search window over the main window, and of the main window showing a search page in the

@@ -8,14 +8,14 @@
 #include <csignal>
 #include <unistd.h>
 
-#include "archive/ClearList.h"
-#include "archive/IssueImport.h"
+#include "archive/rules/ClearList.h"
+#include "archive/rules/IssueImport.h"
 #include "common/BrowserFixture.h"
 #include "common/ScopedEnvironment.h"
 #include "common/TempFolder.h"
 #include "common/Wait.h"
 #include "platform/files/Cp1251.h"
-#include "platform/StdCtrls.h"
+#include "platform/toolkit/StdCtrls.h"
 
 namespace {
 

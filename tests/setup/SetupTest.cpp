@@ -10,7 +10,7 @@
 #include "common/ScopedEnvironment.h"
 #include "common/TempFolder.h"
 #include "platform/files/Cp1251.h"
-#include "platform/FileCtrl.h"
+#include "platform/toolkit/FileCtrl.h"
 
 namespace {
 

@@ -19,7 +19,7 @@ bool sameState(const struct stat& a, const struct stat& b)
 }
 
 // The images looked at last, and the regular files that hold none, so that a path through an image costs
-// a look at its file rather than a reading of its folders.
+// a stat of its file rather than a reading of its folders.
 class ImageCache {
 public:
     std::shared_ptr<DiscImage> imageAt(const std::string& path, const struct stat& state)

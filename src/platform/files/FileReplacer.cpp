@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files/AppendJournal.h"
 #include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
 
@@ -249,4 +250,31 @@ void saveLines(const std::string& path, const std::vector<std::string>& lines)
     for (const std::string& line : lines)
         file.writeLine(line);
     file.commit();
+}
+
+void replaceAppendedFile(const std::string& path, const std::vector<std::string>& lines)
+{
+    const std::string name = fileSystemName(path);
+    // Without a file to lock there is no appender to wait for; a file that cannot be opened is the
+    // replacement's to report.
+    int fd = openRegularFile(name, O_RDWR);
+    if (fd >= 0) {
+        AppendJournal journal(name, {});
+        struct stat held {};
+        if (lockFileAt(name, fd, O_RDWR, LOCK_EX, held)) {
+            journal.settle(fd, held);
+        } else if (errno == EWOULDBLOCK) {
+            ::close(fd);
+            throw Error(heldByAnotherText(path));
+        }
+    }
+    try {
+        saveLines(path, lines);
+    } catch (...) {
+        if (fd >= 0)
+            ::close(fd);
+        throw;
+    }
+    if (fd >= 0)
+        ::close(fd);
 }

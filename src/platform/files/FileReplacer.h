@@ -40,3 +40,7 @@ void removeStaleTemporaries(const std::string& target);
 
 // Saves lines, each followed by CR LF, through a FileReplacer.
 void saveLines(const std::string& path, const std::vector<std::string>& lines);
+
+// Replaces a file that appenders write to with lines, under their lock, once its torn tail is mended and
+// its journal gone; see saveLines for what the replacement does and its errors.
+void replaceAppendedFile(const std::string& path, const std::vector<std::string>& lines);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/files/Fnv1a.h"
+
 namespace {
 
 constexpr std::string_view kMark = "PLRJRN01";
@@ -12,16 +14,7 @@ constexpr size_t kFieldsEnd = 144;  // then zeros up to the check
 constexpr size_t kChecked = kJournalRecordSize - sizeof(uint64_t);
 static_assert(kFieldsEnd <= kChecked);
 
-uint64_t checkOf(const char* bytes, size_t size)
-{
-    // FNV-1a: enough to tell a record from garbage or a half-written one.
-    uint64_t hash = 14695981039346656037ull;
-    for (size_t i = 0; i < size; ++i) {
-        hash ^= static_cast<unsigned char>(bytes[i]);
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
+uint64_t checkOf(const char* bytes, size_t size) { return fnv1a64(std::string_view(bytes, size)); }
 
 // Fields are laid out in this machine's byte order: the record never leaves the machine.
 class Writer {

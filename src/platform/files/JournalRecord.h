@@ -9,7 +9,7 @@
 // write of it was under way. It is believed only for the very file and block it describes: a file put
 // back by hand, another file's journal or a planted one must never get a file cut.
 
-// The file as a look at it gives it.
+// What stat says of the file: device, inode, length and modification time.
 struct FileState {
     uint64_t device = 0;
     uint64_t inode = 0;
@@ -58,7 +58,7 @@ void writeJournal(JournalRecord record, char* journal);
 JournalRecord writeRecord(const FileState& lockedFile, int64_t blockStart, int64_t writeStart, std::string_view write,
                           bool endsBlock);
 
-// Whether the file holds, by its look alone, the torn block of the record: the same file, no older than the
+// Whether the file holds, by its stat alone, the torn block of the record: the same file, no older than the
 // block, its length within the unfinished write (or right at the end of an earlier write of the block).
 bool recordsTornTail(const JournalRecord& record, const FileState& file);
 

@@ -6,20 +6,13 @@
 #include <string>
 #include <utility>
 
+#include "platform/files/AsciiCase.h"
+
 namespace {
 
 constexpr size_t kUnconditionalReach = 1024;
 
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
-// Where needle occurs in text, letters in any case; npos when it does not.
-size_t findIgnoringCase(std::string_view text, std::string_view needle, size_t from = 0)
-{
-    auto same = [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; };
-    auto at = std::search(text.begin() + static_cast<std::ptrdiff_t>(std::min(from, text.size())), text.end(),
-                          needle.begin(), needle.end(), same);
-    return at == text.end() ? std::string_view::npos : static_cast<size_t>(at - text.begin());
-}
 
 // The engine stops looking once the head is over and the first 1024 bytes are read.
 size_t endOfSearch(std::string_view start)
@@ -52,7 +45,7 @@ std::string charsetNamed(std::string_view tag, size_t charset)
         ++at;
     std::string name;
     for (; at < tag.size(); ++at) {
-        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(tag[at])));
+        const char c = asciiLower(tag[at]);
         if (!isCharsetNameByte(c)) break;
         name += c;
     }

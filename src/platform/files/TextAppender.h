@@ -6,7 +6,7 @@
 #include "platform/files/FileAccess.h"
 
 // Appends to a file that must exist. Output is buffered; the lines between two flushes form a block. Each
-// block is written under the file's lock (see AppendLock.h), after a torn tail left by a writer that died
+// block is written under the file's lock (see AppendJournal.h), after a torn tail left by a writer that died
 // has been cut back, and goes whole into the file now at the path even when it was replaced meanwhile. A
 // write that fails part way takes the file back to its length before that block, however many writes the
 // block took. A torn tail is believed only where it begins with blockMark, as every block of the file does,

@@ -7,7 +7,7 @@
 // length; reading past the end gives empty text. Reads the file in large blocks.
 class TextReader {
 public:
-    // A reader of whole blocks holds the shared lock of the file (see AppendLock.h) from its opening to its
+    // A reader of whole blocks holds the shared lock of the file (see AppendJournal.h) from its opening to its
     // close, so that it waits for the block being written and reads no part of one.
     enum class Blocks { asTheyAre, wholeOnly };
 

@@ -3,7 +3,7 @@
 #include <QUrl>
 
 #include "memory/MemoryFile.h"
-#include "platform/Application.h"
+#include "platform/toolkit/Guarded.h"
 #include "platform/files/Cp1251.h"
 #include "platform/files/Error.h"
 #include "platform/files/UserFolders.h"

@@ -9,7 +9,7 @@
 #include <QWebEngineView>
 #include <memory>
 
-#include "platform/Application.h"
+#include "platform/toolkit/Guarded.h"
 #include "platform/files/Cp1251.h"
 #include "platform/files/Error.h"
 #include "platform/web/LocalPages.h"

@@ -6,7 +6,7 @@
 #include <QUrl>
 #include <unistd.h>
 
-#include "platform/Application.h"
+#include "platform/toolkit/Guarded.h"
 #include "platform/files/Cp1251.h"
 #include "platform/files/Error.h"
 #include "platform/web/LocalPages.h"
@@ -49,29 +49,6 @@ std::string processEndText(ProcessEnd how, int exitCode)
     }
     return std::string("The HTML view's page process ") + what + " (exit code " + std::to_string(exitCode) +
            "); opening a page starts it again";
-}
-
-ScriptedWebEngine::ScriptedWebEngine(QWidget* parent) : widget_(new QWidget(parent)) {}
-
-void ScriptedWebEngine::request(const std::string& what)
-{
-    if (!failNext.empty()) {
-        std::string text = failNext;
-        failNext.clear();
-        throw Error(text);
-    }
-    requests.push_back(what);
-}
-
-void ScriptedWebEngine::navigate(const std::string& address) { request("open " + address); }
-void ScriptedWebEngine::goBack() { request("back"); }
-void ScriptedWebEngine::goForward() { request("forward"); }
-
-void ScriptedWebEngine::firePageLoad()
-{
-    fireBeforeNavigate();
-    fireNavigateComplete();
-    fireDownloadComplete();
 }
 
 namespace {

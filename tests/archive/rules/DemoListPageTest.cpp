@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include "archive/ClearList.h"
-#include "archive/IssueImport.h"
+#include "archive/rules/ClearList.h"
+#include "archive/rules/IssueImport.h"
 #include "common/TempFolder.h"
 #include "platform/files/Cp1251.h"
 #include "platform/files/Strings.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "archive/ClearList.h"
-#include "archive/IssueImport.h"
+#include "archive/rules/ClearList.h"
+#include "archive/rules/IssueImport.h"
 #include "common/DiscImages.h"
 #include "common/TempFolder.h"
 #include "platform/files/Cp1251.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/IssueImport.h"
+#include "archive/rules/IssueImport.h"
 #include "common/FileSizeLimit.h"
 #include "common/PageLines.h"
 #include "common/TempFolder.h"

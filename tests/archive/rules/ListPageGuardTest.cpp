@@ -7,10 +7,10 @@
 #include <set>
 #include <sys/ioctl.h>
 
-#include "archive/ListPage.h"
+#include "archive/rules/ListPage.h"
 #include "archive/rules/ListPageWriters.h"
 #include "platform/files/JournalRecord.h"
-#include "search/SearchFilter.h"
+#include "search/rules/SearchFilter.h"
 
 namespace {
 

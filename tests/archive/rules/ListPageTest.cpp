@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "archive/ListPage.h"
+#include "archive/rules/ListPage.h"
 #include "common/PageLines.h"
 #include "platform/files/TextFile.h"
 

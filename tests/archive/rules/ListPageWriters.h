@@ -16,13 +16,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "archive/IssueImport.h"
+#include "archive/rules/IssueImport.h"
 #include "common/LockWaiter.h"
 #include "common/PageLines.h"
 #include "common/TempFolder.h"
-#include "platform/files/AppendLock.h"
+#include "platform/files/AppendJournal.h"
 #include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
+#include "platform/files/FileReplacer.h"
 #include "platform/files/Strings.h"
 #include "platform/files/TextAppender.h"
 

@@ -3,7 +3,7 @@
 #include <bit>
 #include <random>
 
-#include "search/LineMarks.h"
+#include "search/rules/LineMarks.h"
 
 namespace {
 

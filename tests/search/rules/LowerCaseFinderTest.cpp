@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files/AnsiCase.h"
-#include "search/LowerCaseFinder.h"
+#include "search/rules/LowerCaseFinder.h"
 
 namespace {
 

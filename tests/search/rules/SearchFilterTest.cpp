@@ -6,12 +6,12 @@
 #include <QTemporaryDir>
 #include <unistd.h>
 
-#include "archive/ListPage.h"
+#include "archive/rules/ListPage.h"
 #include "common/PageLines.h"
 #include "platform/files/AnsiCase.h"
 #include "platform/files/Error.h"
 #include "platform/files/TextFile.h"
-#include "search/SearchFilter.h"
+#include "search/rules/SearchFilter.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <random>
 
 #include "common/SearchPageModel.h"
-#include "search/SearchFilter.h"
+#include "search/rules/SearchFilter.h"
 
 namespace {
 

@@ -1,8 +1,0 @@
-#include "platform/files/ArchivePath.h"
-
-std::string joinArchivePath(const std::string& folder, const std::string& fileName)
-{
-    if (folder.empty()) return fileName;
-    if (folder.back() == '/') return folder + fileName;
-    return folder + "/" + fileName;
-}
