@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <set>
 
+#include "archive/ListPage.h"
 #include "fulltext/TextIndex.h"
 #include "fulltext/TextSearchPage.h"
 #include "platform/files/Cp1251.h"
@@ -116,6 +117,9 @@ const ServedFolders& servedArchive(const Configuration& configuration)
     std::vector<PageStamp> stamps{stampOf(startPage)};
     if (listPage != startPage) stamps.push_back(stampOf(listPage));
     folders.programPages = {startPage, listPage, inArchive(kSearchPageFileName), inArchive(kTextSearchPageFileName)};
+    folders.listPages = {startPage, listPage};
+    folders.listPageFormat = {std::string(kHtmlHeaderLine) + "\r\n" + std::string(kBodyHeaderLine) + "\r\n",
+                              std::string(kIssueHeadingStart)};
     folders.hidden = {absolute(kConfigFileName), inArchive(kConfigFileName), inArchive(kTextIndexFolderName),
                       QDir::cleanPath(programConfigurationFolder())};
     if (stamps != read) {
