@@ -10,6 +10,7 @@
 #include <set>
 
 #include "archive/rules/ArchiveFiles.h"
+#include "archive/rules/ListPage.h"
 #include "fulltext/TextIndex.h"
 #include "fulltext/TextSearchPage.h"
 #include "platform/files/Cp1251.h"
@@ -121,6 +122,9 @@ const ServedFolders& servedArchive(const Configuration& configuration)
     folders.programPages = {startPage, listPage, inArchive(kSearchPageFileName), inArchive(kTextSearchPageFileName)};
     for (const QString& page : readerMemoryPages())
         folders.programPages.push_back(QDir::cleanPath(page));
+    folders.listPages = {startPage, listPage};
+    folders.listPageFormat = {std::string(kHtmlHeaderLine) + "\r\n" + std::string(kBodyHeaderLine) + "\r\n",
+                              std::string(kIssueHeadingStart)};
     folders.hidden = {absolute(kConfigFileName), inArchive(kConfigFileName), inArchive(kTextIndexFolderName),
                       QDir::cleanPath(programConfigurationFolder())};
     if (stamps != read) {

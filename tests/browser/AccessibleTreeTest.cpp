@@ -378,4 +378,35 @@ TEST_F(AccessibleTreeRealView, TheListPagesLinksAreReadByNameInTheView)
     EXPECT_TRUE(errors.empty());
 }
 
+// The list page given in blocks, most of them never drawn, is read whole.
+TEST_F(AccessibleTreeRealView, TheListPageInBlocksIsReadToItsLastLink)
+{
+    writeConfiguration();
+    std::string page = "<html>\r\n<body bgcolor=\"#ECECEC\" link=\"#000000\" vlink=\"#000000\" alink=\"#FF0000\">\r\n";
+    for (int number = 1; number <= 30; ++number) {
+        page += "<center><font size=+3 color=\"#008080\">Pelora " + std::to_string(number) + "</font></center>\r\n";
+        for (int article = 0; article < 40; ++article)
+            page += "<a href=\"a.htm\" target=\"main\"><font size=+0>Article " + std::to_string(number) + "." +
+                    std::to_string(article) + " of the issue</font></a> <br>\r\n";
+        page += "<br>\r\n<br>\r\n";
+    }
+    writeFile(folder.file("plrlst.htm"), page);
+    QAccessible::setActive(true);
+    Form1->Show();
+    auto* view = Form1->WebBrowser1->findChild<QWebEngineView*>();
+    ASSERT_NE(view, nullptr);
+    auto linkNames = [&] {
+        QStringList names;
+        for (QAccessibleInterface* link : nodesOf(view, QAccessible::Link)) names << link->text(QAccessible::Name);
+        return names;
+    };
+    ASSERT_TRUE(waitFor([&] { return linkNames().size() == 1200; })) << linkNames().size();
+    EXPECT_EQ(linkNames().back(), QStringLiteral("Article 30.39 of the issue"));
+    bool blocked = false;
+    view->page()->runJavaScript("document.querySelectorAll('.pelora-block').length > 0",
+                                [&](const QVariant& value) { blocked = value.toBool(); });
+    EXPECT_TRUE(waitFor([&] { return blocked; }));
+    EXPECT_TRUE(errors.empty());
+}
+
 }  // namespace

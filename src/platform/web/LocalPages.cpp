@@ -1,6 +1,7 @@
 #include "platform/web/LocalPages.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -9,6 +10,7 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
+#include <algorithm>
 
 #include "platform/files/CaselessPath.h"
 #include "platform/files/Cp1251.h"
@@ -30,6 +32,14 @@ PageSource sourceOf(const QString& path)
 {
     static const ServedFolders none;
     return pageSource(path, servedFolders() ? servedFolders()() : none);
+}
+
+bool isListPage(const QString& path)
+{
+    if (!servedFolders()) return false;
+    const std::vector<QString>& pages = servedFolders()().listPages;
+    const QString clean = QDir::cleanPath(path);
+    return std::any_of(pages.begin(), pages.end(), [&](const QString& page) { return clean == page; });
 }
 
 // The host that names a page's origin. A root's is drawn from its path, so that its pages keep their
@@ -114,7 +124,9 @@ public:
                                              : QWebEngineUrlRequestJob::UrlNotFound);
             return;
         }
-        job->reply(contentType(path, *opened), opened);
+        const QByteArray type = contentType(path, *opened);
+        if (isListPage(file.toLocalFile())) opened = openedInBlocks(opened, PageBlocks(servedFolders()().listPageFormat));
+        job->reply(type, opened);
     }
 };
 

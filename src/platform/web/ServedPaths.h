@@ -2,6 +2,8 @@
 #include <QString>
 #include <vector>
 
+#include "platform/web/PageBlocks.h"
+
 // Which files the page scheme may serve. The archive's pages are content nobody vouches for, so the scheme
 // serves the program's own pages and the files under the roots of the imported issues, and nothing else:
 // no other path is ever read. The folders' paths are absolute and clean (as QDir::cleanPath gives them);
@@ -11,6 +13,10 @@ struct ServedFolders {
     std::vector<QString> roots;
     // Files and folders never served, even under a root: the configuration, the index, the user's settings.
     std::vector<QString> hidden;
+    // The program's list page (and the start page, which is it as the setup program writes it), given to the
+    // view in blocks when it starts as the format says.
+    std::vector<QString> listPages = {};
+    PageBlocksFormat listPageFormat = {};
 };
 
 // Where a served page comes from; each root is an origin of its own, and the program's pages outside every
