@@ -33,10 +33,11 @@
 namespace {
 
 // Bytes of article files between commits, over all parts: the parts hold a batch in memory until its
-// commit, about 27 bytes for each byte of the files whatever their sizes (at 3 MiB, indexing peaks near
-// 180 MiB), and a kill loses one batch at most. Each commit costs more the larger the index is, so batches
-// are as large as that memory allows.
-constexpr uint64_t kBatchBytes = 3 * 1024 * 1024;
+// commit, about 27 bytes for each byte of the files whatever their sizes (at 3 MiB, indexing peaked at 179,
+// 192 and 199 MiB for 5,000, 20,000 and 80,000 articles; 2.5 MiB keeps it clear of 200), and a kill loses
+// one batch at most. Each commit costs more the larger the index is, so batches are as large as that memory
+// allows.
+constexpr uint64_t kBatchBytes = 5 * 512 * 1024;
 // The list page's bytes before the place the index reaches, by which the index knows the page again.
 constexpr size_t kTailBytes = 4096;
 // Xapian refuses longer terms.
