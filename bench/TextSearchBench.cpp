@@ -76,22 +76,33 @@ void buildIndex(const GeneratedTextArchive& archive)
     updateTextIndex(archive.folder + "/plrlst.htm", indexOf(archive), archiveListPageFormat());
 }
 
-// Varied queries: single words of middle frequency in various endings, two words, phrases, alternatives,
-// a word without another, prefixes.
-std::vector<std::string> variedQueries()
+// Varied queries of every class the reader knows: single words of middle frequency in various endings, two
+// words, phrases, alternatives, a word without another, prefixes of 2 to 5 letters. Each is timed in its
+// class, so that a slow class shows beside the median of all.
+struct BenchQuery {
+    std::string text;
+    std::string kind;
+};
+
+std::vector<BenchQuery> variedQueries()
 {
-    std::vector<std::string> queries;
+    std::vector<BenchQuery> queries;
     const char* endings[] = {"", "а", "ами", "ов", "у"};
     for (size_t i = 0; queries.size() < kQueries; ++i) {
         const std::string a = vocabularyWord(50 + i * 37 % 3000) + endings[i % 5];
         const std::string b = vocabularyWord(20 + i * 53 % 1500);
         switch (i % 10) {
-        case 0: case 1: case 2: case 3: queries.push_back(a); break;
-        case 4: case 5: queries.push_back(a + " " + b); break;
-        case 6: queries.push_back("\"" + a + " " + b + "\""); break;
-        case 7: queries.push_back(a + " ИЛИ " + b); break;
-        case 8: queries.push_back(a + " -" + b); break;
-        default: queries.push_back(vocabularyWord(100 + i).substr(0, 6) + "*"); break;
+        case 0: case 1: case 2: case 3: queries.push_back({a, "word"}); break;
+        case 4: case 5: queries.push_back({a + " " + b, "words"}); break;
+        case 6: queries.push_back({"\"" + a + " " + b + "\"", "phrase"}); break;
+        case 7: queries.push_back({a + " ИЛИ " + b, "or"}); break;
+        case 8: queries.push_back({a + " -" + b, "not"}); break;
+        default: {
+            // 2 to 5 letters of a word, each Cyrillic letter two bytes.
+            const size_t letters = 2 + i / 10 % 4;
+            queries.push_back({vocabularyWord(100 + i).substr(0, 2 * letters) + "*", "prefix" + std::to_string(letters)});
+            break;
+        }
         }
     }
     return queries;
@@ -167,6 +178,9 @@ void BM_RecollIndex(benchmark::State& state)
         if (!run || run->exitStatus != 0)
             return state.SkipWithError("recollindex failed");
     }
+    // The articles it indexed, so that an indexer that read nothing shows.
+    const auto listed = runChild("recollq", {"-c", conf, "-b", "-n", "0-1000000", "ext:htm"});
+    state.counters["documents"] = listed ? static_cast<double>(std::count(listed->printed.begin(), listed->printed.end(), '\n')) : 0;
     std::ifstream in(stats);
     double peakKiB = 0;
     in >> peakKiB;
@@ -184,20 +198,24 @@ void BM_TextQuery(benchmark::State& state)
     ::sync();
     const ListPageFormat format = archiveListPageFormat();
     const std::string page = archive.folder + "/" + kTextSearchPageFileName;
-    const std::vector<std::string> queries = variedQueries();
+    const std::vector<BenchQuery> queries = variedQueries();
     std::vector<double> times;
+    std::map<std::string, std::vector<double>> classTimes;
     double found = 0;
     for (auto _ : state) {
-        for (const std::string& query : queries) {
+        for (const BenchQuery& query : queries) {
             const Clock::time_point start = Clock::now();
-            const TextSearch search = searchArticles(archive.folder + "/plrlst.htm", indexOf(archive), format, query);
-            writeTextSearchPage(page, format, query, search);
+            const TextSearch search = searchArticles(archive.folder + "/plrlst.htm", indexOf(archive), format, query.text);
+            writeTextSearchPage(page, format, query.text, search);
             times.push_back(msSince(start));
+            classTimes[query.kind].push_back(times.back());
             found += static_cast<double>(search.result.found);
         }
     }
     state.counters["median_ms"] = median(times);
     state.counters["max_ms"] = *std::max_element(times.begin(), times.end());
+    for (const auto& [kind, each] : classTimes)
+        state.counters[kind + "_max_ms"] = *std::max_element(each.begin(), each.end());
     state.counters["mean_found"] = found / static_cast<double>(times.size());
 }
 
@@ -231,12 +249,12 @@ void BM_TextQueryProcess(benchmark::State& state)
     const GeneratedTextArchive& archive = TextArchives::instance().archive(static_cast<int>(state.range(0)));
     if (!fs::exists(indexOf(archive)))
         buildIndex(archive);
-    const std::vector<std::string> queries = variedQueries();
+    const std::vector<BenchQuery> queries = variedQueries();
     std::vector<double> times;
     for (auto _ : state) {
         for (size_t i = 0; i < kProcessQueries; ++i) {
             const Clock::time_point start = Clock::now();
-            const auto run = runChild(PELORA_TEXT_QUERY_TOOL, {archive.folder, queries[i * 5]}, "/dev/null");
+            const auto run = runChild(PELORA_TEXT_QUERY_TOOL, {archive.folder, queries[i * 5].text}, "/dev/null");
             if (!run || run->exitStatus != 0)
                 return state.SkipWithError("text_query failed");
             times.push_back(msSince(start));
@@ -256,20 +274,25 @@ void BM_RecollqProcess(benchmark::State& state)
         if (!run || run->exitStatus != 0)
             return state.SkipWithError("recollindex failed");
     }
-    const std::vector<std::string> queries = variedQueries();
+    const std::vector<BenchQuery> queries = variedQueries();
     std::vector<double> times;
+    size_t results = 0;
     for (auto _ : state) {
         for (size_t i = 0; i < kProcessQueries; ++i) {
             const Clock::time_point start = Clock::now();
             // recollq takes its arguments in the locale's encoding, which must be UTF-8 for the query.
-            const auto run = runChild("env", {"LC_ALL=C.UTF-8", "recollq", "-c", conf, "-b", "-n", "100", queries[i * 5]},
-                                      "/dev/null");
+            const auto run = runChild("env", {"LC_ALL=C.UTF-8", "recollq", "-c", conf, "-b", "-n", "100", queries[i * 5].text});
             if (!run)
                 return state.SkipWithError("recollq failed");
             times.push_back(msSince(start));
+            results += static_cast<size_t>(std::count(run->printed.begin(), run->printed.end(), '\n'));
         }
     }
+    // A recollq that found nothing did no query's work.
+    if (results == 0)
+        return state.SkipWithError("recollq found nothing");
     state.counters["median_ms"] = median(times);
+    state.counters["mean_results"] = results / static_cast<double>(times.size());
 }
 
 // Indexing from nothing in a process of its own.
@@ -290,7 +313,8 @@ void BM_TextIndexProcessPeakMemory(benchmark::State& state)
 
 void textArguments(benchmark::internal::Benchmark* bench)
 {
-    bench->ArgName("issues")->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    // 5,000, 20,000 and 80,000 articles.
+    bench->ArgName("issues")->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 }
 
 }  // namespace
@@ -302,4 +326,4 @@ BENCHMARK(BM_TextQuery)->Apply(textArguments);
 BENCHMARK(BM_RgQuery)->Apply(textArguments);
 BENCHMARK(BM_TextQueryProcess)->Apply(textArguments);
 BENCHMARK(BM_RecollqProcess)->Apply(textArguments);
-BENCHMARK(BM_TextIndexProcessPeakMemory)->Apply(textArguments)->Arg(250);
+BENCHMARK(BM_TextIndexProcessPeakMemory)->Apply(textArguments);

@@ -11,7 +11,7 @@
 namespace {
 
 // Bumped when what the index holds changes, so that an older index is made anew.
-constexpr std::string_view kIndexFormat = "10";
+constexpr std::string_view kIndexFormat = "11";
 // Jobs a part may have in hand: enough to keep its thread busy, few enough to keep memory small.
 constexpr size_t kQueuedJobs = 32;
 // A result line's snippet is cut from the first part of the text; the rest is indexed all the same.

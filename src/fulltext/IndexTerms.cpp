@@ -24,3 +24,11 @@ std::string matchingForm(std::string_view text)
             out[at] = ' ';
     return out;
 }
+
+size_t utf8Letters(std::string_view text)
+{
+    size_t letters = 0;
+    for (const char c : text)
+        letters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return letters;
+}

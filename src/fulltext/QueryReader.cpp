@@ -9,7 +9,8 @@
 
 namespace {
 
-// A prefix stands for at most this many words, the most frequent, so that "а*" stays quick.
+// A beginning the index holds no term of stands for at most this many words, the most frequent, so that
+// "а*" stays quick.
 constexpr Xapian::termcount kMaxWildcardTerms = 500;
 
 enum class Operator { none, orAlternative, andAll, notNext };
@@ -180,6 +181,9 @@ private:
         if (letters.size() != 1)
             return words(word);
         words_.prefixes.push_back(letters[0]);
+        const size_t count = utf8Letters(letters[0]);
+        if (count >= kFewestStartLetters && count <= kMostStartLetters)
+            return Xapian::Query(kWordStartPrefix + letters[0]);
         return Xapian::Query(Xapian::Query::OP_WILDCARD, letters[0], kMaxWildcardTerms,
                              Xapian::Query::WILDCARD_LIMIT_MOST_FREQUENT);
     }

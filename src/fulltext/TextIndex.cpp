@@ -33,9 +33,12 @@
 
 namespace {
 
-// Articles between commits: the parts hold a batch in memory until its commit (at 500, indexing peaks near
-// 135 MiB whatever the archive's size; at 1000, near 185 MiB), and a kill loses one batch at most.
-constexpr size_t kBatchArticles = 500;
+// Bytes of article files between commits, over all parts: the parts hold a batch in memory until its
+// commit, about 27 bytes for each byte of the files whatever their sizes (at 3 MiB, indexing peaked at 179,
+// 192 and 199 MiB for 5,000, 20,000 and 80,000 articles; 2.5 MiB keeps it clear of 200), and a kill loses
+// one batch at most. Each commit costs more the larger the index is, so batches are as large as that memory
+// allows.
+constexpr uint64_t kBatchBytes = 5 * 512 * 1024;
 // Xapian refuses longer terms.
 constexpr size_t kMaxIdTermBytes = 200;
 
@@ -74,7 +77,7 @@ private:
     std::string listFolder_;
     const ListPageFormat& format_;
     const IndexProgress& progress_;
-    size_t batch_ = 0;
+    uint64_t batchBytes_ = 0;  // of the article files given to the parts since the last commit
     uint64_t total_ = 0;
     std::string recent_;  // the page's last bytes before the current line
     std::vector<ArticleLink> found_;
@@ -125,8 +128,8 @@ void IndexUpdate::takeLines(std::string_view lines, uint64_t at, ListPageLinks& 
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         // A batch ends where an issue begins and no link runs on, so the next update starts cleanly there.
-        if (batch_ >= kBatchArticles && links.idle() &&
-            line.substr(0, format_.issueHeadingStart.size()) == format_.issueHeadingStart)
+        if (links.idle() && line.substr(0, format_.issueHeadingStart.size()) == format_.issueHeadingStart &&
+            batchBytes_ >= kBatchBytes)
             commitAt(place);
         found_.clear();
         links.takeLine(line, found_);
@@ -160,7 +163,7 @@ void IndexUpdate::commitAt(const PagePlace& place)
         shard->requestCommit(stored);
     for (const auto& shard : shards_)
         shard->awaitCommits();
-    batch_ = 0;
+    batchBytes_ = 0;
 }
 
 void IndexUpdate::indexArticle(const ArticleLink& link, uint64_t lineStart, size_t linkInLine)
@@ -180,8 +183,10 @@ void IndexUpdate::indexArticle(const ArticleLink& link, uint64_t lineStart, size
     if (added_.count(id) || committed_->term_exists(id))
         return;
     added_.insert(id);
+    std::error_code unknownSize;
+    const uintmax_t bytes = std::filesystem::file_size(path, unknownSize);
+    batchBytes_ += unknownSize ? 0 : bytes;
     shard.add(link, std::move(path), std::move(id));
-    ++batch_;
 }
 
 // The system's reason the library gives with its error, when it is one of these.

@@ -19,12 +19,17 @@
 
 namespace {
 
-std::vector<TextArchive::Article> articles(const std::string& prefix, int count, const std::string& word)
+// Each article's text is its sentence said sentences times.
+std::vector<TextArchive::Article> articles(const std::string& prefix, int count, const std::string& word,
+                                           int sentences = 1)
 {
     std::vector<TextArchive::Article> made;
-    for (int i = 0; i < count; ++i)
-        made.push_back({prefix + std::to_string(i) + ".htm", "Статья " + std::to_string(i),
-                        plainArticle("Общий текст, " + word + " и номер " + prefix + std::to_string(i) + ".")});
+    for (int i = 0; i < count; ++i) {
+        std::string text;
+        for (int s = 0; s < sentences; ++s)
+            text += "Общий текст, " + word + " и номер " + prefix + std::to_string(i) + ". ";
+        made.push_back({prefix + std::to_string(i) + ".htm", "Статья " + std::to_string(i), plainArticle(text)});
+    }
     return made;
 }
 
@@ -200,15 +205,16 @@ void updateKilledAfter(const TextArchive& archive, uint64_t killAfter)
 TEST(IndexInStep, AKilledUpdateLeavesItsLastBatchAndTheNextSearchCompletesIt)
 {
     TextArchive archive;
-    // More than a batch: the update commits at the second issue's heading and is killed in that issue.
-    archive.addIssue(1, articles("a", 1000, "тета"));
+    // More than a batch of article files (6 MB): the update commits at the second issue's heading and is killed in
+    // that issue.
+    archive.addIssue(1, articles("a", 100, "тета", 2000));
     archive.addIssue(2, articles("b", 60, "тета"));
     archive.import(1, 2);
-    updateKilledAfter(archive, 1030);
-    EXPECT_EQ(searchTextIndex(archive.indexFolder(), "тета").found, 1000u) << "the committed batch is usable";
+    updateKilledAfter(archive, 130);
+    EXPECT_EQ(searchTextIndex(archive.indexFolder(), "тета").found, 100u) << "the committed batch is usable";
     const TextSearch completed = archive.search("тета");
     EXPECT_EQ(completed.index.indexed, 60u);
-    EXPECT_EQ(completed.result.found, 1060u);
+    EXPECT_EQ(completed.result.found, 160u);
 }
 
 TEST_F(IndexedIssue, AnUpdateKilledBeforeItsFirstCommitLeavesTheIndexAsItWas)
