@@ -189,12 +189,14 @@ void IndexUpdate::indexArticle(const ArticleLink& link, uint64_t lineStart, size
     shard.add(link, std::move(path), std::move(id));
 }
 
-// The system's reason the library gives with its error, when it is one of these.
+// The system's reason the library gives with its error, when it is one of these: as its reason, or, as
+// newer releases of the library give it, in its message.
 int systemErrorOf(const Xapian::Error& e)
 {
     const char* reason = e.get_error_string();
+    const std::string message = e.get_msg();
     for (const int known : {ENOSPC, EDQUOT, EROFS, EACCES, EPERM, EMFILE, ENFILE, ENOMEM, EIO})
-        if (reason && std::string_view(reason) == std::strerror(known))
+        if ((reason && std::string_view(reason) == std::strerror(known)) || message.find(std::strerror(known)) != std::string::npos)
             return known;
     return 0;
 }
