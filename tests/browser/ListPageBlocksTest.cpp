@@ -30,7 +30,7 @@ std::string listPage(const std::string& header)
     return page;
 }
 
-class ListPageBlocks : public RealView {
+class RealViewListPageBlocks : public RealView {
 protected:
     void show(const std::string& header)
     {
@@ -65,7 +65,7 @@ protected:
     const std::string otherHeader = kHtml + "\r\n" + kBody + " \r\n";
 };
 
-TEST_F(ListPageBlocks, EndReachesTheLastLine)
+TEST_F(RealViewListPageBlocks, EndReachesTheLastLine)
 {
     show(kPageHeader);
     ASSERT_GT(blocks(), 1);
@@ -81,7 +81,7 @@ TEST_F(ListPageBlocks, EndReachesTheLastLine)
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(ListPageBlocks, FindsAndPrintsAsThePageGivenWhole)
+TEST_F(RealViewListPageBlocks, FindsAndPrintsAsThePageGivenWhole)
 {
     show(otherHeader);
     ASSERT_EQ(blocks(), 0);
