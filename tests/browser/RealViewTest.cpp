@@ -326,13 +326,8 @@ TEST_P(RealViewArticleLink, GivesTheKeyboardToTheArticle)
                                              GetParam() + "\"><font size=+0>News</font></a> <br>\r\n");
     Form1->Show();
     waitForPage();
-    // The reader's window is the one the keys go to; offscreen, only the application can say so (Qt 6.8
-    // would have the window manager asked, which there is none of).
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QApplication::setActiveWindow(Form1);
-    QT_WARNING_POP
-    ASSERT_TRUE(waitFor([] { return QApplication::activeWindow() == Form1; }));
+    // The reader's window is the one the keys go to.
+    makeActive(Form1);
     clickAt(centreOfFirstLink());
     waitForPage();
     ASSERT_EQ(shownUrl(), fileAddress(article));

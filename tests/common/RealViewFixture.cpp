@@ -1,5 +1,6 @@
 #include "common/RealViewFixture.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QUrl>
 #include <QWebEngineView>
@@ -118,4 +119,13 @@ void RealView::expectState(int32_t depth, int32_t forward, bool back, bool fwd)
     EXPECT_EQ(Navigation.forwardAllowance, forward);
     EXPECT_EQ(Form1->BitBtn1->isEnabled(), back);
     EXPECT_EQ(Form1->BitBtn2->isEnabled(), fwd);
+}
+
+void RealView::makeActive(QWidget* window)
+{
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(window);
+    QT_WARNING_POP
+    ASSERT_TRUE(waitFor([window] { return QApplication::activeWindow() == window; }));
 }

@@ -35,6 +35,9 @@ protected:
     // A press and release of the left button where the user would click, not a click from a script.
     void clickAt(QPoint point);
     QPoint centreOfFirstLink();
+    // Makes window the one the keys go to, and waits until it is. Offscreen, only the application can say so
+    // (Qt 6.8 would ask the window manager, which there is none of).
+    static void makeActive(QWidget* window);
     static std::string fileAddress(const std::string& path);
     // The file address of the page shown.
     std::string shownUrl();

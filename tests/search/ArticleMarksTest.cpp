@@ -59,8 +59,7 @@ protected:
         ASSERT_TRUE(waitFor([&] { return count("download-complete") > pages; }));
         ASSERT_TRUE(waitFor([&] { return shownUrl() == fileAddress(folder.file("textsearch.htm")); }));
         // The search window has gone: the reader's window is the one the keys go to.
-        QApplication::setActiveWindow(Form1);
-        ASSERT_TRUE(waitFor([] { return QApplication::activeWindow() == Form1; }));
+        makeActive(Form1);
     }
 
     // Where the element that selector picks lies in the view.
