@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <map>
+#include <optional>
 #include <sys/mman.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include "archive/rules/IssueImport.h"
+#include "common/ChildEnd.h"
 #include "common/LockWaiter.h"
 #include "common/PageLines.h"
 #include "common/TempFolder.h"
@@ -218,17 +220,12 @@ protected:
     // killed so that the suite goes on.
     static int waitFor(pid_t child, int milliseconds = 30'000)
     {
-        const int ended = endOf(child);
-        pollfd end{ended, POLLIN, 0};
-        if (ended < 0 || ::poll(&end, 1, milliseconds) != 1) {
+        const std::optional<int> status = waitForEnd(child, milliseconds);
+        if (!status) {
             ADD_FAILURE() << "import " << child << " still running after " << milliseconds << " ms";
-            ::kill(child, SIGKILL);
+            return SIGKILL;  // as waitpid tells of a child the kill ended
         }
-        if (ended >= 0)
-            ::close(ended);
-        int status = 0;
-        waitpid(child, &status, 0);
-        return status;
+        return *status;
     }
 
     static ::testing::AssertionResult succeeded(int status)
