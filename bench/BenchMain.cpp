@@ -7,11 +7,11 @@
 #include "GeneratedArchive.h"
 #include "TextArchiveWriter.h"
 #include "archive/rules/IssueImport.h"
+#include "archive/rules/TextSearchFormat.h"
 #include "platform/toolkit/StdCtrls.h"
 #include "platform/files/SysUtils.h"
 #include "fulltext/TextIndex.h"
 #include "search/rules/SearchFilter.h"
-#include "search/rules/TextSearchFormat.h"
 
 int main(int argc, char** argv)
 {

@@ -18,8 +18,8 @@
 #include "ChildProcess.h"
 #include "ScratchFolder.h"
 #include "TextArchiveWriter.h"
+#include "archive/rules/TextSearchFormat.h"
 #include "fulltext/TextSearchPage.h"
-#include "search/rules/TextSearchFormat.h"
 
 namespace {
 

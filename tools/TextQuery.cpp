@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "archive/rules/ArchiveFiles.h"
+#include "archive/rules/TextSearchFormat.h"
 #include "fulltext/TextSearchPage.h"
 #include "platform/files/PathJoin.h"
 #include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
-#include "search/rules/TextSearchFormat.h"
 
 int main(int argc, char** argv)
 {

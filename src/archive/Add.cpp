@@ -3,6 +3,7 @@
 #include "archive/rules/ArchiveFiles.h"
 #include "archive/rules/IssueImport.h"
 #include "archive/Progre.h"
+#include "archive/rules/TextSearchFormat.h"
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
 #include "platform/files/PathJoin.h"
@@ -10,7 +11,6 @@
 #include "fulltext/TextIndex.h"
 #include "platform/toolkit/ComCtrls.h"
 #include "platform/files/SysUtils.h"
-#include "search/rules/TextSearchFormat.h"
 
 TForm2* Form2 = nullptr;
 

@@ -6,6 +6,7 @@
 
 #include "archive/rules/ArchiveFiles.h"
 #include "archive/rules/ListPage.h"
+#include "archive/rules/TextSearchFormat.h"
 #include "browser/IBrowser.h"
 #include "fulltext/ListPageLinks.h"
 #include "fulltext/TextSearchPage.h"
@@ -15,7 +16,6 @@
 #include "platform/files/PathJoin.h"
 #include "platform/files/TextReader.h"
 #include "platform/web/ReaderMemory.h"
-#include "search/rules/TextSearchFormat.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "search/Finder.h"
 
 #include "archive/rules/ArchiveFiles.h"
+#include "archive/rules/TextSearchFormat.h"
 #include "browser/IBrowser.h"
 #include "browser/Navigation.h"
 #include "platform/files/PathJoin.h"
@@ -10,7 +11,6 @@
 #include "platform/files/Cp1251.h"
 #include "search/IndexProgressWindow.h"
 #include "search/rules/SearchFilter.h"
-#include "search/rules/TextSearchFormat.h"
 
 TForm4* Form4 = nullptr;
 

@@ -4,12 +4,12 @@
 
 #include <QDir>
 
+#include "archive/rules/TextSearchFormat.h"
 #include "common/PageLines.h"
 #include "common/ScopedEnvironment.h"
 #include "common/TempFolder.h"
 #include "faults/FullDisk.h"
 #include "fulltext/TextSearchPage.h"
-#include "search/rules/TextSearchFormat.h"
 
 namespace {
 

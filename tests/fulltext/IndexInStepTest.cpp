@@ -11,11 +11,11 @@
 #include <unistd.h>
 
 #include "archive/rules/ClearList.h"
+#include "archive/rules/TextSearchFormat.h"
 #include "common/ChildEnd.h"
 #include "fulltext/ArticleRecords.h"
 #include "fulltext/IndexShard.h"
 #include "fulltext/TextArchive.h"
-#include "search/rules/TextSearchFormat.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 
 #include "archive/rules/ClearList.h"
 #include "archive/rules/IssueImport.h"
+#include "archive/rules/TextSearchFormat.h"
 #include "common/ScopedEnvironment.h"
 #include "fulltext/ArticleRecords.h"
 #include "fulltext/IndexShard.h"
 #include "fulltext/TextArchive.h"
 #include "platform/files/Error.h"
 #include "platform/files/Strings.h"
-#include "search/rules/TextSearchFormat.h"
 
 namespace {
 

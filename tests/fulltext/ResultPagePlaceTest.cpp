@@ -6,9 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "archive/rules/TextSearchFormat.h"
 #include "common/TempFolder.h"
 #include "fulltext/TextSearchPage.h"
-#include "search/rules/TextSearchFormat.h"
 
 namespace {
 

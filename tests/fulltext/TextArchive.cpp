@@ -5,9 +5,9 @@
 
 #include "archive/rules/ClearList.h"
 #include "archive/rules/IssueImport.h"
+#include "archive/rules/TextSearchFormat.h"
 #include "platform/files/Cp1251.h"
 #include "platform/files/Strings.h"
-#include "search/rules/TextSearchFormat.h"
 
 std::string ansi(const std::string& utf8) { return toAnsi(QString::fromStdString(utf8)); }
 

@@ -23,6 +23,10 @@ inline constexpr std::string_view kIssueHeadingStart = "<center><font size=+3 co
 // The first line of the block of issue number.
 std::string issueHeading(int32_t number);
 
+// An issue heading as the search pages show it: at font size +1 and no longer centred.
+std::string reducedHeading(std::string_view heading);
+void reduceHeadingInto(std::string_view heading, std::string& reduced);
+
 // Each block ends with this line twice.
 inline constexpr std::string_view kBlockEndLine = "<br>";
 // How the page holds a block's end: the two end lines as whole lines, which no other pair of a block's

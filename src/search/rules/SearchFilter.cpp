@@ -8,14 +8,6 @@ namespace {
 
 constexpr size_t npos = std::string_view::npos;
 
-// Applies one change to the first occurrence of from, if any.
-void replaceFirst(std::string& text, std::string_view from, std::string_view to)
-{
-    const size_t at = text.find(from);
-    if (at != std::string::npos)
-        text.replace(at, from.size(), to);
-}
-
 PlaceSift querySift(const LowerCaseFinder& finder)
 {
     if (!finder.findable())
@@ -38,21 +30,6 @@ PlaceSift headingSift()
 }
 
 }  // namespace
-
-void reduceHeadingInto(std::string_view heading, std::string& reduced)
-{
-    reduced.assign(heading);
-    replaceFirst(reduced, "size=+3", "size=+1");
-    replaceFirst(reduced, "<center>", "");
-    replaceFirst(reduced, "</center>", "");
-}
-
-std::string reducedHeading(std::string_view heading)
-{
-    std::string reduced;
-    reduceHeadingInto(heading, reduced);
-    return reduced;
-}
 
 SearchFilter::SearchFilter(std::string_view query, MarkInstructions instructions)
     : finder_(query), marks_(querySift(finder_), headingSift(), instructions)

@@ -2,13 +2,10 @@
 #include <string>
 #include <string_view>
 
+#include "archive/rules/ListPage.h"
 #include "platform/files/TextFile.h"
 #include "search/rules/LineMarks.h"
 #include "search/rules/LowerCaseFinder.h"
-
-// An issue heading as the search page shows it: at font size +1 and no longer centred.
-std::string reducedHeading(std::string_view heading);
-void reduceHeadingInto(std::string_view heading, std::string& reduced);
 
 // Filters runs of whole lines of the list page into lines of the search page. A line whose lower-cased
 // text holds the query (8-bit, matched as given) gives the line as read, then "</a><br>"; then, if the line

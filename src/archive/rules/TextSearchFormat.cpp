@@ -1,8 +1,7 @@
-#include "search/rules/TextSearchFormat.h"
+#include "archive/rules/TextSearchFormat.h"
 
 #include "archive/rules/IssueImport.h"
 #include "archive/rules/ListPage.h"
-#include "search/rules/SearchFilter.h"
 
 ListPageFormat archiveListPageFormat()
 {
