@@ -12,6 +12,7 @@
 #include "platform/files/Cp1251Utf8.h"
 #include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
+#include "platform/files/SystemCalls.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ bool lockFileAt(const std::string& name, int& fd, int openFlags, int operation, 
     }
 }
 
-void unlockFile(int fd) { fileSystemCalls().flock(fd, LOCK_UN); }
+void unlockFile(int fd) { lockCall(fd, LOCK_UN); }
 
 FileState fileStateOf(const struct stat& info)
 {
@@ -146,7 +147,7 @@ bool AppendJournal::open(bool create)
     const auto missing = static_cast<size_t>(std::max<off_t>(0, static_cast<off_t>(kJournalSize) - info.st_size));
     const bool usable = trusted && lockFile(fd_, LOCK_SH) &&
                         (missing == 0 || (create && ::pwrite(fd_, none, missing, info.st_size) == static_cast<ssize_t>(missing)));
-    void* mapped = usable ? fileSystemCalls().mmap(nullptr, kJournalSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0)
+    void* mapped = usable ? mapCall(nullptr, kJournalSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0)
                           : MAP_FAILED;
     if (mapped == MAP_FAILED) {
         // A journal that never got to be used is of use to no one.

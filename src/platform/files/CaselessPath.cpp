@@ -1,7 +1,6 @@
 #include "platform/files/CaselessPath.h"
 
 #include <algorithm>
-#include <atomic>
 #include <ctime>
 #include <dirent.h>
 #include <mutex>
@@ -17,8 +16,6 @@
 
 namespace {
 
-std::atomic<size_t> listingsRead{0};
-
 bool exists(const std::string& path)
 {
     struct stat info {};
@@ -31,7 +28,6 @@ std::optional<std::vector<std::string>> readEntries(const std::string& folderNam
     DIR* folder = ::opendir(folderName.c_str());
     if (!folder)
         return std::nullopt;
-    ++listingsRead;
     std::vector<std::string> names;
     while (const dirent* entry = ::readdir(folder)) {
         const std::string name = entry->d_name;
@@ -193,5 +189,3 @@ std::string pathIgnoringCase(const std::string& path, size_t fixedLength)
         return path;
     }
 }
-
-size_t folderListingsRead() { return listingsRead; }

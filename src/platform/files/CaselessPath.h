@@ -11,6 +11,3 @@
 // matches nothing, path itself, so that opening it fails as it does without the lookup. Folder listings
 // are read only on a miss, and kept for a folder while it is unchanged.
 std::string pathIgnoringCase(const std::string& path, size_t fixedLength = 0);
-
-// Test hook: how many folder listings the lookup has read from disk so far.
-size_t folderListingsRead();

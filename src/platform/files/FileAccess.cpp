@@ -12,6 +12,7 @@
 
 #include "platform/files/Cp1251Utf8.h"
 #include "platform/files/Error.h"
+#include "platform/files/SystemCalls.h"
 
 namespace {
 
@@ -118,12 +119,6 @@ int openFile(const std::string& path, int flags)
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-FileSystemCalls& fileSystemCalls()
-{
-    static FileSystemCalls calls;
-    return calls;
-}
-
 bool locksUnsupported(int errnoValue)
 {
     return errnoValue == ENOLCK || errnoValue == EINVAL || errnoValue == EOPNOTSUPP || errnoValue == ENOSYS;
@@ -149,10 +144,10 @@ bool waitForLock(int fd, int operation)
         return false;
     const auto wait = std::make_shared<LockWait>();
     try {
-        std::thread([wait, copy, operation, flock = fileSystemCalls().flock] {
+        std::thread([wait, copy, operation] {
             int result = -1;
             do
-                result = flock(copy, operation);
+                result = lockCall(copy, operation);
             while (result != 0 && errno == EINTR);
             const int error = errno;
             ::close(copy);
@@ -168,7 +163,7 @@ bool waitForLock(int fd, int operation)
         return false;
     }
     std::unique_lock lock(wait->mutex);
-    if (!wait->ended.wait_for(lock, fileSystemCalls().lockWait, [&] { return wait->done; })) {
+    if (!wait->ended.wait_for(lock, lockWaitLimit(), [&] { return wait->done; })) {
         errno = EWOULDBLOCK;
         return false;
     }
@@ -187,7 +182,7 @@ bool lockFile(int fd, int operation)
     return waitForLock(fd, operation);
 }
 
-bool tryLockFile(int fd, int operation) { return fileSystemCalls().flock(fd, operation | LOCK_NB) == 0; }
+bool tryLockFile(int fd, int operation) { return lockCall(fd, operation | LOCK_NB) == 0; }
 
 // The rename is an entry of the folder: the folder is synced too, so that a crash right after cannot
 // bring the old file back or lose the new one. A folder that cannot be opened to be synced is left as it is.

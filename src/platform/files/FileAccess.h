@@ -1,9 +1,7 @@
 #pragma once
-#include <chrono>
 #include <string>
 #include <string_view>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -39,23 +37,12 @@ int openFile(const std::string& path, int flags);
 // Whether two looks at files saw the same file.
 bool sameFile(const struct stat& a, const struct stat& b);
 
-// The calls that some file systems refuse (a network mount without its lock service, a mount that maps no
-// file), and how long a lock is waited for; tests put others in their place.
-struct FileSystemCalls {
-    int (*flock)(int fd, int operation) = ::flock;
-    void* (*mmap)(void* address, size_t size, int protection, int flags, int fd, off_t offset) = ::mmap;
-    // Far longer than any writer of ours holds a lock; anyone who can read a file can lock it, and one
-    // that holds it longer is taken to hold it for good.
-    std::chrono::milliseconds lockWait{10'000};
-};
-FileSystemCalls& fileSystemCalls();
-
 // Whether a lock failed because the file system keeps no locks, rather than because another holds one.
 bool locksUnsupported(int errnoValue);
 
-// Takes an advisory lock of the file (LOCK_EX or LOCK_SH), waiting while another holds one, for lockWait
-// at most. A file system that keeps no locks counts as granting it: the write then goes on as a single
-// writer. False with errno set when it cannot be had: EWOULDBLOCK when another still holds it.
+// Takes an advisory lock of the file (LOCK_EX or LOCK_SH), waiting while another holds one, for
+// lockWaitLimit() at most. A file system that keeps no locks counts as granting it: the write then goes on as
+// a single writer. False with errno set when it cannot be had: EWOULDBLOCK when another still holds it.
 bool lockFile(int fd, int operation);
 // Takes the lock only when no one else holds it; false with errno set otherwise, also where the file system
 // keeps no locks.

@@ -8,13 +8,12 @@
 #include "platform/files/AppendJournal.h"
 #include "platform/files/Error.h"
 #include "platform/files/FileReplacer.h"
+#include "platform/files/SystemCalls.h"
 
 namespace {
 
 // Readable too, so that a torn tail is checked before it is cut.
 constexpr int kAppendFlags = O_RDWR | O_APPEND;
-
-WriteCall appendWrite = ::write;
 
 }  // namespace
 
@@ -83,7 +82,7 @@ struct TextAppender::Impl {
                 blockStart = length;
             const off_t end = length + static_cast<off_t>(pending.size());
             journal.record(writeRecord(fileStateOf(lockedFile), blockStart, length, pending, endsBlock));
-            const bool written = writeAll(fd, pending.data(), pending.size(), appendWrite);
+            const bool written = writeAll(fd, pending.data(), pending.size(), appendWriteCall);
             pending.clear();
             if (!written) {
                 const int failure = errno;
@@ -179,5 +178,3 @@ void TextAppender::close()
     if (result != 0 && closeError != EINTR)
         throw Error(ioErrorText(closeError));
 }
-
-void TextAppender::setWriteCall(WriteCall write) { appendWrite = write; }

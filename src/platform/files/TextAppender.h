@@ -24,10 +24,6 @@ public:
     void flush();  // writes the block and starts the next one
     void close();  // flushes
 
-    // Tests put another call in the place of the system's write, to stop an append part way as a kill or a
-    // full disk would.
-    static void setWriteCall(WriteCall write);
-
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

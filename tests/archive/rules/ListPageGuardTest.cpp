@@ -16,7 +16,7 @@ namespace {
 
 class ListPageGuardTest : public ListPageWritersTest {
 protected:
-    ~ListPageGuardTest() override { fileSystemCalls() = {}; }
+    ~ListPageGuardTest() override { plannedSystemCalls() = {}; }
 
     std::string journal() const { return folder.file(".plrlst.htm.journal"); }
 
@@ -235,7 +235,7 @@ TEST_P(WithoutLocks, TheImportTheSearchTheSaveAndTheClearCompleteAndLeaveNothing
         writeIssue(number, 20);
     refusal = GetParam();
     lockCalls = 0;
-    fileSystemCalls().flock = refusedLock;
+    plannedSystemCalls().flock = refusedLock;
 
     TStrings staging;
     importIssues({listPage(), folder.path(), 1, 2}, staging, [](int) {});
@@ -475,7 +475,7 @@ TEST_F(ListPageGuardTest, ANeighboursLockEndsTheOwnersWritesWithAnErrorAfterTheW
         EXPECT_EQ(told, 'h') << "the neighbour holds the lock";
         const std::string before = readFile(listPage());
         const std::string text = errorTextInChild([&] {
-            fileSystemCalls().lockWait = std::chrono::milliseconds(100);
+            plannedSystemCalls().lockWait = std::chrono::milliseconds(100);
             c.action();
         });
         EXPECT_EQ(text, c.kept ? heldByAnotherText(listPage()) : "");

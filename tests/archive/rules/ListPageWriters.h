@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "archive/rules/IssueImport.h"
+#include "archive/rules/PlannedSystemCalls.h"
 #include "common/ChildEnd.h"
 #include "common/LockWaiter.h"
 #include "common/PageLines.h"
@@ -27,7 +28,6 @@
 #include "platform/files/FileAccess.h"
 #include "platform/files/FileReplacer.h"
 #include "platform/files/Strings.h"
-#include "platform/files/TextAppender.h"
 
 inline const std::string kHeader = pageOf({kHtml, kBody});
 
@@ -167,11 +167,11 @@ protected:
         [[maybe_unused]] const ssize_t ended = ::read(start_[0], &go, 1);
         plan = childPlan;
         reportFd = reports_[1];
-        TextAppender::setWriteCall(plannedWrite);
+        plannedSystemCalls().appendWrite = plannedWrite;
         if (plan.user != 0 && (setgid(plan.user) != 0 || setuid(plan.user) != 0))
             _exit(kPlanMissed);
         if (plan.refuseMapping)
-            fileSystemCalls().mmap = [](void*, size_t, int, int, int, off_t) -> void* {
+            plannedSystemCalls().mmap = [](void*, size_t, int, int, int, off_t) -> void* {
                 errno = ENODEV;
                 return MAP_FAILED;
             };

@@ -15,6 +15,7 @@
 #include "platform/files/CaselessPath.h"
 #include "platform/files/Cp1251.h"
 #include "platform/files/FolderListing.h"
+#include "platform/files/OpenedFolders.h"
 
 namespace {
 
@@ -86,29 +87,29 @@ TEST_F(CaselessPathTest, TheFixedPartIsTakenAsWritten)
 
 TEST_F(CaselessPathTest, ListingsAreReadOnlyOnAMissAndKeptWhileTheFolderIsUnchanged)
 {
-    const size_t before = folderListingsRead();
+    const size_t before = foldersOpened();
     for (const char* path : {"pelora7/frame/left.htm", "twins/NEWS.htm", "issue/Pub/a1.htm", "pelora7/pub"})
         EXPECT_EQ(pathIgnoringCase(root() + path), root() + path);
-    EXPECT_EQ(folderListingsRead(), before);
+    EXPECT_EQ(foldersOpened(), before);
 
     settle("pelora7/pub");
     EXPECT_EQ(pathIgnoringCase(root() + "pelora7/pub/NEWS1.HTM"), root() + "pelora7/pub/news1.htm");
-    EXPECT_EQ(folderListingsRead(), before + 1);
+    EXPECT_EQ(foldersOpened(), before + 1);
     EXPECT_EQ(pathIgnoringCase(root() + "pelora7/pub/News1.Htm"), root() + "pelora7/pub/news1.htm");
     EXPECT_EQ(pathIgnoringCase(root() + "pelora7/pub/NEWS2.HTM"), root() + "pelora7/pub/NEWS2.HTM");
-    EXPECT_EQ(folderListingsRead(), before + 1);
+    EXPECT_EQ(foldersOpened(), before + 1);
 
     // A file added to the folder changes it: a name the listing lacks is sought there again.
     writeFile(folder.file("pelora7/pub/news2.htm"), "x");
     EXPECT_EQ(pathIgnoringCase(root() + "pelora7/pub/NEWS2.HTM"), root() + "pelora7/pub/news2.htm");
-    EXPECT_EQ(folderListingsRead(), before + 2);
+    EXPECT_EQ(foldersOpened(), before + 2);
     // A name the listing holds is used while its entry is there, however the folder's other entries change.
     writeFile(folder.file("pelora7/pub/news3.htm"), "x");
     EXPECT_EQ(pathIgnoringCase(root() + "pelora7/pub/NEWS1.HTM"), root() + "pelora7/pub/news1.htm");
-    EXPECT_EQ(folderListingsRead(), before + 2);
+    EXPECT_EQ(foldersOpened(), before + 2);
     fs::rename(folder.file("pelora7/pub/news1.htm"), folder.file("pelora7/pub/News1.htm"));
     EXPECT_EQ(pathIgnoringCase(root() + "pelora7/pub/NEWS1.HTM"), root() + "pelora7/pub/News1.htm");
-    EXPECT_EQ(folderListingsRead(), before + 3);
+    EXPECT_EQ(foldersOpened(), before + 3);
 }
 
 // On a disc's file system a folder's time stamps are coarse: an entry added within the same tick leaves the
