@@ -182,13 +182,8 @@ CommandLine SplitCommandLine(const std::string& command)
 
 namespace {
 
-struct OpenCommand {
-    std::string classPath;  // the class's key
-    std::string command;    // the whole registered command line
-};
-
 // The command of the "open" verb, or of the verb that stands in for it, of the file type's class.
-std::optional<OpenCommand> shellOpenCommand(const std::string& fileType, const ClassesRoot& root)
+std::optional<RegisteredCommand> shellOpenCommand(const std::string& fileType, const ClassesRoot& root)
 {
     if (fileType.empty() || fileType == ".") return std::nullopt;
     const std::optional<ClassesRoot::Key> typeKey = root.openKey(fileType);
@@ -214,7 +209,7 @@ std::optional<OpenCommand> shellOpenCommand(const std::string& fileType, const C
             for (auto verb = verbs.begin(); verb != verbs.end() && command.empty(); ++verb) command = commandOf(*verb);
         }
     }
-    return OpenCommand{classPath, command};
+    return RegisteredCommand{classPath, command};
 }
 
 std::string valueOf(const ClassesRoot& root, const std::string& path)
@@ -228,20 +223,22 @@ std::string valueOf(const ClassesRoot& root, const std::string& path)
 bool startBrowser(const std::string& address)
 {
     const ClassesRoot& root = classesRoot();
-    const std::optional<OpenCommand> open = shellOpenCommand(".html", root);
-    if (!open) return false;
-    const ExecFields fields{fromAnsi(address).toStdString(), valueOf(root, open->classPath + "\\DefaultIcon"), valueOf(root, open->classPath),
-                            valueOf(root, open->classPath + "\\Location")};
-    const std::vector<std::string> command = execArguments(open->command, fields);
+    RegisteredCommand open;
+    if (GetShellOpenCommand(".html", root, &open).empty()) return false;
+    const ExecFields fields{fromAnsi(address).toStdString(), valueOf(root, open.classPath + "\\DefaultIcon"), valueOf(root, open.classPath),
+                            valueOf(root, open.classPath + "\\Location")};
+    const std::vector<std::string> command = execArguments(open.command, fields);
     return !command.empty() && Shell().startProgram(command.front(), {command.begin() + 1, command.end()});
 }
 
 }  // namespace
 
-std::string GetShellOpenCommand(const std::string& fileType, const ClassesRoot& root)
+std::string GetShellOpenCommand(const std::string& fileType, const ClassesRoot& root, RegisteredCommand* registered)
 {
-    const std::optional<OpenCommand> open = shellOpenCommand(fileType, root);
-    return open ? SplitCommandLine(open->command).program : std::string();
+    const std::optional<RegisteredCommand> open = shellOpenCommand(fileType, root);
+    if (!open) return {};
+    if (registered) *registered = *open;
+    return SplitCommandLine(open->command).program;
 }
 
 void OpenWebAddress(const std::string& address, bool newWindow)

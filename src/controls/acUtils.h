@@ -35,9 +35,17 @@ struct SplitText {
 // command's field code; without one, when it does not start, or without a new window, the desktop's opener
 // gets the address.
 void OpenWebAddress(const std::string& address, bool newWindow);
+// What the program of a file type's "open" command was taken from, for starting it by the desktop-entry
+// rules of its whole command.
+struct RegisteredCommand {
+    std::string classPath;  // the class's key
+    std::string command;    // the whole registered command line
+};
 // The program of the "open" command (or the verb that stands in for it) of the file type's class, without
-// the command's parameters; empty when there is none. Only reads.
-std::string GetShellOpenCommand(const std::string& fileType, const ClassesRoot& root = classesRoot());
+// the command's parameters; empty when there is none. Only reads. With registered, also what it was taken
+// from, when there is a class.
+std::string GetShellOpenCommand(const std::string& fileType, const ClassesRoot& root = classesRoot(),
+                                RegisteredCommand* registered = nullptr);
 // A registered command line as program and parameters, with the desktop's quoting and option rules.
 CommandLine SplitCommandLine(const std::string& command);
 // The text before and after the first separator; without one, the whole text and nothing.

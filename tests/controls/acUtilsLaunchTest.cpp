@@ -171,6 +171,7 @@ TEST_F(Launching, TheBrowsersCommandIsReadByTheDesktopEntryRules)
         {"the entry's icon, name and file", "browser %i --class=%c %k %U",
          {"start", "browser", {"--icon", "web-browser", "--class=Web page", "/apps/browser.desktop", address}}},
         {"not a command line: the opener", "browser \"%u", {"open", address, {}}},
+        {"no program by the command-line rules: the opener", "\"\" %u", {"open", address, {}}},
     };
     for (const Case& c : cases) {
         MemoryClassesRoot root = htmlClass({{"open", c.command.c_str()}});
