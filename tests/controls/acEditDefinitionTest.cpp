@@ -8,9 +8,9 @@
 #include "common/TempFolder.h"
 #include "controls/acEdit.h"
 #include "platform/toolkit/Application.h"
+#include "platform/toolkit/Component.h"
 #include "platform/toolkit/FormWriter.h"
 #include "platform/toolkit/Forms.h"
-#include "platform/toolkit/StandardClasses.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ protected:
     EditDefinitionTest()
     {
         application.setErrorBox([this](const std::string&, const std::string& text) { errors.push_back(text); });
-        registerStandardClasses();
+        registerToolkitClasses();
         registerEditClasses();
     }
 

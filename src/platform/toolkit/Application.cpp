@@ -11,13 +11,13 @@
 #include <QTranslator>
 
 #include "platform/toolkit/BusyInput.h"
+#include "platform/toolkit/Component.h"
 #include "platform/files/Cp1251.h"
 #include "platform/toolkit/FormAccessible.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Graphics.h"
 #include "platform/toolkit/Guarded.h"
 #include "platform/toolkit/LabelAccessible.h"
-#include "platform/toolkit/StandardClasses.h"
 
 TApplication* Application = nullptr;
 
@@ -64,7 +64,7 @@ TApplication::TApplication()
     title_ = toAnsi(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
     QApplication::setQuitOnLastWindowClosed(false);
     registerFontSubstitutions();
-    registerStandardClasses();
+    registerToolkitClasses();
     installLabelAccessibility();
     installFormAccessibility();
     watchUserInput();

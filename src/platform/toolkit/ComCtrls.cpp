@@ -4,6 +4,8 @@
 #include <QWindow>
 #include <algorithm>
 
+REGISTER_CLASS(TProgressBar)
+
 TProgressBar::TProgressBar(TComponent* owner) : TControl(owner)
 {
     setRange(0, 100);

@@ -56,3 +56,10 @@ void RegisterClass(const std::string& className)
 {
     RegisterClass(className, [](TComponent* owner) -> TComponent* { return new T(owner); });
 }
+
+// A line REGISTER_CLASS(TName) of a toolkit unit, at file scope and without a semicolon, registers the class
+// it defines by its name. The build gathers these lines into registerToolkitClasses(), which the application
+// runs: a list that names every such unit, so that none is left out when a program links the toolkit.
+#define REGISTER_CLASS(T) \
+    void registerClass_##T() { RegisterClass<T>(#T); }
+void registerToolkitClasses();

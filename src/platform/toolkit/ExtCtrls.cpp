@@ -171,6 +171,8 @@ QString picturePath(const char* folder, const std::string& name)
 }
 }  // namespace
 
+REGISTER_CLASS(TLabel)
+
 const ClassInfo& TLabel::classInfo() const
 {
     static const ClassInfo info{"TLabel", &TCustomLabel::staticClassInfo(), {}};
@@ -206,6 +208,8 @@ QImage withoutBottomLeftColour(const QImage& picture)
     }
     return image;
 }
+
+REGISTER_CLASS(TImage)
 
 TImage::TImage(TComponent* owner) : TControl(owner) {}
 

@@ -121,6 +121,8 @@ std::vector<std::string> subfoldersOf(const std::string& folder)
     return representable(names);
 }
 
+REGISTER_CLASS(TDirectoryListBox)
+
 TDirectoryListBox::TDirectoryListBox(TComponent* owner) : TControl(owner)
 {
     setItemDelegate(new FolderRowDelegate(this, itemHeight_));
@@ -258,6 +260,8 @@ std::vector<Volume> mountedVolumes()
 }
 
 }  // namespace
+
+REGISTER_CLASS(TDriveComboBox)
 
 TDriveComboBox::TDriveComboBox(TComponent* owner) : TControl(owner), volumes_(mountedVolumes())
 {

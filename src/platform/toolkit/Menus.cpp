@@ -14,6 +14,8 @@
 #include "platform/files/Error.h"
 #include "platform/toolkit/Forms.h"
 
+REGISTER_CLASS(TMenuItem)
+
 TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), action_(new QAction(this))
 {
     connect(action_, &QAction::triggered, this, [this] { guarded([this] { Click(); }); });
@@ -106,6 +108,8 @@ void playAltAlone(QMenuBar* bar)
 }
 
 }  // namespace
+
+REGISTER_CLASS(TMainMenu)
 
 TMainMenu::TMainMenu(TComponent* owner) : TComponent(owner) {}
 

@@ -16,6 +16,8 @@ const EnumInfo& alignmentInfo()
 
 // --- TBitBtn
 
+REGISTER_CLASS(TBitBtn)
+
 TBitBtn::TBitBtn(TComponent* owner) : TControl(owner)
 {
     setAutoDefault(false);
@@ -54,6 +56,8 @@ const ClassInfo& TBitBtn::classInfo() const
 }
 
 // --- TEdit
+
+REGISTER_CLASS(TEdit)
 
 TEdit::TEdit(TComponent* owner) : TControl(owner)
 {
@@ -155,6 +159,8 @@ const ClassInfo& TEdit::staticClassInfo()
 const ClassInfo& TEdit::classInfo() const { return staticClassInfo(); }
 
 // --- TMemo
+
+REGISTER_CLASS(TMemo)
 
 TMemo::TMemo(TComponent* owner) : TComponent(owner) {}
 
