@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
@@ -212,8 +213,13 @@ TEST(RealViewHostilePageAsAnotherUser, ReadsNothingWithTheSandboxOn)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "not root: the suite ran it with the sandbox on";
     if (std::system("command -v runuser >/dev/null") != 0) GTEST_SKIP() << "no runuser";
+    // A runtime folder of its own, which Qt would otherwise make in the temporary folder and leave there.
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    ASSERT_EQ(::chown(runtime.path().toLocal8Bit().constData(), 65534, 65534), 0);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string command = "cd /tmp && runuser -u nobody -- env -u QTWEBENGINE_DISABLE_SANDBOX HOME=/tmp " + self +
+    const std::string command = "cd /tmp && runuser -u nobody -- env -u QTWEBENGINE_DISABLE_SANDBOX HOME=/tmp XDG_RUNTIME_DIR=" +
+                                runtime.path().toStdString() + " " + self +
                                 " --gtest_filter=RealViewHostilePage.ItsScriptReadsNothingButItsIssueAndSendsNothingOut 2>&1";
     FILE* child = ::popen(command.c_str(), "r");
     ASSERT_NE(child, nullptr);

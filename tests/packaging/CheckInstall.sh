@@ -118,7 +118,8 @@ for path in ./usr/bin/PeloraBr ./usr/bin/pelora-setup "./usr/share/applications/
   ./usr/share/man/ru/man1/pelora-text-search.1.gz; do
   grep -qx -- "$path" <<<"$contents" || fail "the package lacks $path"
 done
-lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
+# lintian leaves a file of its own in the temporary folder.
+TMPDIR="$work" lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 appstreamcli validate-tree --pedantic --no-net "$root" >"$work/appstream.log" 2>&1 ||

@@ -70,7 +70,8 @@ done
 while read -r file; do
   dir=${file%/*}
   [ -n "${room_in[$dir]:-}" ] && continue
-  printf '%s\n' "${programs[@]}" | grep -qx "$dir" && continue
+  # Not through a pipe into grep -q, whose early exit fails the pipe under pipefail now and then.
+  [[ " ${programs[*]} " == *" $dir "* ]] && continue
   fail "$file lies in src/$dir, the folder of no library in CMakeLists.txt"
 done < <(find . -name '*.cpp' -o -name '*.h' | sed 's#^\./##' | sort)
 
