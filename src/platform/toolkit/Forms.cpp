@@ -17,7 +17,6 @@
 #include "platform/toolkit/Docking.h"
 #include "platform/files/Error.h"
 #include "platform/toolkit/Guarded.h"
-#include "platform/toolkit/Menus.h"
 #include "platform/toolkit/StdCtrls.h"
 
 namespace {
@@ -196,14 +195,14 @@ QRect TForm::dockRoom() const
     return room == clientArea() ? clientArea()->rect() : room->geometry();
 }
 
-void TForm::setMainMenu(TMainMenu* menu)
+void TForm::setMainMenu(TMainMenu* menu, const std::function<void(QMenuBar* bar)>& attach)
 {
     // The outer size stays; the client area gives up the menu bar's height. The real bar keeps one fixed
     // height, so that client sizes do not depend on when the style measures it.
     int outerHeight = Height();
     menu_ = menu;
     QMenuBar* bar = menuBar();
-    menu->attach(bar);
+    attach(bar);
     bar->setFixedHeight(std::max(nominalMenuHeight(), QFontMetrics(bar->font()).height() + 6));
     setHeight(outerHeight);
 }

@@ -92,7 +92,8 @@ public:
     QWidget* dockRoomControl() const { return dockRoom_ ? dockRoom_.data() : clientArea(); }
     QRect dockRoom() const;
 
-    void setMainMenu(TMainMenu* menu);
+    // The menu takes the window's menu bar through attach, before the bar's height is fixed.
+    void setMainMenu(TMainMenu* menu, const std::function<void(QMenuBar* bar)>& attach);
     bool HasMainMenu() const { return menu_ != nullptr; }
     QWidget* clientArea() const { return centralWidget(); }
 

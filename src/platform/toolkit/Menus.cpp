@@ -141,7 +141,7 @@ void TMainMenu::setParentComponent(TComponent* parent)
     auto* form = dynamic_cast<TForm*>(parent);
     if (!form) throw Error("the menu " + Name() + " is not inside a window");
     setParent(form);
-    form->setMainMenu(this);
+    form->setMainMenu(this, [this](QMenuBar* bar) { attach(bar); });
 }
 
 const ClassInfo& TMainMenu::classInfo() const
