@@ -27,21 +27,16 @@ void load(Lanes& lanes, const unsigned char* at)
 }
 
 // Bit i set where lane i of a comparison's result is true.
-template <class Lanes>
-uint64_t bitsOf(const Lanes& mask)
+uint64_t bitsOf(const Lanes16& mask)
 {
-    uint64_t bits = 0;
 #if defined(__SSE2__)
-    for (size_t part = 0; part < sizeof mask; part += 16) {
-        __m128i quarter;
-        std::memcpy(&quarter, reinterpret_cast<const unsigned char*>(&mask) + part, sizeof quarter);
-        bits |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(quarter))} << part;
-    }
+    return static_cast<uint16_t>(_mm_movemask_epi8(reinterpret_cast<__m128i>(mask)));
 #else
+    uint64_t bits = 0;
     for (size_t lane = 0; lane < sizeof mask; ++lane)
         bits |= uint64_t{static_cast<unsigned char>(mask[lane] >> 7)} << lane;
-#endif
     return bits;
+#endif
 }
 
 Lanes16 equal(Lanes16 bytes, unsigned char b) { return reinterpret_cast<Lanes16>(bytes == b); }
@@ -77,12 +72,12 @@ size_t probeOffsetOf(const PlaceSift& sift) { return sift.active ? sift.probeOff
 // value lacks can never be matched.
 ByteTest firstTestOf(const PlaceSift& sift) { return sift.active ? sift.first : ByteTest{1, 0}; }
 
-// Marks whole words, a vector of Lanes at a time; the caller leaves room for every look ahead. Inlined
-// into a function built for each width.
-template <class Lanes>
+// Marks whole words, a vector of Lanes at a time, turned into bits by bits; the caller leaves room for
+// every look ahead. Inlined into a function built for each width.
+template <class Lanes, class Bits>
 __attribute__((always_inline)) inline void markWords(const unsigned char* bytes, size_t wordCount,
                                                      const PlaceSift& query, const PlaceSift& heading,
-                                                     MarkWord* words)
+                                                     MarkWord* words, Bits bits)
 {
     const ByteTest queryFirst = firstTestOf(query), headingFirst = firstTestOf(heading);
     const size_t queryProbe = probeOffsetOf(query), headingProbe = probeOffsetOf(heading);
@@ -103,8 +98,8 @@ __attribute__((always_inline)) inline void markWords(const unsigned char* bytes,
                 reinterpret_cast<Lanes>((headingAhead | heading.probe.loose) == heading.probe.value);
             const Lanes lineFeed = reinterpret_cast<Lanes>(here == '\n');
             const Lanes candidates = loneCr | queryPlace | headingPlace;
-            word.lineFeed |= bitsOf(lineFeed) << part;
-            word.candidates |= bitsOf(candidates) << part;
+            word.lineFeed |= bits(lineFeed) << part;
+            word.candidates |= bits(candidates) << part;
         }
         words[w] = word;
     }
@@ -113,14 +108,18 @@ __attribute__((always_inline)) inline void markWords(const unsigned char* bytes,
 void markWords16(const unsigned char* bytes, size_t wordCount, const PlaceSift& query, const PlaceSift& heading,
                  MarkWord* words)
 {
-    markWords<Lanes16>(bytes, wordCount, query, heading, words);
+    markWords<Lanes16>(bytes, wordCount, query, heading, words, [](const Lanes16& mask) { return bitsOf(mask); });
 }
 
 #if defined(__SSE2__)
 __attribute__((target("avx2"))) void markWords32(const unsigned char* bytes, size_t wordCount,
                                                  const PlaceSift& query, const PlaceSift& heading, MarkWord* words)
 {
-    markWords<Lanes32>(bytes, wordCount, query, heading, words);
+    // One instruction where the generic form would take the vector apart in halves.
+    const auto bits = [](const Lanes32& mask) __attribute__((target("avx2"))) {
+        return uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(reinterpret_cast<__m256i>(mask)))};
+    };
+    markWords<Lanes32>(bytes, wordCount, query, heading, words, bits);
 }
 #endif
 
