@@ -43,13 +43,6 @@ Lanes16 equal(Lanes16 bytes, unsigned char b) { return reinterpret_cast<Lanes16>
 
 // ---- Marking the lines
 
-bool passes(const PlaceSift& sift, const unsigned char* bytes, size_t at, size_t size)
-{
-    if (!sift.active || at + sift.probeOffset >= size)
-        return false;
-    return sift.first.passes(bytes[at]) && sift.probe.passes(bytes[at + sift.probeOffset]);
-}
-
 // Marks the words from firstWord to the end one byte at a time, every look ahead bounded by the text's end.
 void markScalar(const unsigned char* bytes, size_t size, const PlaceSift& query, const PlaceSift& heading,
                 MarkWord* words, size_t firstWord)
@@ -60,7 +53,7 @@ void markScalar(const unsigned char* bytes, size_t size, const PlaceSift& query,
         const uint64_t bit = uint64_t{1} << (at % 64);
         if (bytes[at] == '\n')
             word.lineFeed |= bit;
-        if (isLoneCr(bytes, size, at) || passes(query, bytes, at, size) || passes(heading, bytes, at, size))
+        if (isLoneCr(bytes, size, at) || query.passes(bytes, size, at) || heading.passes(bytes, size, at))
             word.candidates |= bit;
     }
 }
@@ -221,7 +214,7 @@ size_t findSiftedPlace(std::string_view text, size_t from, const PlaceSift& sift
             return at + static_cast<size_t>(std::countr_zero(found));
     }
     for (; at < places; ++at)
-        if (sift.first.passes(bytes[at]) && sift.probe.passes(bytes[at + sift.probeOffset]))
+        if (sift.passes(bytes, text.size(), at))
             return at;
     return npos;
 }

@@ -37,6 +37,12 @@ struct PlaceSift {
     ByteTest first;
     ByteTest probe;
     size_t probeOffset = 0;
+
+    // Whether the place at of a text of size bytes passes, its probe inside the text.
+    constexpr bool passes(const unsigned char* bytes, size_t size, size_t at) const
+    {
+        return active && at + probeOffset < size && first.passes(bytes[at]) && probe.passes(bytes[at + probeOffset]);
+    }
 };
 
 // The first place at or after from that passes the sift, its probe inside the text; npos when there is none.
