@@ -44,7 +44,7 @@ Lanes16 equal(Lanes16 bytes, unsigned char b) { return reinterpret_cast<Lanes16>
 // ---- Marking the lines
 
 // Marks the words from firstWord to the end one byte at a time, every look ahead bounded by the text's end.
-void markScalar(const unsigned char* bytes, size_t size, const PlaceSift& query, const PlaceSift& heading,
+void markScalar(const unsigned char* bytes, size_t size, const PlaceSift& one, const PlaceSift& other,
                 MarkWord* words, size_t firstWord)
 {
     std::fill(words + firstWord, words + (size + 63) / 64, MarkWord{});
@@ -53,7 +53,7 @@ void markScalar(const unsigned char* bytes, size_t size, const PlaceSift& query,
         const uint64_t bit = uint64_t{1} << (at % 64);
         if (bytes[at] == '\n')
             word.lineFeed |= bit;
-        if (isLoneCr(bytes, size, at) || query.passes(bytes, size, at) || heading.passes(bytes, size, at))
+        if (isLoneCr(bytes, size, at) || one.passes(bytes, size, at) || other.passes(bytes, size, at))
             word.candidates |= bit;
     }
 }
@@ -69,28 +69,27 @@ ByteTest firstTestOf(const PlaceSift& sift) { return sift.active ? sift.first : 
 // every look ahead. Inlined into a function built for each width.
 template <class Lanes, class Bits>
 __attribute__((always_inline)) inline void markWords(const unsigned char* bytes, size_t wordCount,
-                                                     const PlaceSift& query, const PlaceSift& heading,
+                                                     const PlaceSift& one, const PlaceSift& other,
                                                      MarkWord* words, Bits bits)
 {
-    const ByteTest queryFirst = firstTestOf(query), headingFirst = firstTestOf(heading);
-    const size_t queryProbe = probeOffsetOf(query), headingProbe = probeOffsetOf(heading);
+    const ByteTest oneFirst = firstTestOf(one), otherFirst = firstTestOf(other);
+    const size_t oneProbe = probeOffsetOf(one), otherProbe = probeOffsetOf(other);
     for (size_t w = 0; w < wordCount; ++w) {
         MarkWord word;
         for (size_t part = 0; part < 64; part += sizeof(Lanes)) {
             const unsigned char* at = bytes + 64 * w + part;
-            Lanes here, next, queryAhead, headingAhead;
+            Lanes here, next, oneAhead, otherAhead;
             load(here, at);
             load(next, at + 1);
-            load(queryAhead, at + queryProbe);
-            load(headingAhead, at + headingProbe);
+            load(oneAhead, at + oneProbe);
+            load(otherAhead, at + otherProbe);
             const Lanes loneCr = reinterpret_cast<Lanes>(here == '\r') & ~reinterpret_cast<Lanes>(next == '\n');
-            const Lanes queryPlace = reinterpret_cast<Lanes>((here | queryFirst.loose) == queryFirst.value) &
-                                     reinterpret_cast<Lanes>((queryAhead | query.probe.loose) == query.probe.value);
-            const Lanes headingPlace =
-                reinterpret_cast<Lanes>((here | headingFirst.loose) == headingFirst.value) &
-                reinterpret_cast<Lanes>((headingAhead | heading.probe.loose) == heading.probe.value);
+            const Lanes onePlace = reinterpret_cast<Lanes>((here | oneFirst.loose) == oneFirst.value) &
+                                   reinterpret_cast<Lanes>((oneAhead | one.probe.loose) == one.probe.value);
+            const Lanes otherPlace = reinterpret_cast<Lanes>((here | otherFirst.loose) == otherFirst.value) &
+                                     reinterpret_cast<Lanes>((otherAhead | other.probe.loose) == other.probe.value);
             const Lanes lineFeed = reinterpret_cast<Lanes>(here == '\n');
-            const Lanes candidates = loneCr | queryPlace | headingPlace;
+            const Lanes candidates = loneCr | onePlace | otherPlace;
             word.lineFeed |= bits(lineFeed) << part;
             word.candidates |= bits(candidates) << part;
         }
@@ -98,21 +97,21 @@ __attribute__((always_inline)) inline void markWords(const unsigned char* bytes,
     }
 }
 
-void markWords16(const unsigned char* bytes, size_t wordCount, const PlaceSift& query, const PlaceSift& heading,
+void markWords16(const unsigned char* bytes, size_t wordCount, const PlaceSift& one, const PlaceSift& other,
                  MarkWord* words)
 {
-    markWords<Lanes16>(bytes, wordCount, query, heading, words, [](const Lanes16& mask) { return bitsOf(mask); });
+    markWords<Lanes16>(bytes, wordCount, one, other, words, [](const Lanes16& mask) { return bitsOf(mask); });
 }
 
 #if defined(__SSE2__)
 __attribute__((target("avx2"))) void markWords32(const unsigned char* bytes, size_t wordCount,
-                                                 const PlaceSift& query, const PlaceSift& heading, MarkWord* words)
+                                                 const PlaceSift& one, const PlaceSift& other, MarkWord* words)
 {
     // One instruction where the generic form would take the vector apart in halves.
     const auto bits = [](const Lanes32& mask) __attribute__((target("avx2"))) {
         return uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(reinterpret_cast<__m256i>(mask)))};
     };
-    markWords<Lanes32>(bytes, wordCount, query, heading, words, bits);
+    markWords<Lanes32>(bytes, wordCount, one, other, words, bits);
 }
 #endif
 
@@ -232,26 +231,26 @@ MarkInstructions bestMarkInstructions()
 #endif
 }
 
-void markLineWords(std::string_view text, const PlaceSift& query, const PlaceSift& heading,
+void markLineWords(std::string_view text, const PlaceSift& one, const PlaceSift& other,
                    MarkInstructions instructions, std::vector<MarkWord>& words)
 {
     const unsigned char* bytes = bytesOf(text);
     words.resize((text.size() + 63) / 64);
     // The vector passes take the words whose every look ahead stays inside the text; the rest go byte by byte.
-    const size_t lookAhead = std::max({size_t{1}, probeOffsetOf(query), probeOffsetOf(heading)});
+    const size_t lookAhead = std::max({size_t{1}, probeOffsetOf(one), probeOffsetOf(other)});
     const size_t vectorWords = text.size() >= lookAhead ? (text.size() - lookAhead) / 64 : 0;
     size_t done = 0;
     if (instructions == MarkInstructions::sse2) {
-        markWords16(bytes, vectorWords, query, heading, words.data());
+        markWords16(bytes, vectorWords, one, other, words.data());
         done = vectorWords;
     }
 #if defined(__SSE2__)
     if (instructions == MarkInstructions::avx2) {
-        markWords32(bytes, vectorWords, query, heading, words.data());
+        markWords32(bytes, vectorWords, one, other, words.data());
         done = vectorWords;
     }
 #endif
-    markScalar(bytes, text.size(), query, heading, words.data(), done);
+    markScalar(bytes, text.size(), one, other, words.data(), done);
 }
 
 void lowerSameLength(std::string_view text, size_t from, size_t to, std::string& out)

@@ -57,7 +57,7 @@ inline bool isLoneCr(const unsigned char* bytes, size_t size, size_t at)
 // One 64-byte stretch of a text: bit i stands for the byte at 64 * word + i.
 struct MarkWord {
     uint64_t lineFeed = 0;
-    // Places that can make a line count: those that pass the query's or the heading's sift, and lone CRs.
+    // Places that pass either of two sifts, and lone CRs.
     uint64_t candidates = 0;
 
     bool operator==(const MarkWord&) const = default;
@@ -68,8 +68,9 @@ struct MarkWord {
 enum class MarkInstructions { scalar, sse2, avx2 };
 MarkInstructions bestMarkInstructions();
 
-// Marks text's line feeds and candidates into words, one a 64-byte stretch.
-void markLineWords(std::string_view text, const PlaceSift& query, const PlaceSift& heading,
+// Marks text's line feeds, and as candidates its lone CRs and the places that pass one sift or the other,
+// into words, one a 64-byte stretch.
+void markLineWords(std::string_view text, const PlaceSift& one, const PlaceSift& other,
                    MarkInstructions instructions, std::vector<MarkWord>& words);
 
 // text[from, to) into out in the form its words are matched in, where that keeps their length in UTF-8:
