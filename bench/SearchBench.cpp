@@ -1,7 +1,8 @@
 // The search over generated list pages, beside what it competes with, in the same run and on the same file
 // (in the page cache after it is made). The search as a whole process (the tool that writes the search page)
 // runs round after round beside ripgrep and grep, each counting the lines it finds or writing them to a file,
-// and each peer's count of lines is checked against the lines of our page. In process: the search itself and
+// and each peer's count of lines is checked against the lines of our page; beside them, the floor of reading
+// the page and writing the search page with no search between. In process: the search itself and
 // its peak memory in a process of its own that does nothing else, and reading the page in 256 KiB blocks.
 // Queries: "quasar", which occurs, written "Quasar", in one article title of every 250th issue;
 // "безопасность", one of the 32 words the titles are made of; and "<", which occurs in every line.
@@ -222,6 +223,7 @@ std::vector<Contender> contenders(const std::string& listPage, const std::string
 {
     const std::string searchPage = Pages::instance().file("search.htm");
     const std::string out = Pages::instance().file("peer.out");
+    const std::string floorOut = Pages::instance().file("floor.out");
     const std::string pattern = rgPattern(query);
     return {
         {"search", [=] { return ran(runChild(PELORA_SEARCH_TOOL, {listPage, searchPage, utf8Query}), 0); },
@@ -232,6 +234,14 @@ std::vector<Contender> contenders(const std::string& listPage, const std::string
         {"grep_count", [=] { return ran(runChild("grep", {"-F", "-i", "-c", query, listPage}), 1); }, printedCount},
         {"grep_to_file", [=] { return ran(runChild("grep", {"-F", "-i", query, listPage}, out), 1); },
          [=](const ChildRun&) { return linesInFile(out); }},
+        // Not a peer but the floor under the search as a process: the list page read through and the last
+        // search page written again, with no search between.
+        {"io_floor",
+         [=] {
+             const std::string readThenWrite = "cat \"$1\" >/dev/null && cat \"$2\"";
+             return ran(runChild("sh", {"-c", readThenWrite, "sh", listPage, searchPage}, floorOut), 0);
+         },
+         [=](const ChildRun&) { return linesInSearchPage(floorOut); }},
     };
 }
 

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "fulltext/IndexTerms.h"
-#include "fulltext/SameLengthLower.h"
+#include "platform/files/ByteScans.h"
 
 namespace {
 

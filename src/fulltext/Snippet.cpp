@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "fulltext/ByteSearch.h"
 #include "fulltext/EscapedHtml.h"
 #include "fulltext/IndexTerms.h"
-#include "fulltext/SameLengthLower.h"
+#include "platform/files/ByteScans.h"
 
 namespace {
 

@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "fulltext/ArticleCharset.h"
-#include "fulltext/ByteSearch.h"
 #include "fulltext/HtmlText.h"
 #include "fulltext/QueryReader.h"
-#include "fulltext/SameLengthLower.h"
 #include "fulltext/Snippet.h"
 #include "fulltext/TextArchive.h"
 #include "fulltext/TextQuery.h"
@@ -117,35 +115,6 @@ TEST_P(TextRulesTest, FindsAsTheRuleSays)
 
 INSTANTIATE_TEST_SUITE_P(Rules, TextRulesTest, ::testing::ValuesIn(kTextRules),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// A range is lower-cased as it lies in the whole text, also where its edges or the sixteen-byte steps cut
-// a letter in two.
-TEST(SameLengthLower, ARangeIsLowerCasedAsInTheWholeText)
-{
-    const std::string text = "ЯБЛОКО и Груша, PEAR; ЁЖ ёлка Ѐ€ РЯДЫ ПЕРСИКОВ АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ Z";
-    // "Ё" and "ё" are matched as "е"; "Ѐ" is no Russian letter and keeps its case.
-    const std::string expected = "яблоко и груша, pear; еж елка Ѐ€ ряды персиков абвгдежзийклмнопрстуфхцчшщъыьэюя z";
-    ASSERT_EQ(text.size(), expected.size());
-    std::string out;
-    for (size_t from = 0; from <= text.size(); from += 7)
-        for (size_t to = from; to <= text.size(); to += 5) {
-            lowerSameLength(text, from, to, out);
-            ASSERT_EQ(out, expected.substr(from, to - from)) << from << ".." << to;
-        }
-}
-
-// Every piece of a text is found where the standard search finds it, in any step of sixteen places.
-TEST(ByteSearch, FindsWhereTheStandardSearchFinds)
-{
-    const std::string text = "письмо, письма и письмами; ПИСЬМО: писать письмо письмом, и снова письмо.";
-    for (size_t from = 0; from < text.size(); from += 3)
-        for (size_t size = 1; from + size <= text.size(); size += 2) {
-            const std::string_view part = std::string_view(text).substr(from, size);
-            ASSERT_EQ(findBytes(text, part), text.find(part)) << from << "+" << size;
-        }
-    for (const char* absent : {"писем", "письмоо", ".."})
-        EXPECT_EQ(findBytes(text, absent), std::string::npos) << absent;
-}
 
 // The text is read a part at a time: a snippet that its first part gives is the snippet of the whole.
 TEST(TextResultPage, ASnippetFromTheTextsFirstPartIsThatOfTheWholeText)

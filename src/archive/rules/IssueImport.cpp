@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <string>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "archive/rules/ListPage.h"
 #include "platform/files/AsciiCase.h"
+#include "platform/files/ByteScans.h"
 #include "platform/files/CaselessPath.h"
 #include "platform/files/Error.h"
 #include "platform/files/Strings.h"
@@ -39,40 +37,6 @@ bool holdsIgnoringCaseAt(std::string_view text, size_t at, std::string_view lowe
                       [](char p, char t) { return p == asciiLower(t); });
 }
 
-// Calls visit with the place of every byte of text that is a or b, from left to right, while visit gives
-// true; sixteen bytes at a time where the processor has the instructions for it, the last sixteen of a
-// longer text overlapping the ones before them.
-template <typename Visit>
-void visitBytes(std::string_view text, char a, char b, Visit visit)
-{
-    size_t at = 0;
-#ifdef __SSE2__
-    const __m128i wantA = _mm_set1_epi8(a);
-    const __m128i wantB = _mm_set1_epi8(b);
-    const auto foundAt = [&](size_t start) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + start));
-        return static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, wantA), _mm_cmpeq_epi8(bytes, wantB))));
-    };
-    if (text.size() >= 16) {
-        for (; at + 16 <= text.size(); at += 16)
-            for (unsigned found = foundAt(at); found != 0; found &= found - 1)
-                if (!visit(at + static_cast<size_t>(__builtin_ctz(found))))
-                    return;
-        if (at < text.size()) {
-            const size_t start = text.size() - 16;
-            for (unsigned found = foundAt(start) & (~0u << (at - start)); found != 0; found &= found - 1)
-                if (!visit(start + static_cast<size_t>(__builtin_ctz(found))))
-                    return;
-        }
-        return;
-    }
-#endif
-    for (; at < text.size(); ++at)
-        if ((text[at] == a || text[at] == b) && !visit(at))
-            return;
-}
-
 // The rewriting in one pass. Its two texts have no byte in common in any letter case, so no occurrence of
 // one overlaps one of the other or of itself: the occurrences found from left to right are the same as
 // those of the two searches in turn, and the folder written for "../pub" is never searched. Candidates are
@@ -81,18 +45,17 @@ void appendRewrittenLink(std::string& out, std::string_view line, std::string_vi
 {
     constexpr size_t kEqualsAt = kSmallSize.find('=');
     size_t copied = 0;
-    visitBytes(line, '.', '=', [&](size_t found) {
+    for (size_t found = 0; (found = findEitherByte(line, found, '.', '=')) != npos; ++found) {
         const bool dot = line[found] == '.';
         if (!dot && found < kEqualsAt)
-            return true;
+            continue;
         const size_t at = dot ? found : found - kEqualsAt;
         const std::string_view from = dot ? kRelativePub : kSmallSize;
         if (at >= copied && holdsIgnoringCaseAt(line, at, from)) {
             out.append(line.substr(copied, at - copied)).append(dot ? pubFolder : kNormalSize);
             copied = at + from.size();
         }
-        return true;
-    });
+    }
     out.append(line.substr(copied));
 }
 
@@ -108,7 +71,7 @@ struct LineMarks {
 LineMarks marksOf(std::string_view line)
 {
     LineMarks marks;
-    visitBytes(line, '<', '<', [&](size_t at) {
+    for (size_t at = line.find('<'); at != npos; at = line.find('<', at + 1)) {
         const std::string_view rest = line.substr(at);
         switch (rest.size() > 1 ? rest[1] : '\0') {
         case '/':
@@ -124,8 +87,7 @@ LineMarks marksOf(std::string_view line)
         default:
             break;
         }
-        return true;
-    });
+    }
     return marks;
 }
 

@@ -6,48 +6,7 @@
 #include <string_view>
 #include <vector>
 
-// A byte passes when, with the bits of loose set, it equals value. For two bytes that differ in one bit (the
-// capital and small forms of most letters) exactly those two pass; for two that differ in more, a few others too.
-struct ByteTest {
-    unsigned char loose = 0;
-    unsigned char value = 0;
-
-    static constexpr ByteTest eitherOf(unsigned char a, unsigned char b)
-    {
-        return {static_cast<unsigned char>(a ^ b), static_cast<unsigned char>(a | b)};
-    }
-    constexpr bool passes(unsigned char b) const { return (b | loose) == value; }
-};
-
-// A quick test for the places where a text may start: a byte there and the byte probeOffset bytes on pass
-// their tests. A place that passes still has to be compared; one that fails cannot hold the text.
-struct PlaceSift {
-    bool active = false;  // when false, no place passes
-    ByteTest first;
-    ByteTest probe;
-    size_t probeOffset = 0;
-};
-
-// A CR that no LF follows: it is dropped from its line before the line is judged.
-inline bool isLoneCr(const unsigned char* bytes, size_t size, size_t at)
-{
-    return bytes[at] == '\r' && (at + 1 == size || bytes[at + 1] != '\n');
-}
-
-// The instructions a pass over the text runs on; the best one this processor has is chosen at run time. A
-// pass may be asked for with any of those the processor has.
-enum class MarkInstructions { scalar, sse2, avx2 };
-MarkInstructions bestMarkInstructions();
-
-// One 64-byte stretch of the text: bit i stands for the byte at 64 * word + i.
-struct MarkWord {
-    uint64_t lineFeed = 0;
-    // Places that can make a line count: those that pass the query's or the heading's sift, and lone CRs
-    // (a CR that no LF follows), which must be dropped before the line is judged.
-    uint64_t candidates = 0;
-
-    bool operator==(const MarkWord&) const = default;
-};
+#include "platform/files/ByteScans.h"
 
 // Marks, in one pass over a run of lines, every place that can make a line count, and the line feeds that
 // bound the lines. Its memory is that of the longest run marked so far, reused for the next.

@@ -1,11 +1,5 @@
 #include "search/rules/LowerCaseFinder.h"
 
-#include <bit>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "platform/files/AnsiCase.h"
 
 LowerCaseFinder::LowerCaseFinder(std::string_view query) : query_(query)
@@ -23,44 +17,21 @@ LowerCaseFinder::LowerCaseFinder(std::string_view query) : query_(query)
         findable_ = findable_ && lower_[static_cast<unsigned char>(c)] == static_cast<unsigned char>(c);
     if (!findable_)
         return;
-    const auto bytesLoweringTo = [this](char wanted, std::array<unsigned char, 2>& found) {
-        size_t count = 0;
-        for (size_t b = 0; b < 256 && count < found.size(); ++b)
-            if (lower_[b] == static_cast<unsigned char>(wanted))
-                found[count++] = static_cast<unsigned char>(b);
-        if (count == 1)
-            found[1] = found[0];
+    const auto bytesLoweringTo = [this](char wanted) {
+        const auto small = static_cast<unsigned char>(wanted);
+        unsigned char capital = small;
+        for (size_t b = 0; b < 256; ++b)
+            if (b != small && lower_[b] == small)
+                capital = static_cast<unsigned char>(b);
+        return ByteTest::eitherOf(small, capital);
     };
-    bytesLoweringTo(query_.front(), firstBytes_);
-    bytesLoweringTo(query_.back(), lastBytes_);
+    sift_ = {true, bytesLoweringTo(query_.front()), bytesLoweringTo(query_.back()), query_.size() - 1};
 }
 
 size_t LowerCaseFinder::find(std::string_view text, size_t from) const
 {
-    const size_t size = query_.size();
-    if (!findable_ || text.size() < size || from > text.size() - size)
-        return std::string_view::npos;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t lastStart = text.size() - size;
-    size_t at = from;
-#if defined(__SSE2__)
-    const auto spread = [](unsigned char b) { return _mm_set1_epi8(static_cast<char>(b)); };
-    const __m128i first0 = spread(firstBytes_[0]), first1 = spread(firstBytes_[1]);
-    const __m128i last0 = spread(lastBytes_[0]), last1 = spread(lastBytes_[1]);
-    for (; at + 16 <= lastStart + 1; at += 16) {
-        const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-        const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + size - 1));
-        const __m128i candidates =
-            _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(head, first0), _mm_cmpeq_epi8(head, first1)),
-                          _mm_or_si128(_mm_cmpeq_epi8(tail, last0), _mm_cmpeq_epi8(tail, last1)));
-        for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(candidates)); mask != 0; mask &= mask - 1) {
-            const size_t start = at + static_cast<size_t>(std::countr_zero(mask));
-            if (occursAt(bytes + start))
-                return start;
-        }
-    }
-#endif
-    for (; at <= lastStart; ++at)
+    for (size_t at = from; (at = findSiftedPlace(text, at, sift_)) != std::string_view::npos; ++at)
         if (occursAt(bytes + at))
             return at;
     return std::string_view::npos;

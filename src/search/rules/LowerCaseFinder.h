@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/ByteScans.h"
+
 // Finds a query in the lower-cased form of windows-1251 text without lower-casing the text: the text holds
 // the query where each of its bytes, lower-cased, equals the query's byte there. The query is taken as
 // given, so one with a capital letter is found nowhere. An empty query is found nowhere either.
@@ -25,16 +27,13 @@ public:
 
     // False when no text holds the query (it is empty or has a capital).
     bool findable() const { return findable_; }
-    // The bytes that can stand first and last in a place that holds the query; valid when findable.
-    const std::array<unsigned char, 2>& firstBytes() const { return firstBytes_; }
-    const std::array<unsigned char, 2>& lastBytes() const { return lastBytes_; }
+    // Passed by every place that holds the query: its first and last bytes are those that lower-case to
+    // the query's first and last; inactive when not findable.
+    const PlaceSift& sift() const { return sift_; }
 
 private:
     std::string query_;
     std::array<unsigned char, 256> lower_{};
     bool findable_ = false;
-    // The bytes whose lower-case form is the query's first byte, and its last byte (a byte twice when
-    // only one byte has that form): 16 places at a time are sifted by these before a place is compared.
-    std::array<unsigned char, 2> firstBytes_{};
-    std::array<unsigned char, 2> lastBytes_{};
+    PlaceSift sift_;
 };

@@ -8,16 +8,6 @@ namespace {
 
 constexpr size_t npos = std::string_view::npos;
 
-PlaceSift querySift(const LowerCaseFinder& finder)
-{
-    if (!finder.findable())
-        return {};
-    const auto eitherOf = [](const std::array<unsigned char, 2>& bytes) {
-        return ByteTest::eitherOf(bytes[0], bytes[1]);
-    };
-    return {true, eitherOf(finder.firstBytes()), eitherOf(finder.lastBytes()), finder.size() - 1};
-}
-
 // A heading begins with "<" and has the "P" of "Pelora" 38 bytes on, which few other places have.
 constexpr size_t kHeadingProbe = kIssueHeadingStart.find('P');
 constexpr auto kHeadingProbeByte = static_cast<unsigned char>(kIssueHeadingStart[kHeadingProbe]);
@@ -32,7 +22,7 @@ PlaceSift headingSift()
 }  // namespace
 
 SearchFilter::SearchFilter(std::string_view query, MarkInstructions instructions)
-    : finder_(query), marks_(querySift(finder_), headingSift(), instructions)
+    : finder_(query), marks_(finder_.sift(), headingSift(), instructions)
 {
 }
 
