@@ -22,9 +22,10 @@ public:
     {
         const bool mainFrame = info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame;
         if (!mayRequest(info.requestUrl(), info.initiator(), mainFrame)) return info.block(true);
-        // A frame of another root's page opens under that root's origin.
-        if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeSubFrame && !hasItsOrigin(info.requestUrl()))
-            info.redirect(servedUrl(fileUrl(info.requestUrl())));
+        // A page or a frame of another root's file opens under that root's origin: for a page, in the process
+        // of the one that asked for it, as a load of the view's would not.
+        const bool frame = mainFrame || info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeSubFrame;
+        if (frame && !hasItsOrigin(info.requestUrl())) info.redirect(servedUrl(fileUrl(info.requestUrl())));
     }
 };
 
