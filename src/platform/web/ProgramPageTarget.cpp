@@ -6,8 +6,8 @@
 
 namespace {
 
-// In a world of the program's own, which the page's scripts cannot change; the name goes with the page, so
-// that the next one, an issue's frameset, finds its own frame by it.
+// In a world of the program's own, apart from the page's scripts. The name goes with the page, so that the
+// next one, an issue's frameset, finds its own frame by it.
 const char* const kNameTheTopWindow = R"(
 (() => {
   if (location.protocol !== 'pelora-file:' || location.host !== 'program') return;
