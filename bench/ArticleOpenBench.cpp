@@ -1,7 +1,8 @@
 // Opening an article from the list page by a click, and returning to the list page as "Вернуться в базу"
 // does, in the program's view beside a bare engine view on file addresses that follows the same links in
-// place. Each step is counted from the click (or the call that opens the list page) to the new page's first
-// contentful paint; the renderer processes each step starts and the reader's own CPU time are counted too.
+// place. Each step is counted from the click (or the call that opens the list page), once the list page has
+// loaded whole, to the new page's first contentful paint; the renderer processes each step starts and the
+// reader's own CPU time are counted too. Each repetition is one click in a new view; the medians say.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -145,6 +146,9 @@ void measure(benchmark::State& state, const std::function<Viewer(QWidget* parent
         QWebEngineView& view = *viewer.view;
         viewer.open(listPage);
         if (firstPaintEpochMs(view, listName) < 0) return state.SkipWithError("the list page did not show");
+        // The bare view parses its page whole long after the first paint: the click waits for either.
+        if (!runUntil([&] { return evaluate(view, "document.readyState").toString() == QLatin1String("complete"); }))
+            return state.SkipWithError("the list page did not load");
         StepCost cost = measureStep(view, [&] { clickFirstLink(view); }, QStringLiteral("/a0.htm"));
         if (step == Step::back && cost.ms >= 0)
             cost = measureStep(view, [&] { viewer.open(listPage); }, listName);
@@ -170,7 +174,7 @@ void BM_ListReturnEngineFileReference(benchmark::State& state)
 
 void stepArguments(benchmark::internal::Benchmark* bench)
 {
-    bench->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+    bench->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(45)->ReportAggregatesOnly();
 }
 
 }  // namespace

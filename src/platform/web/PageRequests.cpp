@@ -22,9 +22,12 @@ public:
     {
         const bool mainFrame = info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame;
         if (!mayRequest(info.requestUrl(), info.initiator(), mainFrame)) return info.block(true);
-        // A frame of another root's page opens under that root's origin.
-        if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeSubFrame && !hasItsOrigin(info.requestUrl()))
-            info.redirect(servedUrl(fileUrl(info.requestUrl())));
+        // A page or a frame of another root's file opens under that root's origin: for a page, in the process
+        // of the one that asked for it, as a load of the view's would not. A page of the history is shown as
+        // it was, or as missing.
+        const bool page = mainFrame && info.navigationType() != QWebEngineUrlRequestInfo::NavigationTypeBackForward;
+        const bool frame = info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeSubFrame;
+        if ((page || frame) && !hasItsOrigin(info.requestUrl())) info.redirect(servedUrl(fileUrl(info.requestUrl())));
     }
 };
 

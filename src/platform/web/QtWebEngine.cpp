@@ -13,16 +13,19 @@
 #include "platform/web/LocalPages.h"
 #include "platform/web/PageMarks.h"
 #include "platform/web/PageRequests.h"
+#include "platform/web/ProgramPageTarget.h"
 #include "platform/web/ViewTools.h"
 #include "platform/web/ReaderMemory.h"
 #include "platform/web/WebBrowser.h"
 
 namespace {
 
-// Every navigation request, of the page and of each frame, is before-navigation; none is refused but one of
-// the page whose address is not the one to open, which is opened instead and reported then. A link meant
-// for another window opens here, as a navigation of this page, when the reader clicked it; a window that a
-// script asks for by itself is refused, and costs nothing. A page's dialogs are limited.
+// Every navigation request, of the page and of each frame, is before-navigation; a redirect goes on with
+// the navigation already reported. None is refused but one of the page whose address is not the one to
+// open, which is opened instead and reported then; one under another origin than its file's is sent to its
+// own by the page guard. A link meant for another window opens here, as a navigation of this page, when
+// the reader clicked it; a window that a script asks for by itself is refused, and costs nothing. A page's
+// dialogs are limited.
 class ReportingPage : public QWebEnginePage {
 public:
     ReportingPage(QObject* parent, std::function<void(bool isMainFrame)> beforeNavigate)
@@ -37,11 +40,11 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
+        if (type == NavigationTypeRedirect) return true;
         if (isMainFrame) marks_->navigationRequested(url, type == NavigationTypeLinkClicked);
-        // A file address opens served, a served one under its own origin, and a file that is not there its
-        // file address, where the engine shows its own page.
-        if (isMainFrame && type != NavigationTypeBackForward &&
-            (servedUrl(url) != url || !hasItsOrigin(url) || servesMissingFile(url))) {
+        // A file address opens served, and a file that is not there its file address, where the engine
+        // shows its own page.
+        if (isMainFrame && type != NavigationTypeBackForward && (servedUrl(url) != url || servesMissingFile(url))) {
             refused_ = url;
             QTimer::singleShot(0, this, [this, own = servedUrl(fileUrl(url))] { load(own); });
             return false;
@@ -136,6 +139,7 @@ public:
         new PageName(view_);
         serveLocalPages(*page->profile());
         guardPageRequests(*page->profile());
+        nameProgramPagesMain(*page);
         // The archive's pages are 8-bit text in the system code page.
         page->settings()->setDefaultTextEncoding(QStringLiteral("windows-1251"));
         memory_ = std::make_unique<ReaderMemory>(*view_);
