@@ -107,6 +107,8 @@ TEST_F(DiscImageTest, ReadsFilesInsideEachNameSetInAnyLetterCase)
         {ImageNames::plainLevel1, "pelora7/pub/img/logo.gif", "PELORA7/PUB/IMG/LOGO.GIF", "GIF89a"},
         {ImageNames::joliet, "pelora7/pub/News1.htm", "pelora7/pub/news1.htm", "news"},
         {ImageNames::joliet, ansi("архив/СТАТЬЯ.HTM"), ansi("архив/статья.htm"), "текст"},
+        // A DVD's image in UDF is read through the ISO 9660 trees that the tools write beside it.
+        {ImageNames::udfBridge, ansi("Архив/статья.htm"), ansi("архив/статья.htm"), "текст"},
     };
     for (const Case& c : cases) {
         const std::string disc = image(c.names, "disc" + std::to_string(static_cast<int>(c.names)) + ".iso");
