@@ -139,6 +139,7 @@ TEST(ImageRecordsTest, NamesFollowTheirSetAndWhatNoPathCanHoldIsLeftOut)
          {record("BIG.AVI;1", kMoreExtents), record("BIG.AVI;1", kMoreExtents), record("BIG.AVI;1"),
           record("FORK.HTM;1", kAssociated), record("FORK.HTM;1")},
          {"FORK.HTM"}},
+        {"a folder that ends while a file's extents go on", kPlain, {record("A.HTM;1"), record("", kMoreExtents)}, {"A.HTM"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(namesOf(folderRecords(folder(c.records), c.naming, areas.reader())), c.names) << c.what;
