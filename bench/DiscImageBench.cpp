@@ -162,8 +162,8 @@ void oneArchive(benchmark::internal::Benchmark* bench)
 
 BENCHMARK_CAPTURE(BM_ImportFrom, Folder, false)->Apply(oneArchive);
 BENCHMARK_CAPTURE(BM_ImportFrom, Image, true)->Apply(oneArchive);
-BENCHMARK_CAPTURE(BM_ImportProcessFrom, Folder, false)->Apply(oneArchive)->Iterations(3);
-BENCHMARK_CAPTURE(BM_ImportProcessFrom, Image, true)->Apply(oneArchive)->Iterations(3);
+BENCHMARK_CAPTURE(BM_ImportProcessFrom, Folder, false)->Apply(oneArchive)->Iterations(10);
+BENCHMARK_CAPTURE(BM_ImportProcessFrom, Image, true)->Apply(oneArchive)->Iterations(10);
 BENCHMARK_CAPTURE(BM_PageFrom, Folder, false, "/pelora500/frame/left.htm")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_PageFrom, Image, true, "/pelora500/frame/left.htm")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_PageFrom, FolderOtherCase, false, "/PELORA500/Frame/LEFT.HTM")->Unit(benchmark::kMicrosecond);

@@ -21,6 +21,9 @@ void makeDiscImage(const std::string& tree, const std::string& image, ImageNames
     case ImageNames::joliet:
         arguments << QStringLiteral("-J");
         break;
+    case ImageNames::udfBridge:
+        arguments << QStringLiteral("-udf") << QStringLiteral("-J");
+        break;
     }
     arguments << QStringLiteral("-o") << to << from;
     QProcess tool;

@@ -1,6 +1,7 @@
 #include "platform/files/DiscImage.h"
 
 #include <algorithm>
+#include <cdio/bytesex.h>
 #include <cdio/iso9660.h>
 #include <cdio/logging.h>
 #include <cerrno>
@@ -51,19 +52,6 @@ private:
     FolderListing listing_;
 };
 
-struct DiscImage::Library {
-    int fd = -1;
-    iso9660_t* iso = nullptr;
-
-    ~Library()
-    {
-        if (iso)
-            iso9660_close(iso);
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
 namespace {
 
 constexpr off_t kVolumeDescriptorAt = 16 * DiscImage::kBlockSize;
@@ -86,66 +74,9 @@ std::string ansi(std::string_view utf8)
     return text;
 }
 
-// The names of ISO 9660 and Joliet carry a version (";1"), and one without an extension a dot before it.
-std::string withoutVersion(std::string name)
+ImageEntry folderAt(const iso9660_dir_t& record)
 {
-    const size_t semicolon = name.rfind(';');
-    if (semicolon != std::string::npos &&
-        name.find_first_not_of("0123456789", semicolon + 1) == std::string::npos)
-        name.erase(semicolon);
-    if (name.size() > 1 && name.back() == '.')
-        name.pop_back();
-    return name;
-}
-
-struct Listed {
-    std::vector<ImageEntry> entries;
-    bool rockRidge = false;
-};
-
-// The entries the library reads of the folder at libraryPath; nullopt when it cannot read it. A name that
-// cannot be a component of an 8-bit path is left out.
-std::optional<Listed> listFolder(iso9660_t* iso, const std::string& libraryPath, bool versioned)
-{
-    CdioISO9660FileList_t* list = iso9660_ifs_readdir(iso, libraryPath.c_str());
-    if (!list)
-        return std::nullopt;
-    Listed listed;
-    CdioListNode_t* node = nullptr;
-    _CDIO_LIST_FOREACH (node, list) {
-        const auto* stat = static_cast<const iso9660_stat_t*>(_cdio_list_node_data(node));
-        listed.rockRidge = listed.rockRidge || stat->rr.b3_rock == yep;
-        const std::string recorded = stat->filename;
-        if (recorded.empty() || recorded == "." || recorded == "..")
-            continue;
-        std::string name;
-        if (!ansiFromUtf8(versioned ? withoutVersion(recorded) : recorded, name) || name.empty() ||
-            name.find('/') != std::string::npos || name == "." || name == "..")
-            continue;
-        listed.entries.push_back({std::move(name), recorded, stat->type == iso9660_stat_s::_STAT_DIR,
-                                  static_cast<uint32_t>(stat->lsn), stat->size});
-    }
-    iso9660_filelist_free(list);
-    return listed;
-}
-
-// Whether every directory record of a folder's blocks lies inside its block and its name inside the
-// record. The library takes a record's name by the name's own length, wherever the record ends.
-bool recordsLieInTheirBlocks(std::string_view folder)
-{
-    for (size_t at = 0; at < folder.size();) {
-        const size_t blockEnd = std::min(folder.size(), (at / DiscImage::kBlockSize + 1) * DiscImage::kBlockSize);
-        const auto length = static_cast<unsigned char>(folder[at]);
-        if (length == 0) {
-            at = blockEnd;
-            continue;
-        }
-        constexpr size_t kNameAt = 33;
-        if (length <= kNameAt || at + length > blockEnd || kNameAt + static_cast<unsigned char>(folder[at + kNameAt - 1]) > length)
-            return false;
-        at += length;
-    }
-    return true;
+    return {"", true, from_733(record.extent), from_733(record.size)};
 }
 
 }  // namespace
@@ -158,54 +89,47 @@ bool DiscImage::holdsVolume(int fd)
 }
 
 DiscImage::DiscImage(int fd, std::string path, off_t fileSize)
-    : path_(std::move(path)), fileSize_(static_cast<uint64_t>(fileSize)), library_(std::make_unique<Library>())
+    : fd_(fd), path_(std::move(path)), fileSize_(static_cast<uint64_t>(fileSize))
 {
-    library_->fd = fd;
-    quietLibrary();
-    // The library opens a file by its name; this name is the very file open here, whatever is renamed.
-    const std::string source = "/proc/self/fd/" + std::to_string(fd);
-    // Rock Ridge names lie in the primary tree, which the library reads only without Joliet.
-    library_->iso = iso9660_open_ext(source.c_str(), ISO_EXTENSION_ROCK_RIDGE);
-    if (!library_->iso)
-        damaged();
-    root_ = rootFolder();
-    std::optional<Listed> primary = recordsAreSound(root_) ? listFolder(library_->iso, "/", false) : std::nullopt;
-    if (!primary)
-        damaged();
-    names_ = Names::rockRidge;
-    if (!primary->rockRidge) {
-        names_ = Names::plain;
-        if (iso9660_t* joliet = iso9660_open_ext(source.c_str(), ISO_EXTENSION_JOLIET)) {
-            if (iso9660_ifs_get_joliet_level(joliet) == 0) {
-                iso9660_close(joliet);
-            } else {
-                iso9660_close(library_->iso);
-                library_->iso = joliet;
-                names_ = Names::joliet;
-                root_ = rootFolder();
-            }
-        }
+    try {
+        readVolume();
+        // The first look reads the root folder, so that a damaged one is told at once.
+        const std::lock_guard lock(mutex_);
+        folderOf(Walk{root_, {}});
+    } catch (...) {
+        ::close(fd_);
+        throw;
     }
-    // The first look reads the root folder, so that a damaged one is told at once.
-    if (names_ == Names::rockRidge) {
-        keptEntries_ = primary->entries.size();
-        folders_.emplace(root_.extent, std::make_shared<ImageFolder>(std::move(primary->entries)));
-    }
-    const std::lock_guard lock(mutex_);
-    folderOf(Walk{root_, {}, {}});
 }
 
-DiscImage::~DiscImage() = default;
+DiscImage::~DiscImage() { ::close(fd_); }
 
-ImageEntry DiscImage::rootFolder() const
+void DiscImage::readVolume()
 {
-    iso9660_stat_t* root = iso9660_ifs_stat(library_->iso, "/");
-    if (!root)
+    quietLibrary();
+    // The library opens a file by its name; this name is the very file open here, whatever is renamed.
+    const std::string source = "/proc/self/fd/" + std::to_string(fd_);
+    const std::unique_ptr<iso9660_t, decltype(&iso9660_close)> volume(iso9660_open_ext(source.c_str(), ISO_EXTENSION_JOLIET),
+                                                                      iso9660_close);
+    iso9660_pvd_t primary {};
+    if (!volume || !iso9660_ifs_read_pvd(volume.get(), &primary))
         damaged();
-    const ImageEntry entry{"", "", true, static_cast<uint32_t>(root->lsn), root->size};
-    iso9660_stat_free(root);
-    vet(entry);
-    return entry;
+    // Rock Ridge names lie in the primary tree, which its root's first record tells of.
+    root_ = folderAt(primary.root_directory_record);
+    vet(root_);
+    if (const std::optional<size_t> skip = rockRidgeSkip(folderBlocks(root_))) {
+        naming_ = {ImageNaming::Set::rockRidge, *skip};
+        return;
+    }
+    if (iso9660_ifs_get_joliet_level(volume.get()) == 0)
+        return;
+    iso9660_stat_t* joliet = iso9660_ifs_stat(volume.get(), "/");
+    if (!joliet)
+        damaged();
+    root_ = {"", true, static_cast<uint32_t>(joliet->lsn), joliet->size};
+    iso9660_stat_free(joliet);
+    naming_ = {ImageNaming::Set::joliet, 0};
+    vet(root_);
 }
 
 void DiscImage::damaged() const
@@ -220,24 +144,37 @@ void DiscImage::vet(const ImageEntry& entry) const
         damaged();
 }
 
-bool DiscImage::recordsAreSound(const ImageEntry& folder) const
+bool DiscImage::readBytes(uint64_t at, size_t size, std::string& into) const
 {
-    std::string blocks((folder.size + kBlockSize - 1) / kBlockSize * kBlockSize, '\0');
-    ssize_t got = -1;
-    do
-        got = ::pread(library_->fd, blocks.data(), blocks.size(), static_cast<off_t>(uint64_t{folder.extent} * kBlockSize));
-    while (got < 0 && errno == EINTR);
-    return got == static_cast<ssize_t>(blocks.size()) && recordsLieInTheirBlocks(blocks);
+    if (at > fileSize_ || size > fileSize_ - at)
+        return false;
+    into.assign(size, '\0');
+    for (size_t done = 0; done < size;) {
+        const ssize_t got = ::pread(fd_, into.data() + done, size - done, static_cast<off_t>(at + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        done += static_cast<size_t>(got);
+    }
+    return true;
 }
 
-std::shared_ptr<const ImageFolder> DiscImage::readFolder(const ImageEntry& folder, const std::string& libraryPath)
+std::string DiscImage::folderBlocks(const ImageEntry& folder) const
 {
-    if (!recordsAreSound(folder))
+    std::string blocks;
+    if (!readBytes(uint64_t{folder.extent} * kBlockSize, folder.size, blocks))
         damaged();
-    std::optional<Listed> listed = listFolder(library_->iso, libraryPath, names_ != Names::rockRidge);
-    if (!listed)
+    return blocks;
+}
+
+std::shared_ptr<const ImageFolder> DiscImage::readFolder(const ImageEntry& folder) const
+{
+    const ImageBytesRead read = [this](uint64_t at, size_t size, std::string& into) { return readBytes(at, size, into); };
+    std::optional<std::vector<ImageEntry>> entries = folderRecords(folderBlocks(folder), naming_, read);
+    if (!entries)
         damaged();
-    return std::make_shared<ImageFolder>(std::move(listed->entries));
+    return std::make_shared<ImageFolder>(std::move(*entries));
 }
 
 std::shared_ptr<const ImageFolder> DiscImage::folderOf(const Walk& walk)
@@ -248,7 +185,7 @@ std::shared_ptr<const ImageFolder> DiscImage::folderOf(const Walk& walk)
     if (const auto kept = folders_.find(folder.extent); kept != folders_.end())
         return kept->second;
     vet(folder);
-    std::shared_ptr<const ImageFolder> read = readFolder(folder, walk.libraryPath.empty() ? "/" : walk.libraryPath);
+    std::shared_ptr<const ImageFolder> read = readFolder(folder);
     if (keptEntries_ + read->entries().size() > kMaxKeptEntries) {
         folders_.clear();
         keptEntries_ = 0;
@@ -260,7 +197,7 @@ std::shared_ptr<const ImageFolder> DiscImage::folderOf(const Walk& walk)
 
 DiscImage::Walk DiscImage::walk(std::string_view inner, size_t exactLength, std::string* spelled)
 {
-    Walk walk{root_, {}, {}};
+    Walk walk{root_, {}};
     if (spelled)
         spelled->clear();
     for (size_t at = 0; at < inner.size();) {
@@ -275,8 +212,6 @@ DiscImage::Walk DiscImage::walk(std::string_view inner, size_t exactLength, std:
         if (!next)
             return {};
         walk.ancestors.push_back(walk.entry.extent);
-        walk.libraryPath += '/';
-        walk.libraryPath += next->recorded;
         walk.entry = *next;
         if (spelled)
             spelled->append(spelled->empty() ? "" : "/").append(next->name);
@@ -286,7 +221,6 @@ DiscImage::Walk DiscImage::walk(std::string_view inner, size_t exactLength, std:
     walk.found = true;
     return walk;
 }
-
 std::optional<ImageEntry> DiscImage::find(std::string_view inner, size_t exactLength, std::string* spelled)
 {
     const std::lock_guard lock(mutex_);
@@ -310,7 +244,7 @@ ssize_t DiscImage::read(const ImageEntry& file, uint64_t at, char* into, size_t 
     const size_t wanted = static_cast<size_t>(std::min<uint64_t>(size, file.size - at));
     ssize_t got = -1;
     do
-        got = ::pread(library_->fd, into, wanted, static_cast<off_t>(uint64_t{file.extent} * kBlockSize + at));
+        got = ::pread(fd_, into, wanted, static_cast<off_t>(uint64_t{file.extent} * kBlockSize + at));
     while (got < 0 && errno == EINTR);
     return got;
 }

@@ -9,26 +9,20 @@
 #include <sys/types.h>
 #include <vector>
 
-// An ISO 9660 disc image read as a folder tree, through libiso9660. Its folders are read one at a time,
-// when a path first goes through them, and kept; a file's bytes are read straight from its extent.
+#include "platform/files/ImageRecords.h"
+
+// An ISO 9660 disc image read as a folder tree: libiso9660 reads its volume descriptors, and its folders
+// are read one at a time, each from its own blocks when a path first goes through it, and kept; a file's
+// bytes are read straight from its extent.
 //
 // What a damaged image cannot do, whatever its bytes say:
 // 1. make a folder be read whose extent lies outside the image or is larger than kMaxFolderBytes;
 // 2. make a walk go round: a folder whose extent is one of its own ancestors' is damage;
 // 3. make a file be read beyond the image's end: such a file is damage when it is opened;
 // 4. keep more than kMaxKeptEntries entries in memory: past that the kept folders are read anew;
-// 5. hand the library a folder whose directory records overrun their blocks, or whose names overrun their
-//    records: the library reads a name by its own length.
+// 5. make a record be read beyond its block, a name beyond its record, or Rock Ridge's continuation areas
+//    beyond the image or round in a loop.
 // Damage raises Error with the program's words and the image's path.
-
-// One entry of a folder of the image.
-struct ImageEntry {
-    std::string name;      // 8-bit, in the image's best name set
-    std::string recorded;  // as the library names it, for the paths it is asked
-    bool folder = false;
-    uint32_t extent = 0;  // its first block
-    uint32_t size = 0;
-};
 
 class ImageFolder;
 
@@ -62,33 +56,29 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    enum class Names { rockRidge, joliet, plain };
-
-    // Where a walk from the root has come: the entry, the path the library knows it by, the extents of the
-    // folders on the way.
+    // Where a walk from the root has come: the entry, the extents of the folders on the way.
     struct Walk {
         ImageEntry entry;
-        std::string libraryPath;
         std::vector<uint32_t> ancestors;
         bool found = false;
     };
 
     [[noreturn]] void damaged() const;
-    // The root folder of the tree the library reads now.
-    ImageEntry rootFolder() const;
+    // The root folder of the best name set, and which set that is, by the volume descriptors.
+    void readVolume();
+    // The bytes of the image at at; false when they lie beyond its end or cannot be read.
+    bool readBytes(uint64_t at, size_t size, std::string& into) const;
+    std::string folderBlocks(const ImageEntry& folder) const;
     Walk walk(std::string_view inner, size_t exactLength, std::string* spelled);
     std::shared_ptr<const ImageFolder> folderOf(const Walk& walk);
-    // Whether the folder's blocks can be handed to the library: each record whole inside its block.
-    bool recordsAreSound(const ImageEntry& folder) const;
-    std::shared_ptr<const ImageFolder> readFolder(const ImageEntry& folder, const std::string& libraryPath);
+    std::shared_ptr<const ImageFolder> readFolder(const ImageEntry& folder) const;
 
-    struct Library;  // the image's file and the library's reader of it
+    int fd_;
     std::string path_;
     uint64_t fileSize_;
-    std::unique_ptr<Library> library_;
-    Names names_ = Names::plain;
+    ImageNaming naming_;
     ImageEntry root_;
-    std::mutex mutex_;  // the library reads through one stream; the kept folders
+    std::mutex mutex_;  // the kept folders
     std::map<uint32_t, std::shared_ptr<const ImageFolder>> folders_;  // by extent
     size_t keptEntries_ = 0;
 };

@@ -72,7 +72,8 @@ protected:
             {"pelora7/frame/left.htm", frame},
             {"pelora7/pub/news1.htm", "news"},
             {"pelora7/pub/img/logo.gif", "GIF89a"},
-            {"архив/статья.htm", "текст"}};
+            {"архив/статья.htm", "текст"},
+            {"pelora7/pub/" + std::string(200, 'l') + ".htm", "long"}};
         for (const auto& [name, bytes] : files) {
             fs::create_directories(fs::path(folder.file(tree + "/" + name)).parent_path());
             writeFile(folder.file(tree + "/" + name), bytes);
@@ -99,10 +100,15 @@ TEST_F(DiscImageTest, ReadsFilesInsideEachNameSetInAnyLetterCase)
         {ImageNames::rockRidgeAndJoliet, "pelora7/frame/left.htm", "pelora7/frame/left.htm", "frame 7\r\n"},
         {ImageNames::rockRidgeAndJoliet, "PELORA7/Frame/LEFT.HTM", "pelora7/frame/left.htm", "frame 7\r\n"},
         {ImageNames::rockRidgeAndJoliet, ansi("АРХИВ/Статья.htm"), ansi("архив/статья.htm"), "текст"},
+        // A name longer than its record holds goes on in a continuation area.
+        {ImageNames::rockRidgeAndJoliet, "pelora7/pub/" + std::string(200, 'L') + ".htm",
+         "pelora7/pub/" + std::string(200, 'l') + ".htm", "long"},
         {ImageNames::plainLevel1, "PELORA7/FRAME/LEFT.HTM", "PELORA7/FRAME/LEFT.HTM", "frame 7\r\n"},
         {ImageNames::plainLevel1, "pelora7/pub/img/logo.gif", "PELORA7/PUB/IMG/LOGO.GIF", "GIF89a"},
         {ImageNames::joliet, "pelora7/pub/News1.htm", "pelora7/pub/news1.htm", "news"},
         {ImageNames::joliet, ansi("архив/СТАТЬЯ.HTM"), ansi("архив/статья.htm"), "текст"},
+        // A DVD's image in UDF is read through the ISO 9660 trees that the tools write beside it.
+        {ImageNames::udfBridge, ansi("Архив/статья.htm"), ansi("архив/статья.htm"), "текст"},
     };
     for (const Case& c : cases) {
         const std::string disc = image(c.names, "disc" + std::to_string(static_cast<int>(c.names)) + ".iso");
