@@ -51,5 +51,7 @@ private:
     QWebEngineView* view_;
     FindBar* findBar_;
     int zoom_;
+    // The focus last left the page because the engine hid the widget it drew the page in.
+    bool pageWidgetHidFocus_ = false;
     std::function<void(QMenu&)> moreMenu_;
 };
