@@ -63,6 +63,7 @@ void ViewTools::pageLoaded()
         if (page->hasFocus()) page->clearFocus();
         page->setFocus(Qt::OtherFocusReason);
     }
+    pageWidgetHidFocus_ = false;
     if (findBar_->isOpen()) findBar_->findAgain(false);
 }
 
