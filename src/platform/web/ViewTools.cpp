@@ -36,10 +36,13 @@ ViewTools::ViewTools(QWidget* parent, Hooks hooks)
     QObject::connect(view_, &QWidget::customContextMenuRequested, view_, [this](QPoint at) { showMenu(at); });
     // The engine may hide the widget it draws a page in and draw the next page in a new one; Qt then hands
     // the focus to the next control of the window, which the reader did not choose.
-    QObject::connect(qApp, &QApplication::focusChanged, view_, [this](QWidget* old, QWidget*) {
+    focusWatch_ = QObject::connect(qApp, &QApplication::focusChanged, view_, [this](QWidget* old, QWidget*) {
         pageWidgetHidFocus_ = old && view_->isAncestorOf(old) && !old->isVisible();
     });
 }
+
+// The view outlives its tools, and its end moves the focus too.
+ViewTools::~ViewTools() { QObject::disconnect(focusWatch_); }
 
 QWidget* ViewTools::widget() { return frame_; }
 
