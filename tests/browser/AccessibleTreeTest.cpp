@@ -197,6 +197,8 @@ TEST_F(AccessibleTree, AfterAnImportErrorTheProgressWindowSaysHowToCloseItAndEsc
     EXPECT_EQ(bar->valueInterface()->currentValue().toInt(), Form5->ProgressBar1->Position());
     EXPECT_EQ(nodeOf(Form5)->text(QAccessible::Description),
               QStringLiteral("Обновление прервано ошибкой. Закройте окно клавишей Escape."));
+    // The bar that has the focus says it too, for a reader that names the window only through it.
+    EXPECT_EQ(bar->text(QAccessible::Description), nodeOf(Form5)->text(QAccessible::Description));
     EXPECT_EQ(Form5->focusWidget(), Form5->ProgressBar1);
     EXPECT_TRUE(bar->state().focusable);
     EXPECT_FALSE(Form2->BitBtn2->isEnabled());
@@ -207,6 +209,7 @@ TEST_F(AccessibleTree, AfterAnImportErrorTheProgressWindowSaysHowToCloseItAndEsc
     // Shown again, as the full-text search shows it, it is a plain progress window.
     Form5->showStarted();
     EXPECT_EQ(nodeOf(Form5)->text(QAccessible::Description), QString());
+    EXPECT_EQ(nodeOf(Form5->ProgressBar1)->text(QAccessible::Description), QString());
     EXPECT_FALSE(nodeOf(Form5->ProgressBar1)->state().focusable);
     Form5->Close();
 }

@@ -1,6 +1,7 @@
 # A speech server for Orca that writes each thing Orca says as a line of the file that
 # PELORA_SPOKEN_FILE names, at once, in place of sound: the screen reader check waits for its words there,
-# with no sound device and no speech daemon.
+# with no sound device and no speech daemon. Orca up to 46 asks a speech server by its camelCase names,
+# later releases by snake_case ones: it answers to both.
 import os
 
 from orca import speechserver
@@ -23,12 +24,16 @@ class SpeechServer(speechserver.SpeechServer):
             SpeechServer._server = SpeechServer()
         return SpeechServer._server
 
+    get_speech_server = getSpeechServer
+
     @staticmethod
     def shutdownActiveServers():
         pass
 
     def getInfo(self):
         return ["written", "written"]
+
+    get_info = getInfo
 
     def getVoiceFamilies(self):
         return []

@@ -16,7 +16,9 @@ while read -r name dir rest; do
   links_of[$name]=$rest
   room_in[${dir#src/}]=$name
 done < <(sed -n -E 's/^pelora_room\(([^)]*)\)$/\1/p' CMakeLists.txt)
-mapfile -t programs < <(sed -n -E 's/^pelora_sources\([A-Z_]+ src\/([^)]+)\)$/\1/p' CMakeLists.txt)
+# A set, not a list piped into grep -q: under pipefail, grep's early exit can fail the writer now and then.
+declare -A program_in
+while read -r dir; do program_in[$dir]=1; done < <(sed -n -E 's/^pelora_sources\([A-Z_]+ src\/([^)]+)\)$/\1/p' CMakeLists.txt)
 
 # reach NAME: every library and Qt target NAME links, itself included, one a line.
 reach() {
@@ -69,9 +71,7 @@ done
 # Every folder of sources is a room or a program's.
 while read -r file; do
   dir=${file%/*}
-  [ -n "${room_in[$dir]:-}" ] && continue
-  # Not through a pipe into grep -q, whose early exit fails the pipe under pipefail now and then.
-  [[ " ${programs[*]} " == *" $dir "* ]] && continue
+  [ -n "${room_in[$dir]:-}" ] || [ -n "${program_in[$dir]:-}" ] && continue
   fail "$file lies in src/$dir, the folder of no library in CMakeLists.txt"
 done < <(find . -name '*.cpp' -o -name '*.h' | sed 's#^\./##' | sort)
 

@@ -122,5 +122,7 @@ void TApplication::ShowException(const std::exception& error)
     }
     QMessageBox box(QMessageBox::Critical, fromAnsi(title_), fromAnsi(text), QMessageBox::Ok);
     fitCaption(box);
+    // Screen readers speak an alert's description; some skip a label of fewer than three words.
+    box.setAccessibleDescription(box.text());
     box.exec();
 }

@@ -34,7 +34,15 @@ ViewTools::ViewTools(QWidget* parent, Hooks hooks)
     // The view's own menu, with nothing in it that would move the view behind its owner's back.
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(view_, &QWidget::customContextMenuRequested, view_, [this](QPoint at) { showMenu(at); });
+    // The engine may hide the widget it draws a page in and draw the next page in a new one; Qt then hands
+    // the focus to the next control of the window, which the reader did not choose.
+    focusWatch_ = QObject::connect(qApp, &QApplication::focusChanged, view_, [this](QWidget* old, QWidget*) {
+        pageWidgetHidFocus_ = old && view_->isAncestorOf(old) && !old->isVisible();
+    });
 }
+
+// The view outlives its tools, and its end moves the focus too.
+ViewTools::~ViewTools() { QObject::disconnect(focusWatch_); }
 
 QWidget* ViewTools::widget() { return frame_; }
 
@@ -54,10 +62,11 @@ void ViewTools::pageLoaded()
     // its own that nothing gave the focus, or, after a link that asked for a window, think the page has none.
     QWidget* focus = QApplication::focusWidget();
     QWidget* page = view_->focusProxy();
-    if (page && view_->isVisible() && (!focus || view_->isAncestorOf(focus))) {
+    if (page && view_->isVisible() && (!focus || view_->isAncestorOf(focus) || pageWidgetHidFocus_)) {
         if (page->hasFocus()) page->clearFocus();
         page->setFocus(Qt::OtherFocusReason);
     }
+    pageWidgetHidFocus_ = false;
     if (findBar_->isOpen()) findBar_->findAgain(false);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QObject>
 #include <QPoint>
 #include <QString>
 #include <functional>
@@ -21,6 +22,7 @@ public:
     };
 
     ViewTools(QWidget* parent, Hooks hooks);
+    ~ViewTools();
     ViewTools(const ViewTools&) = delete;
     ViewTools& operator=(const ViewTools&) = delete;
 
@@ -51,5 +53,8 @@ private:
     QWebEngineView* view_;
     FindBar* findBar_;
     int zoom_;
+    // The focus last left the page because the engine hid the widget it drew the page in.
+    bool pageWidgetHidFocus_ = false;
+    QMetaObject::Connection focusWatch_;
     std::function<void(QMenu&)> moreMenu_;
 };

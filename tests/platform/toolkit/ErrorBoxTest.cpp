@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -96,6 +97,21 @@ TEST(ErrorBox, IsWideEnoughForItsCaption)
     titleFont.setBold(true);
     const int buttons = 4 * QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
     EXPECT_GE(width, QFontMetrics(titleFont).horizontalAdvance(caption) + buttons);
+}
+
+// A screen reader that skips short labels still reads a short error, from the box's description.
+TEST(ErrorBox, TellsItsTextToAScreenReader)
+{
+    TApplication application;
+    QString description;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        description = QAccessible::queryAccessibleInterface(box)->text(QAccessible::Description);
+        box->accept();
+    });
+    application.ShowException(Error("Invalid filename"));
+    EXPECT_EQ(description, QStringLiteral("Invalid filename."));
 }
 
 // The toolkit's standard buttons take their texts from its Russian translations ("OK" stays as it is there).
