@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "fulltext/IndexShard.h"
+#include "fulltext/IndexParts.h"
 #include "fulltext/TextIndex.h"
 #include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
@@ -27,7 +27,7 @@ mode_t folderModeOf(mode_t fileMode) { return fileMode | S_IRWXU | ((fileMode & 
 
 bool isPartName(std::string_view name)
 {
-    for (unsigned part = 0; part < kIndexShards; ++part)
+    for (unsigned part = 0; part < kIndexPartCount; ++part)
         if (name == std::to_string(part))
             return true;
     return false;

@@ -22,7 +22,7 @@
 #include "fulltext/ArticleRecords.h"
 #include "fulltext/IndexFolder.h"
 #include "fulltext/IndexParts.h"
-#include "fulltext/IndexShard.h"
+#include "fulltext/IndexPartWriter.h"
 #include "fulltext/ListPageLinks.h"
 #include "platform/files/CaselessPath.h"
 #include "platform/files/Cp1251Utf8.h"
@@ -48,17 +48,17 @@ std::string idTerm(const std::string& path)
 }
 
 // The part an article of the list page falls to, by its place alone, so that every update agrees.
-unsigned shardOf(uint64_t lineStart, size_t linkInLine)
+unsigned partOf(uint64_t lineStart, size_t linkInLine)
 {
     const uint64_t mixed = (lineStart + linkInLine) * 0x9E3779B97F4A7C15ull;
-    return static_cast<unsigned>((mixed >> 32) % kIndexShards);
+    return static_cast<unsigned>((mixed >> 32) % kIndexPartCount);
 }
 
 class IndexUpdate {
 public:
-    IndexUpdate(std::vector<std::unique_ptr<IndexShard>>& shards, const std::string& indexFolder,
+    IndexUpdate(std::vector<std::unique_ptr<IndexPartWriter>>& writers, const std::string& indexFolder,
                 const std::string& listPagePath, const ListPageFormat& format, const IndexProgress& progress)
-        : shards_(shards), indexFolder_(indexFolder), listPagePath_(listPagePath),
+        : writers_(writers), indexFolder_(indexFolder), listPagePath_(listPagePath),
           listFolder_(absoluteFolderOf(listPagePath)), format_(format), progress_(progress)
     {
     }
@@ -71,7 +71,7 @@ private:
     void commitAt(const PagePlace& place);
     void remember(std::string_view bytes);
 
-    std::vector<std::unique_ptr<IndexShard>>& shards_;
+    std::vector<std::unique_ptr<IndexPartWriter>>& writers_;
     const std::string& indexFolder_;
     const std::string& listPagePath_;
     std::string listFolder_;
@@ -88,13 +88,13 @@ private:
 // The page is read from the earliest place of the parts; each part takes only the articles after its own.
 IndexReport IndexUpdate::run()
 {
-    PagePlace from = shards_.front()->openedAt();
-    for (const auto& shard : shards_)
-        if (shard->openedAt().offset < from.offset)
-            from = shard->openedAt();
+    PagePlace from = writers_.front()->openedAt();
+    for (const auto& writer : writers_)
+        if (writer->openedAt().offset < from.offset)
+            from = writer->openedAt();
     committed_.emplace();
-    for (unsigned shard = 0; shard < shards_.size(); ++shard)
-        committed_->add_database(Xapian::Database(shardFolder(indexFolder_, shard)));
+    for (unsigned part = 0; part < writers_.size(); ++part)
+        committed_->add_database(Xapian::Database(indexPartFolder(indexFolder_, part)));
     TextReader page(listPagePath_);
     ListPageLinks links(format_.issueHeadingStart, from.issue);
     PagePlace place = from;
@@ -113,9 +113,9 @@ IndexReport IndexUpdate::run()
     page.close();
     commitAt(place);
     IndexReport report;
-    for (const auto& shard : shards_) {
-        report.indexed += shard->indexed();
-        report.skipped += shard->skipped();
+    for (const auto& writer : writers_) {
+        report.indexed += writer->indexed();
+        report.skipped += writer->skipped();
     }
     return report;
 }
@@ -159,17 +159,17 @@ void IndexUpdate::commitAt(const PagePlace& place)
 {
     PagePlace stored = place;
     stored.tail = fnv1a64Hex(std::string_view(recent_).substr(recent_.size() - std::min(recent_.size(), kTailBytes)));
-    for (const auto& shard : shards_)
-        shard->requestCommit(stored);
-    for (const auto& shard : shards_)
-        shard->awaitCommits();
+    for (const auto& writer : writers_)
+        writer->requestCommit(stored);
+    for (const auto& writer : writers_)
+        writer->awaitCommits();
     batchBytes_ = 0;
 }
 
 void IndexUpdate::indexArticle(const ArticleLink& link, uint64_t lineStart, size_t linkInLine)
 {
-    IndexShard& shard = *shards_[shardOf(lineStart, linkInLine)];
-    if (lineStart < shard.openedAt().offset)
+    IndexPartWriter& writer = *writers_[partOf(lineStart, linkInLine)];
+    if (lineStart < writer.openedAt().offset)
         return;  // that part has it from an earlier update
     std::string path = articlePathOfLink(link.href, format_.articleFolder(link.issue), listFolder_);
     if (path.empty())
@@ -186,7 +186,7 @@ void IndexUpdate::indexArticle(const ArticleLink& link, uint64_t lineStart, size
     std::error_code unknownSize;
     const uintmax_t bytes = std::filesystem::file_size(path, unknownSize);
     batchBytes_ += unknownSize ? 0 : bytes;
-    shard.add(link, std::move(path), std::move(id));
+    writer.add(link, std::move(path), std::move(id));
 }
 
 // The system's reason the library gives with its error, when it is one of these: as its reason, or, as
@@ -217,9 +217,9 @@ bool lockingUnsupported(const Xapian::DatabaseLockError& e)
 // Throws the parts away, keeping the index's folder, which is the user's own.
 void discardParts(const std::string& indexFolder)
 {
-    for (unsigned shard = 0; shard < kIndexShards; ++shard) {
+    for (unsigned part = 0; part < kIndexPartCount; ++part) {
         std::error_code ignored;
-        std::filesystem::remove_all(shardFolder(indexFolder, shard), ignored);
+        std::filesystem::remove_all(indexPartFolder(indexFolder, part), ignored);
     }
 }
 
@@ -245,20 +245,20 @@ void forgetUnmadePart(const std::string& partFolder)
 // Opens the parts for writing, made anew when they are damaged; a part that is missing is made empty and
 // takes its articles from the page's start. No article is ever taken out of a part, so a part keeps no
 // list of each article's terms.
-std::vector<std::unique_ptr<IndexShard>> openShards(const IndexPlace& place, int mode, bool& rebuilt)
+std::vector<std::unique_ptr<IndexPartWriter>> openWriters(const IndexPlace& place, int mode, bool& rebuilt)
 {
-    const auto openShard = [&](unsigned shard, int flags) {
-        const std::string folder = shardFolder(place.folder, shard);
+    const auto openWriter = [&](unsigned part, int flags) {
+        const std::string folder = indexPartFolder(place.folder, part);
         forgetUnmadePart(folder);
         makePartFolder(folder, place.fileMode);
-        return std::make_unique<IndexShard>(Xapian::WritableDatabase(folder, flags | Xapian::DB_NO_TERMLIST), folder,
-                                            shard, place.fileMode);
+        return std::make_unique<IndexPartWriter>(Xapian::WritableDatabase(folder, flags | Xapian::DB_NO_TERMLIST),
+                                                 folder, part, place.fileMode);
     };
-    std::vector<std::unique_ptr<IndexShard>> shards;
+    std::vector<std::unique_ptr<IndexPartWriter>> writers;
     try {
-        for (unsigned shard = 0; shard < kIndexShards; ++shard)
-            shards.push_back(openShard(shard, mode));
-        return shards;
+        for (unsigned part = 0; part < kIndexPartCount; ++part)
+            writers.push_back(openWriter(part, mode));
+        return writers;
     } catch (const Xapian::DatabaseLockError&) {
         throw;
     } catch (const Xapian::Error& e) {
@@ -266,17 +266,17 @@ std::vector<std::unique_ptr<IndexShard>> openShards(const IndexPlace& place, int
             throw;
         rebuilt = true;
     }
-    shards.clear();
+    writers.clear();
     discardParts(place.folder);
-    for (unsigned shard = 0; shard < kIndexShards; ++shard)
-        shards.push_back(openShard(shard, Xapian::DB_CREATE_OR_OVERWRITE));
-    return shards;
+    for (unsigned part = 0; part < kIndexPartCount; ++part)
+        writers.push_back(openWriter(part, Xapian::DB_CREATE_OR_OVERWRITE));
+    return writers;
 }
 
-bool shardsHoldPage(const std::vector<std::unique_ptr<IndexShard>>& shards, const std::string& listPagePath)
+bool writersHoldPage(const std::vector<std::unique_ptr<IndexPartWriter>>& writers, const std::string& listPagePath)
 {
-    for (const auto& shard : shards)
-        if (!shard->current() || !pageHoldsPlace(listPagePath, shard->openedAt()))
+    for (const auto& writer : writers)
+        if (!writer->current() || !pageHoldsPlace(listPagePath, writer->openedAt()))
             return false;
     return true;
 }
@@ -298,13 +298,13 @@ IndexReport updateOnce(const std::string& listPagePath, const IndexPlace& place,
     if (upToDate(listPagePath, place.folder))
         return {};
     bool rebuilt = false;
-    std::vector<std::unique_ptr<IndexShard>> shards = openShards(place, Xapian::DB_CREATE_OR_OPEN, rebuilt);
-    if (!shardsHoldPage(shards, listPagePath)) {
+    std::vector<std::unique_ptr<IndexPartWriter>> writers = openWriters(place, Xapian::DB_CREATE_OR_OPEN, rebuilt);
+    if (!writersHoldPage(writers, listPagePath)) {
         // Another page than the one the index was made from, or an index of an older format: made anew.
-        shards.clear();
-        shards = openShards(place, Xapian::DB_CREATE_OR_OVERWRITE, rebuilt);
+        writers.clear();
+        writers = openWriters(place, Xapian::DB_CREATE_OR_OVERWRITE, rebuilt);
     }
-    IndexReport report = IndexUpdate(shards, place.folder, listPagePath, format, progress).run();
+    IndexReport report = IndexUpdate(writers, place.folder, listPagePath, format, progress).run();
     report.rebuilt = rebuilt;
     return report;
 }
@@ -378,8 +378,8 @@ bool emptyTextIndex(const std::string& indexFolder)
     }
     try {
         const IndexLock alone(place.folder, IndexLock::Kind::exclusive);
-        for (unsigned shard = 0; shard < kIndexShards; ++shard) {
-            const std::string folder = shardFolder(place.folder, shard);
+        for (unsigned part = 0; part < kIndexPartCount; ++part) {
+            const std::string folder = indexPartFolder(place.folder, part);
             makePartFolder(folder, place.fileMode);
             Xapian::WritableDatabase emptied(folder, Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_NO_TERMLIST);
             emptied.commit();

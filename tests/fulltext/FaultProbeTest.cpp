@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fulltext/ArticleRecords.h"
-#include "fulltext/IndexShard.h"
+#include "fulltext/IndexParts.h"
 #include "fulltext/TextArchive.h"
 
 namespace {
@@ -34,7 +34,7 @@ template <typename Change>
 void changeEachFilledPart(const TextArchive& archive, Change change)
 {
     unsigned filled = 0;
-    for (unsigned part = 0; part < kIndexShards; ++part) {
+    for (unsigned part = 0; part < kIndexPartCount; ++part) {
         Xapian::WritableDatabase db(partFolder(archive, part), Xapian::DB_OPEN | Xapian::DB_NO_TERMLIST);
         if (db.get_doccount() == 0)
             continue;
@@ -71,7 +71,7 @@ TEST(FaultProbe, ARecordChangedInPlaceIsMadeAnewWithItsRightTitle)
     ASSERT_EQ(archive.search("омега").result.found, 1u);
     const std::string title = "Заглавие";
     unsigned changed = 0;
-    for (unsigned part = 0; part < kIndexShards; ++part) {
+    for (unsigned part = 0; part < kIndexPartCount; ++part) {
         const std::string path = partFolder(archive, part) + "/" + kRecordsFileName;
         std::string bytes = readFile(path);
         const size_t at = bytes.find(title);
@@ -173,7 +173,7 @@ TEST(FaultProbe, APartTheLibraryCannotOpenIsMadeAnew)
         archive.addIssue(1, {{"a.htm", "Статья", plainArticle("Слово сигма.")}});
         archive.import(1, 1);
         ASSERT_EQ(archive.search("сигма").result.found, 1u) << c.name;
-        for (unsigned part = 0; part < kIndexShards; ++part)
+        for (unsigned part = 0; part < kIndexPartCount; ++part)
             c.spoil(partFolder(archive, part));
         TextSearch search;
         ASSERT_NO_THROW(search = archive.search("сигма")) << c.name;

@@ -13,7 +13,7 @@
 #include "archive/rules/ClearList.h"
 #include "common/ChildEnd.h"
 #include "fulltext/ArticleRecords.h"
-#include "fulltext/IndexShard.h"
+#include "fulltext/IndexParts.h"
 #include "fulltext/TextArchive.h"
 #include "search/rules/TextSearchFormat.h"
 
@@ -143,7 +143,7 @@ TEST_F(IndexedIssue, APartOfTheIndexDeletedIsMadeAgainAlone)
 // made anew at the next search without a word to the user.
 TEST_F(IndexedIssue, AnIndexOfAnOlderFormatIsMadeAnewUntold)
 {
-    for (unsigned part = 0; part < kIndexShards; ++part) {
+    for (unsigned part = 0; part < kIndexPartCount; ++part) {
         const std::string folder = archive.indexFolder() + "/" + std::to_string(part);
         Xapian::WritableDatabase older(folder, Xapian::DB_OPEN | Xapian::DB_NO_TERMLIST);
         older.set_metadata("format", "3");

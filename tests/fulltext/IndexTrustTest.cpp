@@ -18,7 +18,7 @@
 #include "archive/rules/IssueImport.h"
 #include "common/ScopedEnvironment.h"
 #include "fulltext/ArticleRecords.h"
-#include "fulltext/IndexShard.h"
+#include "fulltext/IndexParts.h"
 #include "fulltext/TextArchive.h"
 #include "platform/files/Error.h"
 #include "platform/files/Strings.h"
@@ -103,7 +103,7 @@ TEST_F(IndexTrust, AnIndexPlantedByANeighbourIsNotUsed)
     // The same page's articles, their records rewritten with valid checks and links of the neighbour's.
     ASSERT_TRUE(asNeighbour([&] {
         updateTextIndex(archive.listPage(), archive.indexFolder(), archiveListPageFormat());
-        for (unsigned part = 0; part < kIndexShards; ++part) {
+        for (unsigned part = 0; part < kIndexPartCount; ++part) {
             const uint32_t documents = Xapian::Database(partFolder(archive, part)).get_lastdocid();
             ArticleRecordWriter records(partFolder(archive, part), part, 0, 0, 0644);
             for (uint32_t number = 1; number <= documents; ++number)
@@ -341,7 +341,7 @@ TEST_P(DamageOfAnyKind, IsMadeAnewAndToldOnce)
 
 void eachPart(const TextArchive& archive, const std::function<void(const std::string&)>& damage)
 {
-    for (unsigned part = 0; part < kIndexShards; ++part)
+    for (unsigned part = 0; part < kIndexPartCount; ++part)
         damage(partFolder(archive, part));
 }
 

@@ -12,10 +12,6 @@
 #include "fulltext/IndexStemmer.h"
 #include "fulltext/ListPageLinks.h"
 
-// The index is kept in a few parts, each written by a thread of its own, so that indexing uses several
-// processors; a query reads them as one.
-inline constexpr unsigned kIndexShards = 4;
-
 // Where a part stands in the list page: every article linked before offset that falls to it is in it.
 struct PagePlace {
     uint64_t offset = 0;
@@ -29,13 +25,13 @@ PagePlace storedPlace(const Xapian::Database& db);
 // added, in order, with its record beside the part; a commit records the place reached in the list page with
 // the articles before it, as one step of the library. Work since the last commit is dropped when the part
 // goes.
-class IndexShard {
+class IndexPartWriter {
 public:
     // part: the part's number; fileMode: the permissions its files are kept at.
-    IndexShard(Xapian::WritableDatabase db, const std::string& folder, unsigned part, mode_t fileMode);
-    ~IndexShard();
-    IndexShard(const IndexShard&) = delete;
-    IndexShard& operator=(const IndexShard&) = delete;
+    IndexPartWriter(Xapian::WritableDatabase db, const std::string& folder, unsigned part, mode_t fileMode);
+    ~IndexPartWriter();
+    IndexPartWriter(const IndexPartWriter&) = delete;
+    IndexPartWriter& operator=(const IndexPartWriter&) = delete;
 
     // Where the part stood when it was opened.
     const PagePlace& openedAt() const { return openedAt_; }

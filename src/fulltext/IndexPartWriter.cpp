@@ -1,4 +1,4 @@
-#include "fulltext/IndexShard.h"
+#include "fulltext/IndexPartWriter.h"
 
 #include <cstdlib>
 
@@ -46,7 +46,7 @@ PagePlace storedPlace(const Xapian::Database& db)
     return place;
 }
 
-IndexShard::IndexShard(Xapian::WritableDatabase db, const std::string& folder, unsigned part, mode_t fileMode)
+IndexPartWriter::IndexPartWriter(Xapian::WritableDatabase db, const std::string& folder, unsigned part, mode_t fileMode)
     : db_(std::move(db)), folder_(folder), fileMode_(fileMode), openedAt_(storedPlace(db_)),
       current_(db_.get_doccount() == 0 || db_.get_metadata("format") == kIndexFormat),
       records_(folder, part, committedRecords(db_), committedRecords(db_) == 0 ? 0 : db_.get_lastdocid(), fileMode),
@@ -59,7 +59,7 @@ IndexShard::IndexShard(Xapian::WritableDatabase db, const std::string& folder, u
     thread_ = std::thread([this] { work(); });
 }
 
-IndexShard::~IndexShard()
+IndexPartWriter::~IndexPartWriter()
 {
     {
         std::lock_guard lock(mutex_);
@@ -70,7 +70,7 @@ IndexShard::~IndexShard()
     thread_.join();
 }
 
-void IndexShard::add(const ArticleLink& link, std::string path, std::string id)
+void IndexPartWriter::add(const ArticleLink& link, std::string path, std::string id)
 {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return jobs_.size() < kQueuedJobs || failure_; });
@@ -80,7 +80,7 @@ void IndexShard::add(const ArticleLink& link, std::string path, std::string id)
     changed_.notify_all();
 }
 
-void IndexShard::requestCommit(const PagePlace& place)
+void IndexPartWriter::requestCommit(const PagePlace& place)
 {
     std::lock_guard lock(mutex_);
     jobs_.push_back({true, place, {}, {}, {}});
@@ -88,7 +88,7 @@ void IndexShard::requestCommit(const PagePlace& place)
     changed_.notify_all();
 }
 
-void IndexShard::awaitCommits()
+void IndexPartWriter::awaitCommits()
 {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return commitsDone_ == commitsAsked_ || failure_; });
@@ -96,19 +96,19 @@ void IndexShard::awaitCommits()
         std::rethrow_exception(failure_);
 }
 
-size_t IndexShard::indexed() const
+size_t IndexPartWriter::indexed() const
 {
     std::lock_guard lock(mutex_);
     return indexed_;
 }
 
-size_t IndexShard::skipped() const
+size_t IndexPartWriter::skipped() const
 {
     std::lock_guard lock(mutex_);
     return skipped_;
 }
 
-void IndexShard::work()
+void IndexPartWriter::work()
 {
     for (;;) {
         Job job;
@@ -136,7 +136,7 @@ void IndexShard::work()
     }
 }
 
-void IndexShard::index(const Job& job)
+void IndexPartWriter::index(const Job& job)
 {
     if (!readArticleFile(job.path, bytes_)) {
         std::lock_guard lock(mutex_);
@@ -158,7 +158,7 @@ void IndexShard::index(const Job& job)
     ++indexed_;
 }
 
-void IndexShard::commit(const PagePlace& place)
+void IndexPartWriter::commit(const PagePlace& place)
 {
     db_.set_metadata("format", std::string(kIndexFormat));
     db_.set_metadata("offset", std::to_string(place.offset));
