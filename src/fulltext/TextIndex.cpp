@@ -5,10 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -20,6 +18,7 @@
 
 #include "fulltext/ArticleAddress.h"
 #include "fulltext/ArticleRecords.h"
+#include "fulltext/IndexDamage.h"
 #include "fulltext/IndexFolder.h"
 #include "fulltext/IndexParts.h"
 #include "fulltext/IndexPartWriter.h"
@@ -189,38 +188,9 @@ void IndexUpdate::indexArticle(const ArticleLink& link, uint64_t lineStart, size
     writer.add(link, std::move(path), std::move(id));
 }
 
-// The system's reason the library gives with its error, when it is one of these: as its reason, or, as
-// newer releases of the library give it, in its message.
-int systemErrorOf(const Xapian::Error& e)
-{
-    const char* reason = e.get_error_string();
-    const std::string message = e.get_msg();
-    for (const int known : {ENOSPC, EDQUOT, EROFS, EACCES, EPERM, EMFILE, ENFILE, ENOMEM, EIO})
-        if ((reason && std::string_view(reason) == std::strerror(known)) || message.find(std::strerror(known)) != std::string::npos)
-            return known;
-    return 0;
-}
-
-// Whether the library could not write (a full disk, a folder it may not write), rather than found a part
-// damaged: making the index anew would meet the same.
-bool failedToWrite(const Xapian::Error& e)
-{
-    const int reason = systemErrorOf(e);
-    return reason != 0 && reason != EIO;
-}
-
 bool lockingUnsupported(const Xapian::DatabaseLockError& e)
 {
     return e.get_msg().find("not supported") != std::string::npos;
-}
-
-// Throws the parts away, keeping the index's folder, which is the user's own.
-void discardParts(const std::string& indexFolder)
-{
-    for (unsigned part = 0; part < kIndexPartCount; ++part) {
-        std::error_code ignored;
-        std::filesystem::remove_all(indexPartFolder(indexFolder, part), ignored);
-    }
 }
 
 // A part whose making was cut short (killed before the library named its version file) holds no table with
@@ -242,34 +212,18 @@ void forgetUnmadePart(const std::string& partFolder)
         fs::remove_all(part, failed);
 }
 
-// Opens the parts for writing, made anew when they are damaged; a part that is missing is made empty and
-// takes its articles from the page's start. No article is ever taken out of a part, so a part keeps no
-// list of each article's terms.
-std::vector<std::unique_ptr<IndexPartWriter>> openWriters(const IndexPlace& place, int mode, bool& rebuilt)
+// Opens the parts for writing; a part that is missing is made empty and takes its articles from the page's
+// start. No article is ever taken out of a part, so a part keeps no list of each article's terms.
+std::vector<std::unique_ptr<IndexPartWriter>> openWriters(const IndexPlace& place, int mode)
 {
-    const auto openWriter = [&](unsigned part, int flags) {
+    std::vector<std::unique_ptr<IndexPartWriter>> writers;
+    for (unsigned part = 0; part < kIndexPartCount; ++part) {
         const std::string folder = indexPartFolder(place.folder, part);
         forgetUnmadePart(folder);
         makePartFolder(folder, place.fileMode);
-        return std::make_unique<IndexPartWriter>(Xapian::WritableDatabase(folder, flags | Xapian::DB_NO_TERMLIST),
-                                                 folder, part, place.fileMode);
-    };
-    std::vector<std::unique_ptr<IndexPartWriter>> writers;
-    try {
-        for (unsigned part = 0; part < kIndexPartCount; ++part)
-            writers.push_back(openWriter(part, mode));
-        return writers;
-    } catch (const Xapian::DatabaseLockError&) {
-        throw;
-    } catch (const Xapian::Error& e) {
-        if (failedToWrite(e))
-            throw;
-        rebuilt = true;
+        writers.push_back(std::make_unique<IndexPartWriter>(
+            Xapian::WritableDatabase(folder, mode | Xapian::DB_NO_TERMLIST), folder, part, place.fileMode));
     }
-    writers.clear();
-    discardParts(place.folder);
-    for (unsigned part = 0; part < kIndexPartCount; ++part)
-        writers.push_back(openWriter(part, Xapian::DB_CREATE_OR_OVERWRITE));
     return writers;
 }
 
@@ -297,16 +251,13 @@ IndexReport updateOnce(const std::string& listPagePath, const IndexPlace& place,
 {
     if (upToDate(listPagePath, place.folder))
         return {};
-    bool rebuilt = false;
-    std::vector<std::unique_ptr<IndexPartWriter>> writers = openWriters(place, Xapian::DB_CREATE_OR_OPEN, rebuilt);
+    std::vector<std::unique_ptr<IndexPartWriter>> writers = openWriters(place, Xapian::DB_CREATE_OR_OPEN);
     if (!writersHoldPage(writers, listPagePath)) {
         // Another page than the one the index was made from, or an index of an older format: made anew.
         writers.clear();
-        writers = openWriters(place, Xapian::DB_CREATE_OR_OVERWRITE, rebuilt);
+        writers = openWriters(place, Xapian::DB_CREATE_OR_OVERWRITE);
     }
-    IndexReport report = IndexUpdate(writers, place.folder, listPagePath, format, progress).run();
-    report.rebuilt = rebuilt;
-    return report;
+    return IndexUpdate(writers, place.folder, listPagePath, format, progress).run();
 }
 
 }  // namespace
@@ -334,8 +285,13 @@ IndexReport updateIndexAt(const std::string& listPagePath, const IndexPlace& pla
 {
     try {
         try {
-            IndexReport report = updateOnce(listPagePath, place, format, progress);
-            report.rebuilt = report.rebuilt || place.setAside;
+            bool remade = place.setAside;
+            IndexReport report = mendingDamage([&] { return updateOnce(listPagePath, place, format, progress); },
+                                               [&] {
+                                                   discardIndexParts(place.folder);
+                                                   remade = true;
+                                               });
+            report.rebuilt = remade;
             return report;
         } catch (const Xapian::DatabaseLockError& e) {
             if (lockingUnsupported(e))
@@ -343,14 +299,6 @@ IndexReport updateIndexAt(const std::string& listPagePath, const IndexPlace& pla
             IndexReport busy;
             busy.busy = true;
             return busy;
-        } catch (const Xapian::Error& e) {
-            if (failedToWrite(e))
-                throw;
-            // Any part that cannot be opened or read is damaged: the index is made anew from the start.
-            discardParts(place.folder);
-            IndexReport report = updateOnce(listPagePath, place, format, progress);
-            report.rebuilt = true;
-            return report;
         }
     } catch (const Xapian::Error& e) {
         throw indexFailureOf(e);
@@ -362,7 +310,7 @@ IndexReport updateIndexAt(const std::string& listPagePath, const IndexPlace& pla
 IndexReport rebuildIndexAt(const std::string& listPagePath, const IndexPlace& place, const ListPageFormat& format,
                            const IndexProgress& progress)
 {
-    discardParts(place.folder);
+    discardIndexParts(place.folder);
     IndexReport report = updateIndexAt(listPagePath, place, format, progress);
     report.rebuilt = true;
     return report;
@@ -391,7 +339,7 @@ bool emptyTextIndex(const std::string& indexFolder)
     } catch (const Xapian::DatabaseLockError&) {
         return false;
     } catch (const Xapian::Error&) {
-        discardParts(place.folder);
+        discardIndexParts(place.folder);
         return true;
     } catch (const IndexFailure&) {
         return false;

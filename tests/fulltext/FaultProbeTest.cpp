@@ -6,11 +6,15 @@
 #include <xapian.h>  // before Qt, whose keywords it would meet
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "fulltext/ArticleRecords.h"
+#include "fulltext/IndexDamage.h"
 #include "fulltext/IndexParts.h"
 #include "fulltext/TextArchive.h"
 
@@ -179,6 +183,29 @@ TEST(FaultProbe, APartTheLibraryCannotOpenIsMadeAnew)
         ASSERT_NO_THROW(search = archive.search("сигма")) << c.name;
         EXPECT_EQ(search.result.found, 1u) << c.name;
     }
+}
+
+// Only damage throws the index away: a full disk or a lock another holds would be met again by an index made
+// anew, and a search with what the index holds says why instead.
+TEST(FaultProbe, OnlyDamageMakesTheIndexAnew)
+{
+    const struct {
+        const char* name;
+        std::shared_ptr<Xapian::Error> error;
+        bool damage;
+    } cases[] = {
+        {"a corrupt table", std::make_shared<Xapian::DatabaseCorruptError>("postlist"), true},
+        {"a part that cannot be opened", std::make_shared<Xapian::DatabaseOpeningError>("no iamglass"), true},
+        {"a read the system failed", std::make_shared<Xapian::DatabaseError>("read", EIO), true},
+        {"a full disk", std::make_shared<Xapian::DatabaseError>("write", ENOSPC), false},
+        {"a full disk told in the message",
+         std::make_shared<Xapian::DatabaseError>(std::string("write: ") + std::strerror(ENOSPC)), false},
+        {"a folder it may not write", std::make_shared<Xapian::DatabaseOpeningError>("open", EACCES), false},
+        {"no descriptor left", std::make_shared<Xapian::DatabaseOpeningError>("open", EMFILE), false},
+        {"a lock another holds", std::make_shared<Xapian::DatabaseLockError>("flintlock"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isIndexDamage(*c.error), c.damage) << c.name;
 }
 
 }  // namespace
