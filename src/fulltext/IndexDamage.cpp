@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "fulltext/IndexParts.h"
+#include "fulltext/IndexRuns.h"
 
 // As newer releases of the library give it, the reason may be in the message only.
 int systemErrorOf(const Xapian::Error& e)
@@ -31,7 +32,9 @@ bool isIndexDamage(const Xapian::Error& e)
 void discardIndexParts(const std::string& indexFolder)
 {
     for (unsigned part = 0; part < kIndexPartCount; ++part) {
+        const std::string folder = indexPartFolder(indexFolder, part);
+        removeRuns(folder);
         std::error_code ignored;
-        std::filesystem::remove_all(indexPartFolder(indexFolder, part), ignored);
+        std::filesystem::remove_all(folder, ignored);
     }
 }

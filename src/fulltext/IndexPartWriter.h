@@ -4,6 +4,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <xapian.h>
@@ -23,8 +24,9 @@ PagePlace storedPlace(const Xapian::Database& db);
 
 // One part of the index, written by its own thread: each article given to it is read, made a document and
 // added, in order, with its record beside the part; a commit records the place reached in the list page with
-// the articles before it, as one step of the library. Work since the last commit is dropped when the part
-// goes.
+// the articles before it, as one step of the library. After its first commit the part writes into runs
+// (IndexRuns.h), which the merge asked for last puts into the part. Work since the last commit is dropped
+// when the part goes.
 class IndexPartWriter {
 public:
     // part: the part's number; fileMode: the permissions its files are kept at.
@@ -41,7 +43,9 @@ public:
     // Waits while the part has much work in hand.
     void add(const ArticleLink& link, std::string path, std::string id);
     void requestCommit(const PagePlace& place);
-    // Waits for the commits asked for; rethrows what failed in the part's thread.
+    // The last work asked of the part: its runs merged into it.
+    void requestMerge();
+    // Waits for the commits and the merge asked for; rethrows what failed in the part's thread.
     void awaitCommits();
 
     size_t indexed() const;
@@ -49,7 +53,7 @@ public:
 
 private:
     struct Job {
-        bool commit = false;
+        enum class Kind { article, commit, merge } kind = Kind::article;
         PagePlace place;
         ArticleLink link;
         std::string path, id;
@@ -58,12 +62,20 @@ private:
     void work();
     void index(const Job& job);
     void commit(const PagePlace& place);
+    void merge();
+    void startRun();
+    // Where the documents go: the part until its first commit, then its current run.
+    Xapian::WritableDatabase& written() { return run_ ? *run_ : db_; }
 
     Xapian::WritableDatabase db_;
     std::string folder_;
     mode_t fileMode_;
     PagePlace openedAt_;
     bool current_;
+    Xapian::docid lastDocument_;
+    std::optional<Xapian::WritableDatabase> run_;
+    unsigned runs_ = 0, runCommits_ = 0;
+    bool committed_ = false;
     ArticleRecordWriter records_;
     Xapian::TermGenerator termGenerator_;
     IndexStemmer* stemmer_;  // owned by the term generator's stemmer

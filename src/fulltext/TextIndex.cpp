@@ -22,6 +22,7 @@
 #include "fulltext/IndexFolder.h"
 #include "fulltext/IndexParts.h"
 #include "fulltext/IndexPartWriter.h"
+#include "fulltext/IndexRuns.h"
 #include "fulltext/ListPageLinks.h"
 #include "platform/files/CaselessPath.h"
 #include "platform/files/Cp1251Utf8.h"
@@ -111,6 +112,10 @@ IndexReport IndexUpdate::run()
     }
     page.close();
     commitAt(place);
+    for (const auto& writer : writers_)
+        writer->requestMerge();
+    for (const auto& writer : writers_)
+        writer->awaitCommits();
     IndexReport report;
     for (const auto& writer : writers_) {
         report.indexed += writer->indexed();
@@ -219,6 +224,10 @@ std::vector<std::unique_ptr<IndexPartWriter>> openWriters(const IndexPlace& plac
     std::vector<std::unique_ptr<IndexPartWriter>> writers;
     for (unsigned part = 0; part < kIndexPartCount; ++part) {
         const std::string folder = indexPartFolder(place.folder, part);
+        if (mode == Xapian::DB_CREATE_OR_OVERWRITE)
+            removeRuns(folder);
+        else
+            settleRuns(folder, place.fileMode);
         forgetUnmadePart(folder);
         makePartFolder(folder, place.fileMode);
         writers.push_back(std::make_unique<IndexPartWriter>(
@@ -333,6 +342,7 @@ bool emptyTextIndex(const std::string& indexFolder)
             emptied.commit();
             // Under the part's lock, as every writer of its records; a query still reading them keeps them.
             removeArticleRecords(folder);
+            removeRuns(folder);
             limitFileModes(folder, place.fileMode);
         }
         return true;
