@@ -36,8 +36,7 @@ namespace {
 // Bytes of article files between commits, over all parts: the parts hold a batch in memory until its
 // commit, about 27 bytes for each byte of the files whatever their sizes (at 3 MiB, indexing peaked at 179,
 // 192 and 199 MiB for 5,000, 20,000 and 80,000 articles; 2.5 MiB keeps it clear of 200), and a kill loses
-// one batch at most. Each commit costs more the larger the index is, so batches are as large as that memory
-// allows.
+// one batch at most.
 constexpr uint64_t kBatchBytes = 5 * 512 * 1024;
 // Xapian refuses longer terms.
 constexpr size_t kMaxIdTermBytes = 200;
