@@ -189,7 +189,7 @@ IndexPlace indexPlace(const std::string& indexFolder, const std::string& listPag
 
 void limitFileModes(const std::string& partFolder, mode_t fileMode)
 {
-    const int fd = ::open(fileSystemName(partFolder).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(partFolder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) {
         partIsOwn(fd, fileMode);
         ::close(fd);
@@ -198,7 +198,7 @@ void limitFileModes(const std::string& partFolder, mode_t fileMode)
 
 void makePartFolder(const std::string& partFolder, mode_t fileMode)
 {
-    ::mkdir(fileSystemName(partFolder).c_str(), folderModeOf(fileMode));
+    ::mkdir(partFolder.c_str(), folderModeOf(fileMode));
 }
 
 IndexLock::IndexLock(const std::string& indexFolder, Kind kind)

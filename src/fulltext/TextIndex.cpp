@@ -202,7 +202,7 @@ bool lockingUnsupported(const Xapian::DatabaseLockError& e)
 void forgetUnmadePart(const std::string& partFolder)
 {
     namespace fs = std::filesystem;
-    const fs::path part = fileSystemName(partFolder);
+    const fs::path part = partFolder;
     std::error_code failed;
     if (fs::exists(part / "iamglass", failed) || failed)
         return;

@@ -18,9 +18,11 @@
 #include "archive/rules/IssueImport.h"
 #include "common/ScopedEnvironment.h"
 #include "fulltext/ArticleRecords.h"
+#include "fulltext/IndexFolder.h"
 #include "fulltext/IndexParts.h"
 #include "fulltext/TextArchive.h"
 #include "platform/files/Error.h"
+#include "platform/files/FileAccess.h"
 #include "platform/files/Strings.h"
 #include "search/rules/TextSearchFormat.h"
 
@@ -247,6 +249,25 @@ TEST_F(IndexTrust, OnlyTheListPagesArticleLinksAreIndexedAndASharedFolderKeepsTh
         EXPECT_FALSE(asNeighbour([&] { return ::open((partFolder(archive, 0) + "/records").c_str(), O_RDONLY) >= 0 ||
                                               ::open((partFolder(archive, 1) + "/records").c_str(), O_RDONLY) >= 0; }));
     }
+}
+
+// An archive folder named in Cyrillic, as the system code page gives it: the parts are made there, and
+// their files kept at the place's permissions.
+TEST_F(IndexTrust, APartUnderAFolderNamedInCyrillicIsMadeAndKeptToItsPermissions)
+{
+    TempFolder root;
+    const std::string archive = root.file("\xC4\xEE\xEC");  // "Дом"
+    ASSERT_EQ(::mkdir(fileSystemName(archive).c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(fileSystemName(archive + "/plrindex").c_str(), 0755), 0);
+    const std::string part = indexPartFolder(archive + "/plrindex", 0);
+    makePartFolder(part, 0600);
+    ASSERT_TRUE(std::filesystem::is_directory(part));
+    writeFile(part + "/records", "x");
+    ASSERT_EQ(::chmod((part + "/records").c_str(), 0644), 0);
+    limitFileModes(part, 0600);
+    struct stat info {};
+    ASSERT_EQ(::stat((part + "/records").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 struct UnusableFolder {
