@@ -18,15 +18,6 @@ namespace {
 
 constexpr std::string_view kMergeSuffix = ".merged";
 
-// The runs carry the newest place in the list page; the part the oldest.
-class NewestMetadata : public Xapian::Compactor {
-public:
-    std::string resolve_duplicate_metadata(const std::string&, size_t tags, const std::string tag[]) override
-    {
-        return tag[tags - 1];
-    }
-};
-
 std::string mergeFolder(const std::string& partFolder) { return partFolder + std::string(kMergeSuffix); }
 
 // A number as the runs are named: digits without a leading 0, that an unsigned holds.
@@ -90,9 +81,15 @@ void merge(const std::string& partFolder, const std::vector<unsigned>& runs, mod
         Xapian::Database sources(partFolder);
         for (const unsigned run : runs)
             sources.add_database(Xapian::Database(runFolder(partFolder, run)));
-        NewestMetadata newest;
         // The documents keep their numbers, by which the part's records know them.
-        sources.compact(merged, Xapian::DBCOMPACT_NO_RENUMBER, 0, newest);
+        sources.compact(merged, Xapian::DBCOMPACT_NO_RENUMBER);
+        // The newest run's place in the list page is the merge's: the library's choice among the sources'
+        // metadata follows no order.
+        const Xapian::Database newest(runFolder(partFolder, runs.back()));
+        Xapian::WritableDatabase merge(merged, Xapian::DB_OPEN | Xapian::DB_NO_TERMLIST);
+        for (auto key = newest.metadata_keys_begin(); key != newest.metadata_keys_end(); ++key)
+            merge.set_metadata(*key, newest.get_metadata(*key));
+        merge.commit();
     }
     limitFileModes(merged, fileMode);
     moveRecords(partFolder, merged);

@@ -323,6 +323,38 @@ TEST(IndexInStep, AMergeKilledOnItsWayIsEndedByTheNextUpdate)
     }
 }
 
+// Many runs, as a large update leaves: the merge holds every document by its own number, and the newest
+// run's place, whichever order the library meets the sources' metadata in.
+TEST(IndexRuns, AMergeOfManyRunsKeepsTheNumbersAndTheNewestPlace)
+{
+    constexpr unsigned kRuns = 12;
+    TempFolder folder;
+    const std::string part = folder.file("0");
+    const auto write = [](const std::string& at, Xapian::docid number) {
+        Xapian::WritableDatabase db(at, Xapian::DB_CREATE_OR_OPEN | Xapian::DB_NO_TERMLIST);
+        Xapian::Document doc;
+        doc.add_term("d" + std::to_string(number));
+        db.replace_document(number, doc);
+        db.set_metadata("offset", std::to_string(number));
+        db.set_metadata("tail", "t" + std::to_string(number));
+        db.commit();
+    };
+    write(part, 1);
+    writeFile(part + "/records", "records");
+    for (unsigned run = 1; run <= kRuns; ++run)
+        write(runFolder(part, run), run + 1);
+    mergeRuns(part, kRuns, 0600);
+    const Xapian::Database merged(part);
+    EXPECT_EQ(merged.get_doccount(), kRuns + 1);
+    for (Xapian::docid number = 1; number <= kRuns + 1; ++number)
+        EXPECT_EQ(*merged.postlist_begin("d" + std::to_string(number)), number);
+    EXPECT_EQ(merged.get_metadata("offset"), std::to_string(kRuns + 1));
+    EXPECT_EQ(merged.get_metadata("tail"), "t" + std::to_string(kRuns + 1));
+    EXPECT_EQ(readFile(part + "/records"), "records");
+    for (unsigned run = 1; run <= kRuns; ++run)
+        EXPECT_FALSE(std::filesystem::exists(runFolder(part, run))) << run;
+}
+
 TEST(IndexRuns, NamesOfThePartsRunsAndMergesAreKnownAndNoOthers)
 {
     for (const char* name : {"0", "3", "0.1", "2.17", "1.merged"})
