@@ -140,12 +140,23 @@ void reportArticles(benchmark::State& state, const GeneratedTextArchive& archive
     state.counters["articles_MiB"] = articlesMiB(archive);
 }
 
+// The cost an article, to be compared across the sizes: indexing should grow no faster than the archive.
+void reportPerArticle(benchmark::State& state, const GeneratedTextArchive& archive, double ms)
+{
+    state.counters["ms_per_article"] = ms / static_cast<double>(archive.articles.size());
+}
+
 void BM_TextIndex(benchmark::State& state)
 {
     const GeneratedTextArchive& archive = TextArchives::instance().archive(static_cast<int>(state.range(0)));
-    for (auto _ : state)
+    double ms = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
         buildIndex(archive);
+        ms = msSince(start);
+    }
     reportArticles(state, archive);
+    reportPerArticle(state, archive, ms);
     state.counters["index_MiB"] = folderMiB(indexOf(archive));
     state.counters["index_per_article_bytes"] = folderMiB(indexOf(archive)) / articlesMiB(archive);
 }
@@ -173,11 +184,15 @@ void BM_RecollIndex(benchmark::State& state)
     const GeneratedTextArchive& archive = TextArchives::instance().archive(static_cast<int>(state.range(0)));
     const std::string conf = recollConfiguration(archive);
     const std::string stats = conf + "/time.out";
+    double ms = 0;
     for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
         const auto run = runChild("/usr/bin/time", {"-f", "%M", "-o", stats, "recollindex", "-c", conf, "-z"});
         if (!run || run->exitStatus != 0)
             return state.SkipWithError("recollindex failed");
+        ms = msSince(start);
     }
+    reportPerArticle(state, archive, ms);
     // The articles it indexed, so that an indexer that read nothing shows.
     const auto listed = runChild("recollq", {"-c", conf, "-b", "-n", "0-1000000", "ext:htm"});
     state.counters["documents"] = listed ? static_cast<double>(std::count(listed->printed.begin(), listed->printed.end(), '\n')) : 0;

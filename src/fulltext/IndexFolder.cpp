@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "fulltext/IndexShard.h"
+#include "fulltext/IndexRuns.h"
 #include "fulltext/TextIndex.h"
 #include "platform/files/Error.h"
 #include "platform/files/FileAccess.h"
@@ -24,14 +24,6 @@ constexpr mode_t kOthersWrite = S_IWGRP | S_IWOTH;
 
 // A folder may be entered by whoever may read its files.
 mode_t folderModeOf(mode_t fileMode) { return fileMode | S_IRWXU | ((fileMode & (S_IRGRP | S_IROTH)) >> 2); }
-
-bool isPartName(std::string_view name)
-{
-    for (unsigned part = 0; part < kIndexShards; ++part)
-        if (name == std::to_string(part))
-            return true;
-    return false;
-}
 
 bool ownedByUser(const struct stat& info) { return info.st_uid == ::geteuid(); }
 
@@ -101,7 +93,7 @@ bool removeStrangers(int indexFd, const std::string& folder, mode_t fileMode, bo
         if (std::string_view(name) == kIndexLockFileName && S_ISREG(info.st_mode) && ownedByUser(info) &&
             info.st_nlink == 1)
             return true;
-        if (trusted && isPartName(name)) {
+        if (trusted && isPartFolderName(name)) {
             bool othersCouldWrite = false;
             const int part = openOwnFolder(indexFd, name, folderModeOf(fileMode), othersCouldWrite);
             const bool own = part >= 0 && !othersCouldWrite && partIsOwn(part, fileMode);
@@ -197,7 +189,7 @@ IndexPlace indexPlace(const std::string& indexFolder, const std::string& listPag
 
 void limitFileModes(const std::string& partFolder, mode_t fileMode)
 {
-    const int fd = ::open(fileSystemName(partFolder).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(partFolder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) {
         partIsOwn(fd, fileMode);
         ::close(fd);
@@ -206,7 +198,7 @@ void limitFileModes(const std::string& partFolder, mode_t fileMode)
 
 void makePartFolder(const std::string& partFolder, mode_t fileMode)
 {
-    ::mkdir(fileSystemName(partFolder).c_str(), folderModeOf(fileMode));
+    ::mkdir(partFolder.c_str(), folderModeOf(fileMode));
 }
 
 IndexLock::IndexLock(const std::string& indexFolder, Kind kind)

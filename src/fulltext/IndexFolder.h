@@ -21,6 +21,8 @@ struct IndexPlace {
 // neither can be had: "Disk full", or "Cannot create file <indexFolder>" as the platform says.
 IndexPlace indexPlace(const std::string& indexFolder, const std::string& listPagePath);
 
+// A part's folder is given by the file system's name, as indexPartFolder makes it and the library takes it.
+
 // Brings the permissions of a part's files down to fileMode, after the library has written them.
 void limitFileModes(const std::string& partFolder, mode_t fileMode);
 

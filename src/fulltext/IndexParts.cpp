@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "fulltext/IndexShard.h"
+#include "fulltext/IndexPartWriter.h"
 #include "platform/files/FileAccess.h"
 #include "platform/files/Fnv1a.h"
 
@@ -17,9 +17,9 @@ uint64_t fileSize(const std::string& path)
     return statResult == 0 ? static_cast<uint64_t>(status.st_size) : 0;
 }
 
-std::string shardFolder(const std::string& indexFolder, unsigned shard)
+std::string indexPartFolder(const std::string& indexFolder, unsigned part)
 {
-    return fileSystemName(indexFolder) + "/" + std::to_string(shard);
+    return fileSystemName(indexFolder) + "/" + std::to_string(part);
 }
 
 bool pageHoldsPlace(const std::string& listPagePath, const PagePlace& place)
@@ -43,8 +43,8 @@ std::optional<IndexParts> openIndexParts(const std::string& indexFolder)
 {
     IndexParts parts;
     try {
-        for (unsigned shard = 0; shard < kIndexShards; ++shard) {
-            parts.folders.push_back(shardFolder(indexFolder, shard));
+        for (unsigned part = 0; part < kIndexPartCount; ++part) {
+            parts.folders.push_back(indexPartFolder(indexFolder, part));
             parts.each.emplace_back(parts.folders.back());
             parts.all.add_database(parts.each.back());
         }

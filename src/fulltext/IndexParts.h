@@ -8,6 +8,10 @@
 
 struct PagePlace;
 
+// The index is kept in a few parts, each written by a thread of its own, so that indexing uses several
+// processors; a query reads them as one.
+inline constexpr unsigned kIndexPartCount = 4;
+
 // The index's parts opened for reading, once for a search: to tell whether they hold the list page, and
 // to run its query.
 struct IndexParts {
@@ -28,8 +32,8 @@ inline constexpr size_t kTailBytes = 4096;
 // The size of the file at path as it is now opened, 0 when it cannot be.
 uint64_t fileSize(const std::string& path);
 
-// The folder of the index's part number shard.
-std::string shardFolder(const std::string& indexFolder, unsigned shard);
+// The folder of the index's part numbered part, from 0.
+std::string indexPartFolder(const std::string& indexFolder, unsigned part);
 
 // Whether the list page's bytes before place.offset are those the index was made from.
 bool pageHoldsPlace(const std::string& listPagePath, const PagePlace& place);

@@ -5,10 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -20,9 +18,11 @@
 
 #include "fulltext/ArticleAddress.h"
 #include "fulltext/ArticleRecords.h"
+#include "fulltext/IndexDamage.h"
 #include "fulltext/IndexFolder.h"
 #include "fulltext/IndexParts.h"
-#include "fulltext/IndexShard.h"
+#include "fulltext/IndexPartWriter.h"
+#include "fulltext/IndexRuns.h"
 #include "fulltext/ListPageLinks.h"
 #include "platform/files/CaselessPath.h"
 #include "platform/files/Cp1251Utf8.h"
@@ -36,8 +36,7 @@ namespace {
 // Bytes of article files between commits, over all parts: the parts hold a batch in memory until its
 // commit, about 27 bytes for each byte of the files whatever their sizes (at 3 MiB, indexing peaked at 179,
 // 192 and 199 MiB for 5,000, 20,000 and 80,000 articles; 2.5 MiB keeps it clear of 200), and a kill loses
-// one batch at most. Each commit costs more the larger the index is, so batches are as large as that memory
-// allows.
+// one batch at most.
 constexpr uint64_t kBatchBytes = 5 * 512 * 1024;
 // Xapian refuses longer terms.
 constexpr size_t kMaxIdTermBytes = 200;
@@ -48,17 +47,17 @@ std::string idTerm(const std::string& path)
 }
 
 // The part an article of the list page falls to, by its place alone, so that every update agrees.
-unsigned shardOf(uint64_t lineStart, size_t linkInLine)
+unsigned partOf(uint64_t lineStart, size_t linkInLine)
 {
     const uint64_t mixed = (lineStart + linkInLine) * 0x9E3779B97F4A7C15ull;
-    return static_cast<unsigned>((mixed >> 32) % kIndexShards);
+    return static_cast<unsigned>((mixed >> 32) % kIndexPartCount);
 }
 
 class IndexUpdate {
 public:
-    IndexUpdate(std::vector<std::unique_ptr<IndexShard>>& shards, const std::string& indexFolder,
+    IndexUpdate(std::vector<std::unique_ptr<IndexPartWriter>>& writers, const std::string& indexFolder,
                 const std::string& listPagePath, const ListPageFormat& format, const IndexProgress& progress)
-        : shards_(shards), indexFolder_(indexFolder), listPagePath_(listPagePath),
+        : writers_(writers), indexFolder_(indexFolder), listPagePath_(listPagePath),
           listFolder_(absoluteFolderOf(listPagePath)), format_(format), progress_(progress)
     {
     }
@@ -71,7 +70,7 @@ private:
     void commitAt(const PagePlace& place);
     void remember(std::string_view bytes);
 
-    std::vector<std::unique_ptr<IndexShard>>& shards_;
+    std::vector<std::unique_ptr<IndexPartWriter>>& writers_;
     const std::string& indexFolder_;
     const std::string& listPagePath_;
     std::string listFolder_;
@@ -88,13 +87,13 @@ private:
 // The page is read from the earliest place of the parts; each part takes only the articles after its own.
 IndexReport IndexUpdate::run()
 {
-    PagePlace from = shards_.front()->openedAt();
-    for (const auto& shard : shards_)
-        if (shard->openedAt().offset < from.offset)
-            from = shard->openedAt();
+    PagePlace from = writers_.front()->openedAt();
+    for (const auto& writer : writers_)
+        if (writer->openedAt().offset < from.offset)
+            from = writer->openedAt();
     committed_.emplace();
-    for (unsigned shard = 0; shard < shards_.size(); ++shard)
-        committed_->add_database(Xapian::Database(shardFolder(indexFolder_, shard)));
+    for (unsigned part = 0; part < writers_.size(); ++part)
+        committed_->add_database(Xapian::Database(indexPartFolder(indexFolder_, part)));
     TextReader page(listPagePath_);
     ListPageLinks links(format_.issueHeadingStart, from.issue);
     PagePlace place = from;
@@ -112,10 +111,14 @@ IndexReport IndexUpdate::run()
     }
     page.close();
     commitAt(place);
+    for (const auto& writer : writers_)
+        writer->requestMerge();
+    for (const auto& writer : writers_)
+        writer->awaitCommits();
     IndexReport report;
-    for (const auto& shard : shards_) {
-        report.indexed += shard->indexed();
-        report.skipped += shard->skipped();
+    for (const auto& writer : writers_) {
+        report.indexed += writer->indexed();
+        report.skipped += writer->skipped();
     }
     return report;
 }
@@ -159,17 +162,17 @@ void IndexUpdate::commitAt(const PagePlace& place)
 {
     PagePlace stored = place;
     stored.tail = fnv1a64Hex(std::string_view(recent_).substr(recent_.size() - std::min(recent_.size(), kTailBytes)));
-    for (const auto& shard : shards_)
-        shard->requestCommit(stored);
-    for (const auto& shard : shards_)
-        shard->awaitCommits();
+    for (const auto& writer : writers_)
+        writer->requestCommit(stored);
+    for (const auto& writer : writers_)
+        writer->awaitCommits();
     batchBytes_ = 0;
 }
 
 void IndexUpdate::indexArticle(const ArticleLink& link, uint64_t lineStart, size_t linkInLine)
 {
-    IndexShard& shard = *shards_[shardOf(lineStart, linkInLine)];
-    if (lineStart < shard.openedAt().offset)
+    IndexPartWriter& writer = *writers_[partOf(lineStart, linkInLine)];
+    if (lineStart < writer.openedAt().offset)
         return;  // that part has it from an earlier update
     std::string path = articlePathOfLink(link.href, format_.articleFolder(link.issue), listFolder_);
     if (path.empty())
@@ -186,27 +189,7 @@ void IndexUpdate::indexArticle(const ArticleLink& link, uint64_t lineStart, size
     std::error_code unknownSize;
     const uintmax_t bytes = std::filesystem::file_size(path, unknownSize);
     batchBytes_ += unknownSize ? 0 : bytes;
-    shard.add(link, std::move(path), std::move(id));
-}
-
-// The system's reason the library gives with its error, when it is one of these: as its reason, or, as
-// newer releases of the library give it, in its message.
-int systemErrorOf(const Xapian::Error& e)
-{
-    const char* reason = e.get_error_string();
-    const std::string message = e.get_msg();
-    for (const int known : {ENOSPC, EDQUOT, EROFS, EACCES, EPERM, EMFILE, ENFILE, ENOMEM, EIO})
-        if ((reason && std::string_view(reason) == std::strerror(known)) || message.find(std::strerror(known)) != std::string::npos)
-            return known;
-    return 0;
-}
-
-// Whether the library could not write (a full disk, a folder it may not write), rather than found a part
-// damaged: making the index anew would meet the same.
-bool failedToWrite(const Xapian::Error& e)
-{
-    const int reason = systemErrorOf(e);
-    return reason != 0 && reason != EIO;
+    writer.add(link, std::move(path), std::move(id));
 }
 
 bool lockingUnsupported(const Xapian::DatabaseLockError& e)
@@ -214,21 +197,12 @@ bool lockingUnsupported(const Xapian::DatabaseLockError& e)
     return e.get_msg().find("not supported") != std::string::npos;
 }
 
-// Throws the parts away, keeping the index's folder, which is the user's own.
-void discardParts(const std::string& indexFolder)
-{
-    for (unsigned shard = 0; shard < kIndexShards; ++shard) {
-        std::error_code ignored;
-        std::filesystem::remove_all(shardFolder(indexFolder, shard), ignored);
-    }
-}
-
 // A part whose making was cut short (killed before the library named its version file) holds no table with
 // anything in it: it is made anew as a missing part is, without a word of damage.
 void forgetUnmadePart(const std::string& partFolder)
 {
     namespace fs = std::filesystem;
-    const fs::path part = fileSystemName(partFolder);
+    const fs::path part = partFolder;
     std::error_code failed;
     if (fs::exists(part / "iamglass", failed) || failed)
         return;
@@ -242,41 +216,29 @@ void forgetUnmadePart(const std::string& partFolder)
         fs::remove_all(part, failed);
 }
 
-// Opens the parts for writing, made anew when they are damaged; a part that is missing is made empty and
-// takes its articles from the page's start. No article is ever taken out of a part, so a part keeps no
-// list of each article's terms.
-std::vector<std::unique_ptr<IndexShard>> openShards(const IndexPlace& place, int mode, bool& rebuilt)
+// Opens the parts for writing; a part that is missing is made empty and takes its articles from the page's
+// start. No article is ever taken out of a part, so a part keeps no list of each article's terms.
+std::vector<std::unique_ptr<IndexPartWriter>> openWriters(const IndexPlace& place, int mode)
 {
-    const auto openShard = [&](unsigned shard, int flags) {
-        const std::string folder = shardFolder(place.folder, shard);
+    std::vector<std::unique_ptr<IndexPartWriter>> writers;
+    for (unsigned part = 0; part < kIndexPartCount; ++part) {
+        const std::string folder = indexPartFolder(place.folder, part);
+        if (mode == Xapian::DB_CREATE_OR_OVERWRITE)
+            removeRuns(folder);
+        else
+            settleRuns(folder, place.fileMode);
         forgetUnmadePart(folder);
         makePartFolder(folder, place.fileMode);
-        return std::make_unique<IndexShard>(Xapian::WritableDatabase(folder, flags | Xapian::DB_NO_TERMLIST), folder,
-                                            shard, place.fileMode);
-    };
-    std::vector<std::unique_ptr<IndexShard>> shards;
-    try {
-        for (unsigned shard = 0; shard < kIndexShards; ++shard)
-            shards.push_back(openShard(shard, mode));
-        return shards;
-    } catch (const Xapian::DatabaseLockError&) {
-        throw;
-    } catch (const Xapian::Error& e) {
-        if (failedToWrite(e))
-            throw;
-        rebuilt = true;
+        writers.push_back(std::make_unique<IndexPartWriter>(
+            Xapian::WritableDatabase(folder, mode | Xapian::DB_NO_TERMLIST), folder, part, place.fileMode));
     }
-    shards.clear();
-    discardParts(place.folder);
-    for (unsigned shard = 0; shard < kIndexShards; ++shard)
-        shards.push_back(openShard(shard, Xapian::DB_CREATE_OR_OVERWRITE));
-    return shards;
+    return writers;
 }
 
-bool shardsHoldPage(const std::vector<std::unique_ptr<IndexShard>>& shards, const std::string& listPagePath)
+bool writersHoldPage(const std::vector<std::unique_ptr<IndexPartWriter>>& writers, const std::string& listPagePath)
 {
-    for (const auto& shard : shards)
-        if (!shard->current() || !pageHoldsPlace(listPagePath, shard->openedAt()))
+    for (const auto& writer : writers)
+        if (!writer->current() || !pageHoldsPlace(listPagePath, writer->openedAt()))
             return false;
     return true;
 }
@@ -297,16 +259,13 @@ IndexReport updateOnce(const std::string& listPagePath, const IndexPlace& place,
 {
     if (upToDate(listPagePath, place.folder))
         return {};
-    bool rebuilt = false;
-    std::vector<std::unique_ptr<IndexShard>> shards = openShards(place, Xapian::DB_CREATE_OR_OPEN, rebuilt);
-    if (!shardsHoldPage(shards, listPagePath)) {
+    std::vector<std::unique_ptr<IndexPartWriter>> writers = openWriters(place, Xapian::DB_CREATE_OR_OPEN);
+    if (!writersHoldPage(writers, listPagePath)) {
         // Another page than the one the index was made from, or an index of an older format: made anew.
-        shards.clear();
-        shards = openShards(place, Xapian::DB_CREATE_OR_OVERWRITE, rebuilt);
+        writers.clear();
+        writers = openWriters(place, Xapian::DB_CREATE_OR_OVERWRITE);
     }
-    IndexReport report = IndexUpdate(shards, place.folder, listPagePath, format, progress).run();
-    report.rebuilt = rebuilt;
-    return report;
+    return IndexUpdate(writers, place.folder, listPagePath, format, progress).run();
 }
 
 }  // namespace
@@ -334,8 +293,13 @@ IndexReport updateIndexAt(const std::string& listPagePath, const IndexPlace& pla
 {
     try {
         try {
-            IndexReport report = updateOnce(listPagePath, place, format, progress);
-            report.rebuilt = report.rebuilt || place.setAside;
+            bool remade = place.setAside;
+            IndexReport report = mendingDamage([&] { return updateOnce(listPagePath, place, format, progress); },
+                                               [&] {
+                                                   discardIndexParts(place.folder);
+                                                   remade = true;
+                                               });
+            report.rebuilt = remade;
             return report;
         } catch (const Xapian::DatabaseLockError& e) {
             if (lockingUnsupported(e))
@@ -343,14 +307,6 @@ IndexReport updateIndexAt(const std::string& listPagePath, const IndexPlace& pla
             IndexReport busy;
             busy.busy = true;
             return busy;
-        } catch (const Xapian::Error& e) {
-            if (failedToWrite(e))
-                throw;
-            // Any part that cannot be opened or read is damaged: the index is made anew from the start.
-            discardParts(place.folder);
-            IndexReport report = updateOnce(listPagePath, place, format, progress);
-            report.rebuilt = true;
-            return report;
         }
     } catch (const Xapian::Error& e) {
         throw indexFailureOf(e);
@@ -362,7 +318,7 @@ IndexReport updateIndexAt(const std::string& listPagePath, const IndexPlace& pla
 IndexReport rebuildIndexAt(const std::string& listPagePath, const IndexPlace& place, const ListPageFormat& format,
                            const IndexProgress& progress)
 {
-    discardParts(place.folder);
+    discardIndexParts(place.folder);
     IndexReport report = updateIndexAt(listPagePath, place, format, progress);
     report.rebuilt = true;
     return report;
@@ -378,20 +334,21 @@ bool emptyTextIndex(const std::string& indexFolder)
     }
     try {
         const IndexLock alone(place.folder, IndexLock::Kind::exclusive);
-        for (unsigned shard = 0; shard < kIndexShards; ++shard) {
-            const std::string folder = shardFolder(place.folder, shard);
+        for (unsigned part = 0; part < kIndexPartCount; ++part) {
+            const std::string folder = indexPartFolder(place.folder, part);
             makePartFolder(folder, place.fileMode);
             Xapian::WritableDatabase emptied(folder, Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_NO_TERMLIST);
             emptied.commit();
             // Under the part's lock, as every writer of its records; a query still reading them keeps them.
             removeArticleRecords(folder);
+            removeRuns(folder);
             limitFileModes(folder, place.fileMode);
         }
         return true;
     } catch (const Xapian::DatabaseLockError&) {
         return false;
     } catch (const Xapian::Error&) {
-        discardParts(place.folder);
+        discardIndexParts(place.folder);
         return true;
     } catch (const IndexFailure&) {
         return false;

@@ -6,6 +6,7 @@
 #include "fulltext/ArticleAddress.h"
 #include "fulltext/ArticleCharset.h"
 #include "fulltext/EscapedHtml.h"
+#include "fulltext/IndexDamage.h"
 #include "fulltext/IndexFolder.h"
 #include "fulltext/IndexParts.h"
 #include "platform/files/Cp1251Utf8.h"
@@ -73,14 +74,12 @@ TextSearchResult queryIndex(const std::string& listPagePath, const IndexPlace& p
                             std::string_view query, const IndexProgress& progress, std::optional<IndexParts>& parts,
                             IndexLock& lock, IndexReport& report)
 {
-    try {
-        return parts ? searchTextIndex(*parts, query) : searchTextIndex(place.folder, query);
-    } catch (const Xapian::Error&) {
-        parts.reset();
-        lock.makeExclusive();
-        report = rebuildIndexAt(listPagePath, place, format, progress);
-        return searchTextIndex(place.folder, query);
-    }
+    return mendingDamage([&] { return parts ? searchTextIndex(*parts, query) : searchTextIndex(place.folder, query); },
+                         [&] {
+                             parts.reset();
+                             lock.makeExclusive();
+                             report = rebuildIndexAt(listPagePath, place, format, progress);
+                         });
 }
 
 }  // namespace

@@ -6,12 +6,16 @@
 #include <xapian.h>  // before Qt, whose keywords it would meet
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "fulltext/ArticleRecords.h"
-#include "fulltext/IndexShard.h"
+#include "fulltext/IndexDamage.h"
+#include "fulltext/IndexParts.h"
 #include "fulltext/TextArchive.h"
 
 namespace {
@@ -34,7 +38,7 @@ template <typename Change>
 void changeEachFilledPart(const TextArchive& archive, Change change)
 {
     unsigned filled = 0;
-    for (unsigned part = 0; part < kIndexShards; ++part) {
+    for (unsigned part = 0; part < kIndexPartCount; ++part) {
         Xapian::WritableDatabase db(partFolder(archive, part), Xapian::DB_OPEN | Xapian::DB_NO_TERMLIST);
         if (db.get_doccount() == 0)
             continue;
@@ -71,7 +75,7 @@ TEST(FaultProbe, ARecordChangedInPlaceIsMadeAnewWithItsRightTitle)
     ASSERT_EQ(archive.search("омега").result.found, 1u);
     const std::string title = "Заглавие";
     unsigned changed = 0;
-    for (unsigned part = 0; part < kIndexShards; ++part) {
+    for (unsigned part = 0; part < kIndexPartCount; ++part) {
         const std::string path = partFolder(archive, part) + "/" + kRecordsFileName;
         std::string bytes = readFile(path);
         const size_t at = bytes.find(title);
@@ -173,12 +177,35 @@ TEST(FaultProbe, APartTheLibraryCannotOpenIsMadeAnew)
         archive.addIssue(1, {{"a.htm", "Статья", plainArticle("Слово сигма.")}});
         archive.import(1, 1);
         ASSERT_EQ(archive.search("сигма").result.found, 1u) << c.name;
-        for (unsigned part = 0; part < kIndexShards; ++part)
+        for (unsigned part = 0; part < kIndexPartCount; ++part)
             c.spoil(partFolder(archive, part));
         TextSearch search;
         ASSERT_NO_THROW(search = archive.search("сигма")) << c.name;
         EXPECT_EQ(search.result.found, 1u) << c.name;
     }
+}
+
+// Only damage throws the index away: a full disk or a lock another holds would be met again by an index made
+// anew, and a search with what the index holds says why instead.
+TEST(FaultProbe, OnlyDamageMakesTheIndexAnew)
+{
+    const struct {
+        const char* name;
+        std::shared_ptr<Xapian::Error> error;
+        bool damage;
+    } cases[] = {
+        {"a corrupt table", std::make_shared<Xapian::DatabaseCorruptError>("postlist"), true},
+        {"a part that cannot be opened", std::make_shared<Xapian::DatabaseOpeningError>("no iamglass"), true},
+        {"a read the system failed", std::make_shared<Xapian::DatabaseError>("read", EIO), true},
+        {"a full disk", std::make_shared<Xapian::DatabaseError>("write", ENOSPC), false},
+        {"a full disk told in the message",
+         std::make_shared<Xapian::DatabaseError>(std::string("write: ") + std::strerror(ENOSPC)), false},
+        {"a folder it may not write", std::make_shared<Xapian::DatabaseOpeningError>("open", EACCES), false},
+        {"no descriptor left", std::make_shared<Xapian::DatabaseOpeningError>("open", EMFILE), false},
+        {"a lock another holds", std::make_shared<Xapian::DatabaseLockError>("flintlock"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isIndexDamage(*c.error), c.damage) << c.name;
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,7 +16,8 @@
 #include "archive/rules/TextSearchFormat.h"
 #include "common/ChildEnd.h"
 #include "fulltext/ArticleRecords.h"
-#include "fulltext/IndexShard.h"
+#include "fulltext/IndexParts.h"
+#include "fulltext/IndexRuns.h"
 #include "fulltext/TextArchive.h"
 
 namespace {
@@ -143,7 +146,7 @@ TEST_F(IndexedIssue, APartOfTheIndexDeletedIsMadeAgainAlone)
 // made anew at the next search without a word to the user.
 TEST_F(IndexedIssue, AnIndexOfAnOlderFormatIsMadeAnewUntold)
 {
-    for (unsigned part = 0; part < kIndexShards; ++part) {
+    for (unsigned part = 0; part < kIndexPartCount; ++part) {
         const std::string folder = archive.indexFolder() + "/" + std::to_string(part);
         Xapian::WritableDatabase older(folder, Xapian::DB_OPEN | Xapian::DB_NO_TERMLIST);
         older.set_metadata("format", "3");
@@ -215,6 +218,149 @@ TEST(IndexInStep, AKilledUpdateLeavesItsLastBatchAndTheNextSearchCompletesIt)
     const TextSearch completed = archive.search("тета");
     EXPECT_EQ(completed.index.indexed, 60u);
     EXPECT_EQ(completed.result.found, 160u);
+}
+
+// Each of these issues' article files is more than a batch (6 MB), so that the update commits at every
+// heading after the first and writes the later issues into runs.
+void addLargeIssues(TextArchive& archive, int issues, const std::string& word)
+{
+    for (int issue = 1; issue <= issues; ++issue)
+        archive.addIssue(issue, articles(std::string(1, static_cast<char>('a' + issue)), 100, word, 2000));
+    archive.import(1, issues);
+}
+
+// Every hit shows its own article: "Статья N" links a file named by a letter and N.
+void expectHitsTheirOwn(const TextSearch& search)
+{
+    for (const TextHit& hit : search.result.hits) {
+        const std::string number = hit.title.substr(hit.title.rfind(' ') + 1);
+        const size_t name = hit.href.rfind('/') + 1;
+        EXPECT_EQ(hit.href.substr(name + 1), number + ".htm") << hit.href << " under " << hit.title;
+    }
+}
+
+// What the index folder holds besides its lock.
+std::vector<std::string> indexEntries(const TextArchive& archive)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(archive.indexFolder()))
+        if (entry.path().filename() != "lock")
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(IndexInStep, AnUpdateOfManyBatchesEndsWithItsPartsAloneAndFindsWhatTheyHold)
+{
+    TextArchive archive;
+    addLargeIssues(archive, 3, "тета");
+    const TextSearch first = archive.search("тета");
+    EXPECT_EQ(first.index.indexed, 300u);
+    EXPECT_EQ(first.result.found, 300u);
+    expectHitsTheirOwn(first);
+    EXPECT_EQ(indexEntries(archive), (std::vector<std::string>{"0", "1", "2", "3"}));
+    const TextSearch next = archive.search("\"общий текст\"");
+    EXPECT_EQ(next.index.indexed, 0u) << "the merged parts hold the whole page";
+    EXPECT_FALSE(next.index.rebuilt);
+    EXPECT_EQ(next.result.found, 300u);
+}
+
+TEST(IndexInStep, AnUpdateKilledAfterARunsCommitKeepsItAndTheNextSearchCompletesIt)
+{
+    TextArchive archive;
+    addLargeIssues(archive, 3, "тета");
+    updateKilledAfter(archive, 230);  // in issue 3, after issue 2 was committed to the runs
+    const TextSearch completed = archive.search("тета");
+    EXPECT_EQ(completed.index.indexed, 100u) << "issue 2 is not read again";
+    EXPECT_FALSE(completed.index.rebuilt);
+    EXPECT_EQ(completed.result.found, 300u);
+    EXPECT_EQ(indexEntries(archive), (std::vector<std::string>{"0", "1", "2", "3"}));
+}
+
+// A merge is put in the part's place by moving the part's records into it, then the merge for the part: a
+// kill between any two of those steps leaves either the part or the merge whole.
+TEST(IndexInStep, AMergeKilledOnItsWayIsEndedByTheNextUpdate)
+{
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        void (*cut)(const std::string& part, const std::string& merged);
+    } cases[] = {
+        {"before the records were moved", [](const std::string&, const std::string&) {}},
+        {"between the records' two files",
+         [](const std::string& part, const std::string& merged) { fs::rename(part + "/places", merged + "/places"); }},
+        {"after the records were moved",
+         [](const std::string& part, const std::string& merged) {
+             fs::rename(part + "/places", merged + "/places");
+             fs::rename(part + "/records", merged + "/records");
+         }},
+        {"while the part was removed",
+         [](const std::string& part, const std::string& merged) {
+             fs::rename(part + "/places", merged + "/places");
+             fs::rename(part + "/records", merged + "/records");
+             fs::remove(part + "/iamglass");
+         }},
+    };
+    for (const auto& c : cases) {
+        TextArchive archive;
+        archive.addIssue(1, articles("a", 40, "йота"));
+        archive.import(1, 1);
+        ASSERT_EQ(archive.search("йота").result.found, 40u) << c.name;
+        for (unsigned part = 0; part < kIndexPartCount; ++part) {
+            const std::string folder = archive.indexFolder() + "/" + std::to_string(part);
+            fs::copy(folder, folder + ".merged", fs::copy_options::recursive);
+            fs::remove(folder + ".merged/records");
+            fs::remove(folder + ".merged/places");
+            c.cut(folder, folder + ".merged");
+        }
+        writeFile(archive.listPage(), readFile(archive.listPage()) + " \r\n");  // so that the next search updates
+        const TextSearch search = archive.search("йота");
+        EXPECT_FALSE(search.index.rebuilt) << c.name;
+        EXPECT_EQ(search.index.indexed, 0u) << c.name;
+        EXPECT_EQ(search.result.found, 40u) << c.name;
+        expectHitsTheirOwn(search);
+        EXPECT_EQ(indexEntries(archive), (std::vector<std::string>{"0", "1", "2", "3"})) << c.name;
+    }
+}
+
+// Many runs, as a large update leaves: the merge holds every document by its own number, and the newest
+// run's place, whichever order the library meets the sources' metadata in.
+TEST(IndexRuns, AMergeOfManyRunsKeepsTheNumbersAndTheNewestPlace)
+{
+    constexpr unsigned kRuns = 12;
+    TempFolder folder;
+    const std::string part = folder.file("0");
+    const auto write = [](const std::string& at, Xapian::docid number) {
+        Xapian::WritableDatabase db(at, Xapian::DB_CREATE_OR_OPEN | Xapian::DB_NO_TERMLIST);
+        Xapian::Document doc;
+        doc.add_term("d" + std::to_string(number));
+        db.replace_document(number, doc);
+        db.set_metadata("offset", std::to_string(number));
+        db.set_metadata("tail", "t" + std::to_string(number));
+        db.commit();
+    };
+    write(part, 1);
+    writeFile(part + "/records", "records");
+    for (unsigned run = 1; run <= kRuns; ++run)
+        write(runFolder(part, run), run + 1);
+    mergeRuns(part, kRuns, 0600);
+    const Xapian::Database merged(part);
+    EXPECT_EQ(merged.get_doccount(), kRuns + 1);
+    for (Xapian::docid number = 1; number <= kRuns + 1; ++number)
+        EXPECT_EQ(*merged.postlist_begin("d" + std::to_string(number)), number);
+    EXPECT_EQ(merged.get_metadata("offset"), std::to_string(kRuns + 1));
+    EXPECT_EQ(merged.get_metadata("tail"), "t" + std::to_string(kRuns + 1));
+    EXPECT_EQ(readFile(part + "/records"), "records");
+    for (unsigned run = 1; run <= kRuns; ++run)
+        EXPECT_FALSE(std::filesystem::exists(runFolder(part, run))) << run;
+}
+
+TEST(IndexRuns, NamesOfThePartsRunsAndMergesAreKnownAndNoOthers)
+{
+    for (const char* name : {"0", "3", "0.1", "2.17", "1.merged"})
+        EXPECT_TRUE(isPartFolderName(name)) << name;
+    for (const char* name : {"4", "00", "0.", "0.0", "0.01", "1.x", "merged", "0.merged.1", "lock", ""})
+        EXPECT_FALSE(isPartFolderName(name)) << name;
 }
 
 TEST_F(IndexedIssue, AnUpdateKilledBeforeItsFirstCommitLeavesTheIndexAsItWas)

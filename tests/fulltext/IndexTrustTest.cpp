@@ -19,9 +19,11 @@
 #include "archive/rules/TextSearchFormat.h"
 #include "common/ScopedEnvironment.h"
 #include "fulltext/ArticleRecords.h"
-#include "fulltext/IndexShard.h"
+#include "fulltext/IndexFolder.h"
+#include "fulltext/IndexParts.h"
 #include "fulltext/TextArchive.h"
 #include "platform/files/Error.h"
+#include "platform/files/FileAccess.h"
 #include "platform/files/Strings.h"
 
 namespace {
@@ -103,7 +105,7 @@ TEST_F(IndexTrust, AnIndexPlantedByANeighbourIsNotUsed)
     // The same page's articles, their records rewritten with valid checks and links of the neighbour's.
     ASSERT_TRUE(asNeighbour([&] {
         updateTextIndex(archive.listPage(), archive.indexFolder(), archiveListPageFormat());
-        for (unsigned part = 0; part < kIndexShards; ++part) {
+        for (unsigned part = 0; part < kIndexPartCount; ++part) {
             const uint32_t documents = Xapian::Database(partFolder(archive, part)).get_lastdocid();
             ArticleRecordWriter records(partFolder(archive, part), part, 0, 0, 0644);
             for (uint32_t number = 1; number <= documents; ++number)
@@ -249,6 +251,25 @@ TEST_F(IndexTrust, OnlyTheListPagesArticleLinksAreIndexedAndASharedFolderKeepsTh
     }
 }
 
+// An archive folder named in Cyrillic, as the system code page gives it: the parts are made there, and
+// their files kept at the place's permissions.
+TEST_F(IndexTrust, APartUnderAFolderNamedInCyrillicIsMadeAndKeptToItsPermissions)
+{
+    TempFolder root;
+    const std::string archive = root.file("\xC4\xEE\xEC");  // "Дом"
+    ASSERT_EQ(::mkdir(fileSystemName(archive).c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(fileSystemName(archive + "/plrindex").c_str(), 0755), 0);
+    const std::string part = indexPartFolder(archive + "/plrindex", 0);
+    makePartFolder(part, 0600);
+    ASSERT_TRUE(std::filesystem::is_directory(part));
+    writeFile(part + "/records", "x");
+    ASSERT_EQ(::chmod((part + "/records").c_str(), 0644), 0);
+    limitFileModes(part, 0600);
+    struct stat info {};
+    ASSERT_EQ(::stat((part + "/records").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
 struct UnusableFolder {
     const char* name;
     std::function<void(const TextArchive&)> make;
@@ -341,7 +362,7 @@ TEST_P(DamageOfAnyKind, IsMadeAnewAndToldOnce)
 
 void eachPart(const TextArchive& archive, const std::function<void(const std::string&)>& damage)
 {
-    for (unsigned part = 0; part < kIndexShards; ++part)
+    for (unsigned part = 0; part < kIndexPartCount; ++part)
         damage(partFolder(archive, part));
 }
 

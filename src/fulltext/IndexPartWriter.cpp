@@ -1,11 +1,13 @@
-#include "fulltext/IndexShard.h"
+#include "fulltext/IndexPartWriter.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "fulltext/ArticleCharset.h"
 #include "fulltext/ArticleFile.h"
 #include "fulltext/HtmlText.h"
 #include "fulltext/IndexFolder.h"
+#include "fulltext/IndexRuns.h"
 #include "fulltext/IndexTerms.h"
 
 namespace {
@@ -14,6 +16,9 @@ namespace {
 constexpr std::string_view kIndexFormat = "11";
 // Jobs a part may have in hand: enough to keep its thread busy, few enough to keep memory small.
 constexpr size_t kQueuedJobs = 32;
+// Commits to a run before the next run is begun: a run's commits cost what they cost in a small index, and a
+// merge reads a few dozen runs at most.
+constexpr unsigned kRunCommits = 8;
 // A result line's snippet is cut from the first part of the text; the rest is indexed all the same.
 constexpr size_t kStoredTextBytes = 64 * 1024;
 
@@ -46,9 +51,9 @@ PagePlace storedPlace(const Xapian::Database& db)
     return place;
 }
 
-IndexShard::IndexShard(Xapian::WritableDatabase db, const std::string& folder, unsigned part, mode_t fileMode)
+IndexPartWriter::IndexPartWriter(Xapian::WritableDatabase db, const std::string& folder, unsigned part, mode_t fileMode)
     : db_(std::move(db)), folder_(folder), fileMode_(fileMode), openedAt_(storedPlace(db_)),
-      current_(db_.get_doccount() == 0 || db_.get_metadata("format") == kIndexFormat),
+      current_(db_.get_doccount() == 0 || db_.get_metadata("format") == kIndexFormat), lastDocument_(db_.get_lastdocid()),
       records_(folder, part, committedRecords(db_), committedRecords(db_) == 0 ? 0 : db_.get_lastdocid(), fileMode),
       stemmer_(new IndexStemmer)
 {
@@ -59,7 +64,7 @@ IndexShard::IndexShard(Xapian::WritableDatabase db, const std::string& folder, u
     thread_ = std::thread([this] { work(); });
 }
 
-IndexShard::~IndexShard()
+IndexPartWriter::~IndexPartWriter()
 {
     {
         std::lock_guard lock(mutex_);
@@ -70,25 +75,33 @@ IndexShard::~IndexShard()
     thread_.join();
 }
 
-void IndexShard::add(const ArticleLink& link, std::string path, std::string id)
+void IndexPartWriter::add(const ArticleLink& link, std::string path, std::string id)
 {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return jobs_.size() < kQueuedJobs || failure_; });
     if (failure_)
         std::rethrow_exception(failure_);
-    jobs_.push_back({false, {}, link, std::move(path), std::move(id)});
+    jobs_.push_back({Job::Kind::article, {}, link, std::move(path), std::move(id)});
     changed_.notify_all();
 }
 
-void IndexShard::requestCommit(const PagePlace& place)
+void IndexPartWriter::requestCommit(const PagePlace& place)
 {
     std::lock_guard lock(mutex_);
-    jobs_.push_back({true, place, {}, {}, {}});
+    jobs_.push_back({Job::Kind::commit, place, {}, {}, {}});
     ++commitsAsked_;
     changed_.notify_all();
 }
 
-void IndexShard::awaitCommits()
+void IndexPartWriter::requestMerge()
+{
+    std::lock_guard lock(mutex_);
+    jobs_.push_back({Job::Kind::merge, {}, {}, {}, {}});
+    ++commitsAsked_;
+    changed_.notify_all();
+}
+
+void IndexPartWriter::awaitCommits()
 {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return commitsDone_ == commitsAsked_ || failure_; });
@@ -96,19 +109,19 @@ void IndexShard::awaitCommits()
         std::rethrow_exception(failure_);
 }
 
-size_t IndexShard::indexed() const
+size_t IndexPartWriter::indexed() const
 {
     std::lock_guard lock(mutex_);
     return indexed_;
 }
 
-size_t IndexShard::skipped() const
+size_t IndexPartWriter::skipped() const
 {
     std::lock_guard lock(mutex_);
     return skipped_;
 }
 
-void IndexShard::work()
+void IndexPartWriter::work()
 {
     for (;;) {
         Job job;
@@ -122,10 +135,20 @@ void IndexShard::work()
             changed_.notify_all();
         }
         try {
-            if (job.commit)
-                commit(job.place);
-            else
+            switch (job.kind) {
+            case Job::Kind::article:
                 index(job);
+                continue;
+            case Job::Kind::commit:
+                commit(job.place);
+                break;
+            case Job::Kind::merge:
+                merge();
+                break;
+            }
+            std::lock_guard lock(mutex_);
+            ++commitsDone_;
+            changed_.notify_all();
         } catch (...) {
             std::lock_guard lock(mutex_);
             failure_ = std::current_exception();
@@ -136,7 +159,7 @@ void IndexShard::work()
     }
 }
 
-void IndexShard::index(const Job& job)
+void IndexPartWriter::index(const Job& job)
 {
     if (!readArticleFile(job.path, bytes_)) {
         std::lock_guard lock(mutex_);
@@ -153,23 +176,48 @@ void IndexShard::index(const Job& job)
     stemmer_->addNotedWords(doc, 1);
     doc.add_boolean_term(job.id);
     doc.add_value(kIssueSlot, Xapian::sortable_serialise(job.link.issue));
-    records_.append(db_.add_document(doc), {job.link.issue, job.link.href, job.link.title, utf8Prefix(text, kStoredTextBytes)});
+    if (committed_ && !run_)
+        startRun();
+    // Numbered by the part, so that a run's documents keep their numbers in the merge.
+    written().replace_document(++lastDocument_, doc);
+    records_.append(lastDocument_, {job.link.issue, job.link.href, job.link.title, utf8Prefix(text, kStoredTextBytes)});
     std::lock_guard lock(mutex_);
     ++indexed_;
 }
 
-void IndexShard::commit(const PagePlace& place)
+void IndexPartWriter::commit(const PagePlace& place)
 {
-    db_.set_metadata("format", std::string(kIndexFormat));
-    db_.set_metadata("offset", std::to_string(place.offset));
-    db_.set_metadata("tail", place.tail);
-    db_.set_metadata("issue", std::to_string(place.issue));
+    Xapian::WritableDatabase& db = written();
+    db.set_metadata("format", std::string(kIndexFormat));
+    db.set_metadata("offset", std::to_string(place.offset));
+    db.set_metadata("tail", place.tail);
+    db.set_metadata("issue", std::to_string(place.issue));
     // The records are on the disk before the documents they belong to.
-    db_.set_metadata("records", std::to_string(records_.sync()));
-    db_.commit_transaction();
-    db_.begin_transaction();
-    limitFileModes(folder_, fileMode_);
-    std::lock_guard lock(mutex_);
-    ++commitsDone_;
-    changed_.notify_all();
+    db.set_metadata("records", std::to_string(records_.sync()));
+    db.commit_transaction();
+    db.begin_transaction();
+    limitFileModes(run_ ? runFolder(folder_, runs_) : folder_, fileMode_);
+    committed_ = true;
+    if (run_ && ++runCommits_ == kRunCommits)
+        run_.reset();  // the next article begins another
+}
+
+void IndexPartWriter::startRun()
+{
+    const std::string folder = runFolder(folder_, ++runs_);
+    std::filesystem::remove_all(folder);
+    makePartFolder(folder, fileMode_);
+    run_.emplace(folder, Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_NO_TERMLIST);
+    run_->begin_transaction();
+    runCommits_ = 0;
+}
+
+void IndexPartWriter::merge()
+{
+    if (runs_ == 0)
+        return;
+    run_.reset();
+    db_.close();
+    mergeRuns(folder_, runs_, fileMode_);
+    runs_ = 0;
 }

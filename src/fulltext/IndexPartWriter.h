@@ -4,6 +4,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <xapian.h>
@@ -11,10 +12,6 @@
 #include "fulltext/ArticleRecords.h"
 #include "fulltext/IndexStemmer.h"
 #include "fulltext/ListPageLinks.h"
-
-// The index is kept in a few parts, each written by a thread of its own, so that indexing uses several
-// processors; a query reads them as one.
-inline constexpr unsigned kIndexShards = 4;
 
 // Where a part stands in the list page: every article linked before offset that falls to it is in it.
 struct PagePlace {
@@ -27,15 +24,16 @@ PagePlace storedPlace(const Xapian::Database& db);
 
 // One part of the index, written by its own thread: each article given to it is read, made a document and
 // added, in order, with its record beside the part; a commit records the place reached in the list page with
-// the articles before it, as one step of the library. Work since the last commit is dropped when the part
-// goes.
-class IndexShard {
+// the articles before it, as one step of the library. After its first commit the part writes into runs
+// (IndexRuns.h), which the merge asked for last puts into the part. Work since the last commit is dropped
+// when the part goes.
+class IndexPartWriter {
 public:
     // part: the part's number; fileMode: the permissions its files are kept at.
-    IndexShard(Xapian::WritableDatabase db, const std::string& folder, unsigned part, mode_t fileMode);
-    ~IndexShard();
-    IndexShard(const IndexShard&) = delete;
-    IndexShard& operator=(const IndexShard&) = delete;
+    IndexPartWriter(Xapian::WritableDatabase db, const std::string& folder, unsigned part, mode_t fileMode);
+    ~IndexPartWriter();
+    IndexPartWriter(const IndexPartWriter&) = delete;
+    IndexPartWriter& operator=(const IndexPartWriter&) = delete;
 
     // Where the part stood when it was opened.
     const PagePlace& openedAt() const { return openedAt_; }
@@ -45,7 +43,9 @@ public:
     // Waits while the part has much work in hand.
     void add(const ArticleLink& link, std::string path, std::string id);
     void requestCommit(const PagePlace& place);
-    // Waits for the commits asked for; rethrows what failed in the part's thread.
+    // The last work asked of the part: its runs merged into it.
+    void requestMerge();
+    // Waits for the commits and the merge asked for; rethrows what failed in the part's thread.
     void awaitCommits();
 
     size_t indexed() const;
@@ -53,7 +53,7 @@ public:
 
 private:
     struct Job {
-        bool commit = false;
+        enum class Kind { article, commit, merge } kind = Kind::article;
         PagePlace place;
         ArticleLink link;
         std::string path, id;
@@ -62,12 +62,20 @@ private:
     void work();
     void index(const Job& job);
     void commit(const PagePlace& place);
+    void merge();
+    void startRun();
+    // Where the documents go: the part until its first commit, then its current run.
+    Xapian::WritableDatabase& written() { return run_ ? *run_ : db_; }
 
     Xapian::WritableDatabase db_;
     std::string folder_;
     mode_t fileMode_;
     PagePlace openedAt_;
     bool current_;
+    Xapian::docid lastDocument_;
+    std::optional<Xapian::WritableDatabase> run_;
+    unsigned runs_ = 0, runCommits_ = 0;
+    bool committed_ = false;
     ArticleRecordWriter records_;
     Xapian::TermGenerator termGenerator_;
     IndexStemmer* stemmer_;  // owned by the term generator's stemmer
