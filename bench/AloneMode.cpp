@@ -20,15 +20,9 @@ long long statusKiB(std::string_view field)
 
 }  // namespace
 
-long long residentKiB()
-{
-    return statusKiB("VmRSS:");
-}
+long long residentKiB() { return statusKiB("VmRSS:"); }
 
-long long peakResidentKiB()
-{
-    return statusKiB("VmHWM:");
-}
+long long peakResidentKiB() { return statusKiB("VmHWM:"); }
 
 int measureAlone(const std::function<void()>& work)
 {

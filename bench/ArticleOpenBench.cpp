@@ -43,7 +43,8 @@ struct Archive {
         const std::string pub = folder.file("issues/pelora1/pub");
         std::filesystem::create_directories(pub);
         std::string text;
-        for (int line = 0; line < 200; ++line) text += "<p>Строка статьи " + std::to_string(line) + "</p>\r\n";
+        for (int line = 0; line < 200; ++line)
+            text += "<p>Строка статьи " + std::to_string(line) + "</p>\r\n";
         for (int article = 0; article < kArticlesPerIssue; ++article)
             std::ofstream(pub + "/a" + std::to_string(article) + ".htm", std::ios::binary)
                 << "<html><body>" << text << "</body></html>\r\n";
@@ -63,22 +64,26 @@ std::set<int> processesUnderThisOne()
     std::map<int, int> parents;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
         std::ifstream stat(entry.path() / "stat");
         std::string line;
         // A process may end while it is looked at.
-        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) continue;
+        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
+            continue;
         // The parent is the second field after the name, which ends at the last bracket.
         std::istringstream fields(line.substr(line.rfind(')') + 2));
         char state = 0;
         int parent = 0;
-        if (fields >> state >> parent) parents[std::stoi(name)] = parent;
+        if (fields >> state >> parent)
+            parents[std::stoi(name)] = parent;
     }
     std::set<int> found{getpid()};
     for (bool more = true; more;) {
         more = false;
         for (const auto& [pid, parent] : parents)
-            if (found.count(parent) && found.insert(pid).second) more = true;
+            if (found.count(parent) && found.insert(pid).second)
+                more = true;
     }
     found.erase(getpid());
     return found;
@@ -88,7 +93,9 @@ double cpuMs()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+    auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
@@ -123,10 +130,12 @@ StepCost measureStep(QWebEngineView& view, const std::function<void()>& start, c
     start();
     const double paintedAt = firstPaintEpochMs(view, pathEnd);
     StepCost cost;
-    if (paintedAt < 0) return cost;
+    if (paintedAt < 0)
+        return cost;
     cost.ms = paintedAt - startedAt;
     cost.cpuMs = cpuMs() - cpuBefore;
-    for (int pid : processesUnderThisOne()) cost.renderersStarted += before.count(pid) == 0 ? 1 : 0;
+    for (int pid : processesUnderThisOne())
+        cost.renderersStarted += before.count(pid) == 0 ? 1 : 0;
     return cost;
 }
 
@@ -145,14 +154,16 @@ void measure(benchmark::State& state, const std::function<Viewer(QWidget* parent
         viewer.shown->show();
         QWebEngineView& view = *viewer.view;
         viewer.open(listPage);
-        if (firstPaintEpochMs(view, listName) < 0) return state.SkipWithError("the list page did not show");
+        if (firstPaintEpochMs(view, listName) < 0)
+            return state.SkipWithError("the list page did not show");
         // The bare view parses its page whole long after the first paint: the click waits for either.
         if (!runUntil([&] { return evaluate(view, "document.readyState").toString() == QLatin1String("complete"); }))
             return state.SkipWithError("the list page did not load");
         StepCost cost = measureStep(view, [&] { clickFirstLink(view); }, QStringLiteral("/a0.htm"));
         if (step == Step::back && cost.ms >= 0)
             cost = measureStep(view, [&] { viewer.open(listPage); }, listName);
-        if (cost.ms < 0) return state.SkipWithError("the page did not show in time");
+        if (cost.ms < 0)
+            return state.SkipWithError("the page did not show in time");
         state.SetIterationTime(cost.ms / 1000.0);
         cpu += cost.cpuMs;
         renderers += static_cast<double>(cost.renderersStarted);

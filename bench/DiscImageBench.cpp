@@ -44,7 +44,8 @@ public:
     std::string file(const std::string& name) const { return scratch_.file(name); }
 
 private:
-    ImagedArchive() : scratch_("pelora-image-bench"), folder_(scratch_.file("archive")), image_(scratch_.file("archive.iso"))
+    ImagedArchive()
+        : scratch_("pelora-image-bench"), folder_(scratch_.file("archive")), image_(scratch_.file("archive.iso"))
     {
         writeGeneratedArchive(folder_, kIssues);
         made_ = makeImage(folder_, image_);

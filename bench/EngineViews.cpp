@@ -22,8 +22,10 @@ constexpr int kWaitMilliseconds = 600000;
 // before the engine starts.
 void startQtOnce()
 {
-    if (QCoreApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (QCoreApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     prepareViewProcess();
     static int argc = 1;
     static char name[] = "pelora_bench";
@@ -36,7 +38,8 @@ bool runUntil(const std::function<bool()>& done)
     QElapsedTimer timer;
     timer.start();
     while (!done()) {
-        if (timer.elapsed() > kWaitMilliseconds) return false;
+        if (timer.elapsed() > kWaitMilliseconds)
+            return false;
         QEventLoop pause;
         QTimer::singleShot(5, &pause, &QEventLoop::quit);
         pause.exec();
@@ -91,6 +94,7 @@ Viewer programView(QWidget* parent)
 Viewer bareView(QWidget* parent)
 {
     auto* view = new QWebEngineView(parent);
-    return Viewer{view, view, [view](const std::string& page) { view->load(QUrl::fromLocalFile(QString::fromStdString(page))); },
+    return Viewer{view, view,
+                  [view](const std::string& page) { view->load(QUrl::fromLocalFile(QString::fromStdString(page))); },
                   nullptr};
 }

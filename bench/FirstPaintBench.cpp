@@ -25,7 +25,8 @@ const std::string& listPage(int issues)
     static ScratchFolder folder("pelora-paint-bench");
     static std::map<int, std::string> pages;
     auto& path = pages[issues];
-    if (path.empty()) path = writeListPage(folder.file("plrlst" + std::to_string(issues) + ".htm"), issues, "/home/reader/archive");
+    if (path.empty())
+        path = writeListPage(folder.file("plrlst" + std::to_string(issues) + ".htm"), issues, "/home/reader/archive");
     return path;
 }
 
@@ -47,13 +48,13 @@ bool holdsEveryIssue(QWebEngineView& view, int issues)
 double fullLoadMs(Viewer& viewer, const std::string& page, int issues)
 {
     bool loaded = false;
-    QObject::connect(viewer.view->page(), &QWebEnginePage::loadFinished, viewer.view, [&](bool) {
-        loaded = viewer.view->url().path().endsWith(".htm");
-    });
+    QObject::connect(viewer.view->page(), &QWebEnginePage::loadFinished, viewer.view,
+                     [&](bool) { loaded = viewer.view->url().path().endsWith(".htm"); });
     QElapsedTimer timer;
     timer.start();
     viewer.open(page);
-    if (!runUntil([&] { return loaded; })) return -1;
+    if (!runUntil([&] { return loaded; }))
+        return -1;
     const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     return holdsEveryIssue(*viewer.view, issues) ? ms : -1;
 }
@@ -81,7 +82,8 @@ void measure(benchmark::State& state, const std::function<Viewer(QWidget* parent
 {
     startQtOnce();
     const std::string& page = listPage(static_cast<int>(state.range(0)));
-    if (!servedSchemeKnown(page)) return state.SkipWithError("the view's scheme was registered too late");
+    if (!servedSchemeKnown(page))
+        return state.SkipWithError("the view's scheme was registered too late");
     for (auto _ : state) {
         QWidget window;
         window.resize(800, 600);
@@ -90,7 +92,8 @@ void measure(benchmark::State& state, const std::function<Viewer(QWidget* parent
         viewer.shown->resize(window.size());
         viewer.shown->show();
         const double ms = measurement(viewer, page, static_cast<int>(state.range(0)));
-        if (ms < 0) return state.SkipWithError("the page did not show whole in time");
+        if (ms < 0)
+            return state.SkipWithError("the page did not show whole in time");
         state.SetIterationTime(ms / 1000.0);
     }
     state.counters["page_MiB"] = static_cast<double>(std::filesystem::file_size(page)) / (1024.0 * 1024.0);

@@ -30,8 +30,8 @@ public:
         for (int section = 0; section < 5; ++section) {
             out.writeLine("<p><font color=\"#800000\"><b>" + text_.words(1, 3) + "</b></font><br>");
             for (int article = 0; article < 6; ++article) {
-                const std::string href = "<a href=\"../pub/s" + std::to_string(section) + "a" + std::to_string(article) +
-                                         ".htm\" target=\"main\">";
+                const std::string href = "<a href=\"../pub/s" + std::to_string(section) + "a" +
+                                         std::to_string(article) + ".htm\" target=\"main\">";
                 if (article == 4) {
                     out.writeLine(href + "<font size=2>");
                     out.writeLine(text_.words(3, 8));

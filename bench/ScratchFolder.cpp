@@ -10,7 +10,4 @@ ScratchFolder::ScratchFolder(const std::string& prefix)
     path_ = pattern;
 }
 
-ScratchFolder::~ScratchFolder()
-{
-    std::filesystem::remove_all(path_);
-}
+ScratchFolder::~ScratchFolder() { std::filesystem::remove_all(path_); }

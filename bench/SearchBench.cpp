@@ -72,9 +72,8 @@ public:
 private:
     static std::string link(int number, int section, int article)
     {
-        return "<a href=\"/home/reader/archive/pelora" + std::to_string(number) + "/pub/s" +
-               std::to_string(section) + "/article" + std::to_string(article) +
-               ".htm\" target=\"main\"><font size=+0 face=\"Arial\">";
+        return "<a href=\"/home/reader/archive/pelora" + std::to_string(number) + "/pub/s" + std::to_string(section) +
+               "/article" + std::to_string(article) + ".htm\" target=\"main\"><font size=+0 face=\"Arial\">";
     }
 
     FileReplacer out_;
@@ -193,10 +192,7 @@ int64_t linesInSearchPage(const std::string& path)
     return found;
 }
 
-int64_t printedCount(const ChildRun& run)
-{
-    return std::atoll(run.printed.c_str());
-}
+int64_t printedCount(const ChildRun& run) { return std::atoll(run.printed.c_str()); }
 
 // A run whose exit status says it ran: grep and rg exit 1 when they find no line.
 std::optional<ChildRun> ran(std::optional<ChildRun> run, int worstStatus)
@@ -281,7 +277,8 @@ void BM_SearchBesidePeers(benchmark::State& state)
         const int64_t found = all[c].linesFound(*last[c]);
         if (found != ours)
             return state.SkipWithError(
-                (all[c].name + " finds " + std::to_string(found) + " lines, the search " + std::to_string(ours)).c_str());
+                (all[c].name + " finds " + std::to_string(found) + " lines, the search " + std::to_string(ours))
+                    .c_str());
         state.counters[all[c].name + "_ms"] = median(times[c]) * 1000.0;
         if (c > 0)
             state.counters["vs_" + all[c].name] = median(times[0]) / median(times[c]);

@@ -21,8 +21,8 @@ constexpr size_t kArticleBytes = 8200;
 constexpr size_t kVocabulary = 60000;
 
 constexpr std::array<const char*, 48> kSyllables = {
-    "ба", "ве", "го", "да", "же", "зи", "ка", "ло", "ми", "но", "па", "ре", "со", "ту", "фа", "хо",
-    "це", "ча", "ши", "ще", "ря", "лю", "ни", "ска", "про", "вер", "сти", "кра", "мет", "дор", "пла", "гра",
+    "ба",  "ве",  "го",  "да",  "же",  "зи",  "ка",  "ло",  "ми",  "но",  "па",  "ре",  "со",  "ту",  "фа",  "хо",
+    "це",  "ча",  "ши",  "ще",  "ря",  "лю",  "ни",  "ска", "про", "вер", "сти", "кра", "мет", "дор", "пла", "гра",
     "тор", "вол", "лен", "сен", "бир", "кот", "мар", "нов", "пис", "чит", "жур", "сер", "тин", "бал", "зор", "мир"};
 constexpr std::array<const char*, 8> kEndings = {"", "а", "ы", "ой", "ами", "ов", "е", "у"};
 
@@ -102,8 +102,10 @@ private:
 
 std::string articlePage(ArticleText& text, const std::string& title)
 {
-    std::string page = "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">\r\n"
-                       "<title>" + title + "</title>\r\n</head>\r\n<body bgcolor=\"#FFFFFF\">\r\n<h2>" + title + "</h2>\r\n";
+    std::string page =
+        "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">\r\n"
+        "<title>" +
+        title + "</title>\r\n</head>\r\n<body bgcolor=\"#FFFFFF\">\r\n<h2>" + title + "</h2>\r\n";
     std::uniform_int_distribution<int> sentence(6, 18);
     while (page.size() < kArticleBytes) {
         page += "<p>";

@@ -9,7 +9,7 @@
 // each, the articles about 8 KiB of windows-1251 HTML whose words follow a Zipf-like law over a large
 // vocabulary of Russian-looking words in several endings, and the list page made by the import.
 struct GeneratedTextArchive {
-    std::string folder;    // the archive folder and root: plrlst.htm and peloraN/ lie here
+    std::string folder;  // the archive folder and root: plrlst.htm and peloraN/ lie here
     std::vector<std::string> articles;
     int64_t articleBytes = 0;
 };

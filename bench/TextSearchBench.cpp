@@ -43,7 +43,9 @@ public:
     {
         auto found = archives_.find(issues);
         if (found == archives_.end())
-            found = archives_.emplace(issues, writeTextArchive(folder_.file("archive" + std::to_string(issues)), issues)).first;
+            found = archives_
+                        .emplace(issues, writeTextArchive(folder_.file("archive" + std::to_string(issues)), issues))
+                        .first;
         return found->second;
     }
 
@@ -67,7 +69,10 @@ double folderMiB(const std::string& folder)
     return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
-double articlesMiB(const GeneratedTextArchive& archive) { return static_cast<double>(archive.articleBytes) / (1024.0 * 1024.0); }
+double articlesMiB(const GeneratedTextArchive& archive)
+{
+    return static_cast<double>(archive.articleBytes) / (1024.0 * 1024.0);
+}
 
 // The index made from nothing.
 void buildIndex(const GeneratedTextArchive& archive)
@@ -92,15 +97,30 @@ std::vector<BenchQuery> variedQueries()
         const std::string a = vocabularyWord(50 + i * 37 % 3000) + endings[i % 5];
         const std::string b = vocabularyWord(20 + i * 53 % 1500);
         switch (i % 10) {
-        case 0: case 1: case 2: case 3: queries.push_back({a, "word"}); break;
-        case 4: case 5: queries.push_back({a + " " + b, "words"}); break;
-        case 6: queries.push_back({"\"" + a + " " + b + "\"", "phrase"}); break;
-        case 7: queries.push_back({a + " ИЛИ " + b, "or"}); break;
-        case 8: queries.push_back({a + " -" + b, "not"}); break;
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+            queries.push_back({a, "word"});
+            break;
+        case 4:
+        case 5:
+            queries.push_back({a + " " + b, "words"});
+            break;
+        case 6:
+            queries.push_back({"\"" + a + " " + b + "\"", "phrase"});
+            break;
+        case 7:
+            queries.push_back({a + " ИЛИ " + b, "or"});
+            break;
+        case 8:
+            queries.push_back({a + " -" + b, "not"});
+            break;
         default: {
             // 2 to 5 letters of a word, each Cyrillic letter two bytes.
             const size_t letters = 2 + i / 10 % 4;
-            queries.push_back({vocabularyWord(100 + i).substr(0, 2 * letters) + "*", "prefix" + std::to_string(letters)});
+            queries.push_back(
+                {vocabularyWord(100 + i).substr(0, 2 * letters) + "*", "prefix" + std::to_string(letters)});
             break;
         }
         }
@@ -195,7 +215,8 @@ void BM_RecollIndex(benchmark::State& state)
     reportPerArticle(state, archive, ms);
     // The articles it indexed, so that an indexer that read nothing shows.
     const auto listed = runChild("recollq", {"-c", conf, "-b", "-n", "0-1000000", "ext:htm"});
-    state.counters["documents"] = listed ? static_cast<double>(std::count(listed->printed.begin(), listed->printed.end(), '\n')) : 0;
+    state.counters["documents"] =
+        listed ? static_cast<double>(std::count(listed->printed.begin(), listed->printed.end(), '\n')) : 0;
     std::ifstream in(stats);
     double peakKiB = 0;
     in >> peakKiB;
@@ -220,7 +241,8 @@ void BM_TextQuery(benchmark::State& state)
     for (auto _ : state) {
         for (const BenchQuery& query : queries) {
             const Clock::time_point start = Clock::now();
-            const TextSearch search = searchArticles(archive.folder + "/plrlst.htm", indexOf(archive), format, query.text);
+            const TextSearch search = searchArticles(archive.folder + "/plrlst.htm", indexOf(archive), format,
+                                                     query.text);
             writeTextSearchPage(page, format, query.text, search);
             times.push_back(msSince(start));
             classTimes[query.kind].push_back(times.back());
@@ -296,7 +318,8 @@ void BM_RecollqProcess(benchmark::State& state)
         for (size_t i = 0; i < kProcessQueries; ++i) {
             const Clock::time_point start = Clock::now();
             // recollq takes its arguments in the locale's encoding, which must be UTF-8 for the query.
-            const auto run = runChild("env", {"LC_ALL=C.UTF-8", "recollq", "-c", conf, "-b", "-n", "100", queries[i * 5].text});
+            const auto run = runChild(
+                "env", {"LC_ALL=C.UTF-8", "recollq", "-c", conf, "-b", "-n", "100", queries[i * 5].text});
             if (!run)
                 return state.SkipWithError("recollq failed");
             times.push_back(msSince(start));
@@ -329,7 +352,13 @@ void BM_TextIndexProcessPeakMemory(benchmark::State& state)
 void textArguments(benchmark::internal::Benchmark* bench)
 {
     // 5,000, 20,000 and 80,000 articles.
-    bench->ArgName("issues")->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    bench->ArgName("issues")
+        ->Arg(250)
+        ->Arg(1000)
+        ->Arg(4000)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
 }
 
 }  // namespace

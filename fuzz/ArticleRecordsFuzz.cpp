@@ -65,7 +65,8 @@ void writtenComeBack(const std::string& folder, std::string_view input, uint8_t 
     {
         ArticleRecordWriter writer(folder, 2, 0, 0, 0600);
         for (uint32_t number = 1; number <= count % 8; ++number) {
-            Written record{static_cast<int32_t>(input.size()) - 7, takeField(input), takeField(input), takeField(input)};
+            Written record{static_cast<int32_t>(input.size()) - 7, takeField(input), takeField(input),
+                           takeField(input)};
             writer.append(number, {record.issue, record.href, record.title, record.text});
             written.push_back(std::move(record));
         }
@@ -79,7 +80,8 @@ void writtenComeBack(const std::string& folder, std::string_view input, uint8_t 
         if (!readRecord(reader, number, textBytes, got))
             reportMismatch("a written record is read", want.href, "refused");
         if (got.issue != want.issue || got.href != want.href || got.title != want.title ||
-            got.text != std::string_view(want.text).substr(0, got.text.size()) || got.text.size() < std::min(textBytes, want.text.size()) ||
+            got.text != std::string_view(want.text).substr(0, got.text.size()) ||
+            got.text.size() < std::min(textBytes, want.text.size()) ||
             got.wholeText != (got.text.size() == want.text.size()))
             reportMismatch("a record comes back as written", want.href + "|" + want.title + "|" + want.text,
                            std::string(got.href) + "|" + std::string(got.title) + "|" + std::string(got.text));
@@ -121,7 +123,8 @@ void plantedStayWithinTheFiles(const std::string& folder, std::string_view input
     }
     watching = false;
     if (largestAllocation > 2 * input.size() + 1024)
-        reportMismatch("no allocation beyond the files", std::to_string(input.size()), std::to_string(largestAllocation));
+        reportMismatch("no allocation beyond the files", std::to_string(input.size()),
+                       std::to_string(largestAllocation));
 }
 
 }  // namespace

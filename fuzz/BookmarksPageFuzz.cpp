@@ -27,7 +27,8 @@ bool isEntryLine(std::string_view line)
         line.remove_prefix(9);
         return plainUpTo(line, "\">") && plainUpTo(line, "</a><br>") && line.empty();
     }
-    if (!line.starts_with("<span title=\"")) return false;
+    if (!line.starts_with("<span title=\""))
+        return false;
     line.remove_prefix(13);
     return plainUpTo(line, "\">") && plainUpTo(line, "</span> <i>(") && plainUpTo(line, ")</i><br>") && line.empty();
 }
@@ -40,16 +41,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<PageEntry> read = bookmarksFromPage(lines);
     std::set<std::string> addresses;
     for (const PageEntry& entry : read)
-        if (!addresses.insert(entry.address).second) reportMismatch("an address kept once", entry.address, "twice");
+        if (!addresses.insert(entry.address).second)
+            reportMismatch("an address kept once", entry.address, "twice");
     const std::vector<std::string> page = bookmarksPageLines(read);
     // After the page's heading, each line is one entry whose text holds no markup of its own.
     for (size_t at = kHeadingLines; at < page.size(); ++at)
-        if (!isEntryLine(page[at])) reportMismatch("an entry linking a local path or nothing", "<a href=\"/…", page[at]);
+        if (!isEntryLine(page[at]))
+            reportMismatch("an entry linking a local path or nothing", "<a href=\"/…", page[at]);
     const std::vector<PageEntry> again = bookmarksFromPage(page);
     const std::vector<PageEntry> twice = bookmarksFromPage(bookmarksPageLines(again));
-    if (again.size() != twice.size()) reportMismatch("the page read back as itself", std::to_string(again.size()), std::to_string(twice.size()));
+    if (again.size() != twice.size())
+        reportMismatch("the page read back as itself", std::to_string(again.size()), std::to_string(twice.size()));
     for (size_t i = 0; i < again.size(); ++i)
-        if (!(again[i] == twice[i])) reportMismatch("the page read back as itself", again[i].title + " " + again[i].address,
-                                                    twice[i].title + " " + twice[i].address);
+        if (!(again[i] == twice[i]))
+            reportMismatch("the page read back as itself", again[i].title + " " + again[i].address,
+                           twice[i].title + " " + twice[i].address);
     return 0;
 }

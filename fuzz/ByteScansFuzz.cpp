@@ -88,8 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The range itself, from its first occurrence on, and bytes that may occur nowhere.
     const std::string_view whole = text;
-    for (const std::string_view part : {whole.substr(from, to - from), whole.substr(from, std::min<size_t>(9, to - from)),
-                                        std::string_view("\xD0\xBF\xD0\xB8\xD1\x81")}) {
+    for (const std::string_view part :
+         {whole.substr(from, to - from), whole.substr(from, std::min<size_t>(9, to - from)),
+          std::string_view("\xD0\xBF\xD0\xB8\xD1\x81")}) {
         const size_t found = findBytes(whole, part);
         if (found != whole.find(part))
             reportMismatch("found where the standard search finds it", std::to_string(whole.find(part)),

@@ -8,7 +8,8 @@ namespace {
 bool trimmed(const std::string& text)
 {
     const auto blank = [](unsigned char c) { return c <= ' '; };
-    return text.empty() || (!blank(static_cast<unsigned char>(text.front())) && !blank(static_cast<unsigned char>(text.back())));
+    return text.empty() ||
+           (!blank(static_cast<unsigned char>(text.front())) && !blank(static_cast<unsigned char>(text.back())));
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ void walk(DiscImage& image, const std::string& folder, const std::string& bytes,
         reportMismatch("a folder found by its path lists", folder, "nothing");
     for (size_t i = 0; i < entries->size() && visits < kMaxVisits; ++i, ++visits) {
         const ImageEntry& entry = (*entries)[i];
-        if (entry.name.empty() || entry.name.find_first_of(std::string_view("/\0", 2)) != std::string::npos || entry.name == "." || entry.name == "..")
+        if (entry.name.empty() || entry.name.find_first_of(std::string_view("/\0", 2)) != std::string::npos ||
+            entry.name == "." || entry.name == "..")
             reportMismatch("a name is a path component", "a component", entry.name);
         if (i > 0 && !((*entries)[i - 1].name < entry.name))
             reportMismatch("names are unique and in order", (*entries)[i - 1].name, entry.name);

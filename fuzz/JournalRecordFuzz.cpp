@@ -81,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         torn.replace(0, stopped, written, 0, stopped);
         const std::optional<JournalRecord> read = readJournal(torn);
         if (read != before && read != after)
-            reportMismatch("a record stopped part way leaves the one before", "the one before or the new one", "another");
+            reportMismatch("a record stopped part way leaves the one before", "the one before or the new one",
+                           "another");
     }
 
     if (recordsTornTail(record, file)) {

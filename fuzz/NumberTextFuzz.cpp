@@ -81,7 +81,8 @@ void checkStrToInt(const std::string& text)
     int32_t tried = 0;
     const bool triedValid = TryStrToInt(text, tried);
     if (triedValid != valid)
-        reportMismatch(("TryStrToInt accepts '" + text + "'").c_str(), valid ? "true" : "false", triedValid ? "true" : "false");
+        reportMismatch(("TryStrToInt accepts '" + text + "'").c_str(), valid ? "true" : "false",
+                       triedValid ? "true" : "false");
     try {
         const int32_t value = StrToInt(text);
         if (!valid)

@@ -78,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     size_t cut = std::min(firstPart, text.size());
     while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
         --cut;
-    const std::optional<std::string> fromPart =
-        snippetOf(std::string_view(text).substr(0, cut), cut == text.size(), words, stemmer, asked);
+    const std::optional<std::string> fromPart = snippetOf(std::string_view(text).substr(0, cut), cut == text.size(),
+                                                          words, stemmer, asked);
     if (fromPart && *fromPart != *snippet)
         reportMismatch("the first part's snippet is the whole text's", *snippet, *fromPart);
     return 0;

@@ -98,7 +98,8 @@ bool sameObjects(const DefObject& a, const DefObject& b)
             x->children.size() != y->children.size())
             return false;
         for (size_t i = 0; i < x->properties.size(); ++i)
-            if (x->properties[i].name != y->properties[i].name || !sameValue(x->properties[i].value, y->properties[i].value))
+            if (x->properties[i].name != y->properties[i].name ||
+                !sameValue(x->properties[i].value, y->properties[i].value))
                 return false;
         for (size_t i = 0; i < x->children.size(); ++i)
             pending.push_back({&x->children[i], &y->children[i]});

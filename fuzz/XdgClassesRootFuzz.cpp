@@ -16,8 +16,10 @@ using Groups = std::map<std::string, std::map<std::string, std::string>>;
 std::string stripped(const std::string& text)
 {
     size_t first = 0, last = text.size();
-    while (first < last && (text[first] == ' ' || text[first] == '\t' || text[first] == '\r')) ++first;
-    while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t' || text[last - 1] == '\r')) --last;
+    while (first < last && (text[first] == ' ' || text[first] == '\t' || text[first] == '\r'))
+        ++first;
+    while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t' || text[last - 1] == '\r'))
+        --last;
     return text.substr(first, last - first);
 }
 
@@ -48,7 +50,8 @@ Groups modelKeyFile(const std::string& text)
 const std::string* modelValue(const Groups& file, const std::string& group, const std::string& key)
 {
     const auto g = file.find(group);
-    if (g == file.end()) return nullptr;
+    if (g == file.end())
+        return nullptr;
     const auto k = g->second.find(key);
     return k == g->second.end() ? nullptr : &k->second;
 }
@@ -81,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Groups list = modelKeyFile(parts[0]);
     auto usable = [&](const std::string& id) {
         const auto entry = entries.find(id);
-        if (entry == entries.end() || !entry->second.contains("Desktop Entry")) return false;
+        if (entry == entries.end() || !entry->second.contains("Desktop Entry"))
+            return false;
         const std::string* hidden = modelValue(entry->second, "Desktop Entry", "Hidden");
         const std::string* terminal = modelValue(entry->second, "Desktop Entry", "Terminal");
         return !(hidden && *hidden == "true") && !(terminal && *terminal == "true");
@@ -91,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (size_t start = 0; start <= value.size();) {
             const size_t end = std::min(value.find(';', start), value.size());
             const std::string id = value.substr(start, end - start);
-            if (usable(id)) return id;
+            if (usable(id))
+                return id;
             start = end + 1;
         }
         return std::string();

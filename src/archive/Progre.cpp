@@ -34,8 +34,8 @@ void TForm5::showStopped()
 
 void TForm5::setStopped(bool stopped)
 {
-    const QString told =
-        stopped ? QStringLiteral("Обновление прервано ошибкой. Закройте окно клавишей Escape.") : QString();
+    const QString told = stopped ? QStringLiteral("Обновление прервано ошибкой. Закройте окно клавишей Escape.")
+                                 : QString();
     setAccessibleDescription(told);
     // A screen reader that took the window for active before it came back from the error box speaks only
     // what has the focus.

@@ -10,4 +10,3 @@ struct Configuration {
 // Reads the file at path into values. A value read before a failure stays replaced; a file that cannot
 // be opened changes nothing. Missing lines give empty values.
 void readConfiguration(const std::string& path, Configuration& values);
-

@@ -71,7 +71,8 @@ void TForm1::Loaded()
 
 void TForm1::pressIfEnabled(TBitBtn& button)
 {
-    if (button.isEnabled()) button.Click();
+    if (button.isEnabled())
+        button.Click();
 }
 
 void TForm1::readConfigurationFile()
@@ -108,7 +109,8 @@ void TForm1::BitBtn1Click(TObject*)
     Navigation.historyDepth = wrappingAdd(Navigation.historyDepth, -2);
     Navigation.forwardAllowance = wrappingAdd(Navigation.forwardAllowance, 2);
     applyForwardRule(*BitBtn2);
-    if (Navigation.historyDepth < 2) BitBtn1->setEnabled(false);
+    if (Navigation.historyDepth < 2)
+        BitBtn1->setEnabled(false);
 }
 
 void TForm1::BitBtn2Click(TObject*)
@@ -138,7 +140,8 @@ void TForm1::FormResize(TObject*)
     // Sizes below zero are kept at zero when the window is made very small.
     WebBrowser1->setWidth(std::max(0, Width() - 8));
     WebBrowser1->setHeight(std::max(0, Height() - 83));
-    for (TBitBtn* button : {BitBtn1, BitBtn2, BitBtn3}) button->setTop(Height() - 76);
+    for (TBitBtn* button : {BitBtn1, BitBtn2, BitBtn3})
+        button->setTop(Height() - 76);
     Image1->setTop(Height() - 80);
     Image1->setLeft(Width() - 50);
 }

@@ -24,8 +24,10 @@ namespace {
 QString linkedFile(std::string_view href, const QString& listFolder)
 {
     href = href.substr(0, href.find_first_of("#?"));
-    QString path = fromAnsi(QByteArray::fromPercentEncoding(QByteArray(href.data(), static_cast<qsizetype>(href.size()))).toStdString());
-    if (path.startsWith(QLatin1String("file://"))) path.remove(0, 7);
+    QString path = fromAnsi(
+        QByteArray::fromPercentEncoding(QByteArray(href.data(), static_cast<qsizetype>(href.size()))).toStdString());
+    if (path.startsWith(QLatin1String("file://")))
+        path.remove(0, 7);
     return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : listFolder + QLatin1Char('/') + path);
 }
 
@@ -43,7 +45,8 @@ std::string listPageLinkTitle(const std::string& listPagePath, const std::string
         while (reader.readLine(line)) {
             links.takeLine(line, found);
             for (const ArticleLink& link : found)
-                if (linkedFile(link.href, folder) == file) return link.title;
+                if (linkedFile(link.href, folder) == file)
+                    return link.title;
             found.clear();
         }
     } catch (const Error&) {
@@ -55,7 +58,8 @@ void installPageMemoryHooks()
 {
     setReaderMemoryHooks(
         {[](const QString& filePath) {
-             if (!Form1 || !isAnsiRepresentable(filePath)) return std::string();
+             if (!Form1 || !isAnsiRepresentable(filePath))
+                 return std::string();
              const Configuration& shown = Form1->configuration();
              return listPageLinkTitle(joinPath(shown.archiveFolder, kListPageFileName), toAnsi(filePath));
          },

@@ -28,8 +28,10 @@ QString issueFolder(const QString& path)
     static const QString pelora = QStringLiteral("/pelora");
     for (qsizetype at = path.lastIndexOf(pelora); at >= 0; at = at == 0 ? -1 : path.lastIndexOf(pelora, at - 1)) {
         qsizetype end = at + pelora.size();
-        while (end < path.size() && path[end].isDigit()) ++end;
-        if (end > at + pelora.size() && path.mid(end).startsWith(QLatin1String("/pub"))) return path.left(end);
+        while (end < path.size() && path[end].isDigit())
+            ++end;
+        if (end > at + pelora.size() && path.mid(end).startsWith(QLatin1String("/pub")))
+            return path.left(end);
     }
     return {};
 }
@@ -41,15 +43,20 @@ QString issueFolder(const QString& path)
 QString linkRoot(std::string_view href, const QString& folder)
 {
     href = href.substr(0, std::min(href.find('#'), href.find('?')));
-    if (href.empty()) return {};
+    if (href.empty())
+        return {};
     const size_t colon = href.find(':');
     // One letter before a colon is a drive, not a scheme.
-    if (colon != npos && colon > 1 && href.find('/') > colon) return {};
-    const QByteArray decoded = QByteArray::fromPercentEncoding(QByteArray(href.data(), static_cast<qsizetype>(href.size())));
+    if (colon != npos && colon > 1 && href.find('/') > colon)
+        return {};
+    const QByteArray decoded = QByteArray::fromPercentEncoding(
+        QByteArray(href.data(), static_cast<qsizetype>(href.size())));
     const QString path = fromAnsi(decoded.toStdString());
     const QString issue = issueFolder(path);
-    if (!issue.isEmpty()) return QDir::cleanPath(QDir::isAbsolutePath(issue) ? issue : folder + QLatin1Char('/') + issue);
-    if (QDir::isAbsolutePath(path) || path.split(QLatin1Char('/')).contains(QLatin1String(".."))) return {};
+    if (!issue.isEmpty())
+        return QDir::cleanPath(QDir::isAbsolutePath(issue) ? issue : folder + QLatin1Char('/') + issue);
+    if (QDir::isAbsolutePath(path) || path.split(QLatin1Char('/')).contains(QLatin1String("..")))
+        return {};
     return QFileInfo(QDir::cleanPath(folder + QLatin1Char('/') + path)).path();
 }
 
@@ -59,10 +66,12 @@ void addLinkRoots(std::string_view text, const QString& folder, std::set<QString
         for (size_t at = text.find(attribute); at != npos; at = text.find(attribute, at)) {
             at += attribute.size();
             const size_t end = text.find('"', at);
-            if (end == npos) break;
+            if (end == npos)
+                break;
             const QString root = linkRoot(text.substr(at, end - at), folder);
             at = end;
-            if (!root.isEmpty()) roots.insert(root);
+            if (!root.isEmpty())
+                roots.insert(root);
         }
     }
 }
@@ -71,17 +80,20 @@ void addLinkRoots(std::string_view text, const QString& folder, std::set<QString
 void addPageRoots(const QString& path, std::set<QString>& roots)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return;
+    if (!file.open(QIODevice::ReadOnly))
+        return;
     const QString folder = QFileInfo(path).absolutePath();
     std::string block;
     for (;;) {
         const QByteArray more = file.read(1 << 20);
         block.append(more.constData(), static_cast<size_t>(more.size()));
         const size_t lineEnd = more.isEmpty() ? block.size() : block.rfind('\n');
-        if (lineEnd == npos) continue;
+        if (lineEnd == npos)
+            continue;
         addLinkRoots(std::string_view(block).substr(0, lineEnd), folder, roots);
         block.erase(0, lineEnd);
-        if (more.isEmpty()) return;
+        if (more.isEmpty())
+            return;
     }
 }
 
@@ -118,7 +130,8 @@ const ServedFolders& servedArchive(const Configuration& configuration)
     const QString startPage = absolute(configuration.startPage);
     const QString listPage = inArchive(kListPageFileName);
     std::vector<PageStamp> stamps{stampOf(startPage)};
-    if (listPage != startPage) stamps.push_back(stampOf(listPage));
+    if (listPage != startPage)
+        stamps.push_back(stampOf(listPage));
     folders.programPages = {startPage, listPage, inArchive(kSearchPageFileName), inArchive(kTextSearchPageFileName)};
     for (const QString& page : readerMemoryPages())
         folders.programPages.push_back(QDir::cleanPath(page));
@@ -129,7 +142,8 @@ const ServedFolders& servedArchive(const Configuration& configuration)
                       QDir::cleanPath(programConfigurationFolder())};
     if (stamps != read) {
         std::set<QString> roots;
-        for (const PageStamp& page : stamps) addPageRoots(page.path, roots);
+        for (const PageStamp& page : stamps)
+            addPageRoots(page.path, roots);
         folders.roots.assign(roots.begin(), roots.end());
         read = std::move(stamps);
     }

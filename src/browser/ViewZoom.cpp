@@ -17,7 +17,8 @@ QString zoomPath() { return programConfigurationFolder() + QStringLiteral("/zoom
 int keptZoom()
 {
     QFile file(zoomPath());
-    if (!file.open(QIODevice::ReadOnly)) return kNormalZoom;
+    if (!file.open(QIODevice::ReadOnly))
+        return kNormalZoom;
     bool isNumber = false;
     const int percent = file.readLine(16).trimmed().toInt(&isNumber);
     return isNumber ? boundedZoom(percent) : kNormalZoom;
@@ -29,5 +30,6 @@ void keepZoom(int percent)
     QSaveFile file(path);
     const bool written = QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly) &&
                          file.write(QByteArray::number(percent) + '\n') >= 0 && file.commit();
-    if (!written) throw Error("Cannot create file " + toAnsi(path));
+    if (!written)
+        throw Error("Cannot create file " + toAnsi(path));
 }

@@ -6,8 +6,13 @@ const ClassInfo& TStyleFont::classInfo() const
     static const ClassInfo info{
         "TStyleFont",
         nullptr,
-        {prop::integer<TStyleFont, TColor>("Color", &TStyleFont::Color, &TStyleFont::setColor, clWindowText, PropKind::Color),
-         prop::set<TStyleFont, TFontStyles>("Style", fontStyleInfo(), &TStyleFont::Style, &TStyleFont::setStyle, std::nullopt),
-         prop::boolean<TStyleFont>("Used", &TStyleFont::Used, &TStyleFont::setUsed, std::nullopt)}};
+        {
+            prop::integer<TStyleFont, TColor>("Color", &TStyleFont::Color, &TStyleFont::setColor, clWindowText,
+                                              PropKind::Color),
+            prop::set<TStyleFont, TFontStyles>("Style", fontStyleInfo(), &TStyleFont::Style, &TStyleFont::setStyle,
+                                               std::nullopt),
+            prop::boolean<TStyleFont>("Used", &TStyleFont::Used, &TStyleFont::setUsed, std::nullopt),
+        },
+    };
     return info;
 }

@@ -40,19 +40,27 @@ constexpr int systemBorderHeight = 1;
 std::optional<uint16_t> characterOf(const QKeyEvent& event)
 {
     const Qt::KeyboardModifiers modifiers = event.modifiers();
-    if ((modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier)) return std::nullopt;
+    if ((modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier))
+        return std::nullopt;
     const bool control = (modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier);
     const int key = event.key();
-    if (control && key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<uint16_t>(key - Qt::Key_A + 1);
+    if (control && key >= Qt::Key_A && key <= Qt::Key_Z)
+        return static_cast<uint16_t>(key - Qt::Key_A + 1);
     switch (key) {
-    case Qt::Key_Backspace: return control ? chCtrlBackspace : chBackspace;
+    case Qt::Key_Backspace:
+        return control ? chCtrlBackspace : chBackspace;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return chEnter;
-    case Qt::Key_Escape: return chEscape;
-    case Qt::Key_Delete: return std::nullopt;
-    default: break;
+    case Qt::Key_Enter:
+        return chEnter;
+    case Qt::Key_Escape:
+        return chEscape;
+    case Qt::Key_Delete:
+        return std::nullopt;
+    default:
+        break;
     }
-    if (event.text().isEmpty()) return std::nullopt;
+    if (event.text().isEmpty())
+        return std::nullopt;
     return event.text().back().unicode();
 }
 
@@ -66,9 +74,12 @@ bool allAccepted(const QString& text, const std::string& accepted)
 Qt::Alignment qtAlignment(TAlignment alignment)
 {
     switch (alignment) {
-    case taRightJustify: return Qt::AlignRight | Qt::AlignVCenter;
-    case taCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
-    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    case taRightJustify:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case taCenter:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
     }
 }
 
@@ -103,7 +114,8 @@ uint16_t TacEditButton::Width() const { return static_cast<uint16_t>(button_.wid
 
 void TacEditButton::setWidth(uint16_t v)
 {
-    if (v == Width()) return;
+    if (v == Width())
+        return;
     edit_.buttonArea_->setVisible(v > 1);
     button_.resize(v, button_.height());
     edit_.recreateWindow();
@@ -123,13 +135,19 @@ const ClassInfo& TacEditButton::classInfo() const
     static const ClassInfo info{
         "TacEditButton",
         nullptr,
-        {prop::integer<TacEditButton, TCursor>("Cursor", &TacEditButton::Cursor, &TacEditButton::setCursor, std::nullopt, PropKind::Cursor),
-         prop::boolean<TacEditButton>("Flat", &TacEditButton::Flat, &TacEditButton::setFlat, std::nullopt),
-         prop::text<TacEditButton>("Glyph", &TacEditButton::Glyph, &TacEditButton::setGlyph, std::nullopt, PropKind::Picture),
-         prop::integer<TacEditButton, int>("NumGlyphs", &TacEditButton::NumGlyphs, &TacEditButton::setNumGlyphs, std::nullopt),
-         prop::text<TacEditButton>("Hint", &TacEditButton::Hint, &TacEditButton::setHint, std::nullopt),
-         prop::integer<TacEditButton, uint16_t>("Width", &TacEditButton::Width, &TacEditButton::setWidth, 20),
-         prop::boolean<TacEditButton>("Visible", &TacEditButton::Visible, &TacEditButton::setVisible, false)}};
+        {
+            prop::integer<TacEditButton, TCursor>("Cursor", &TacEditButton::Cursor, &TacEditButton::setCursor,
+                                                  std::nullopt, PropKind::Cursor),
+            prop::boolean<TacEditButton>("Flat", &TacEditButton::Flat, &TacEditButton::setFlat, std::nullopt),
+            prop::text<TacEditButton>("Glyph", &TacEditButton::Glyph, &TacEditButton::setGlyph, std::nullopt,
+                                      PropKind::Picture),
+            prop::integer<TacEditButton, int>("NumGlyphs", &TacEditButton::NumGlyphs, &TacEditButton::setNumGlyphs,
+                                              std::nullopt),
+            prop::text<TacEditButton>("Hint", &TacEditButton::Hint, &TacEditButton::setHint, std::nullopt),
+            prop::integer<TacEditButton, uint16_t>("Width", &TacEditButton::Width, &TacEditButton::setWidth, 20),
+            prop::boolean<TacEditButton>("Visible", &TacEditButton::Visible, &TacEditButton::setVisible, false),
+        },
+    };
     return info;
 }
 
@@ -174,14 +192,16 @@ TacCustomEdit::~TacCustomEdit()
 
 void TacCustomEdit::setAlignment(TAlignment v)
 {
-    if (v == alignment_) return;
+    if (v == alignment_)
+        return;
     alignment_ = v;
     recreateWindow();
 }
 
 void TacCustomEdit::setColor(TColor v)
 {
-    if (v == Color()) return;
+    if (v == Color())
+        return;
     TControl::setColor(v);
 }
 
@@ -199,21 +219,24 @@ void TacCustomEdit::setHeight(int v)
 
 void TacCustomEdit::sizeWritten()
 {
-    if (loading()) sizeFromLoading_ = true;
+    if (loading())
+        sizeFromLoading_ = true;
     // A hidden edit gets its resize event only when shown; the new size is laid out now.
     sizeChanged();
 }
 
 void TacCustomEdit::setColorDisabled(TColor v)
 {
-    if (v == colorDisabled_) return;
+    if (v == colorDisabled_)
+        return;
     colorDisabled_ = v;
     UpdateColor();
 }
 
 void TacCustomEdit::ButtonClick()
 {
-    if (OnButtonClick) OnButtonClick(this);
+    if (OnButtonClick)
+        OnButtonClick(this);
 }
 
 void TacCustomEdit::recreateWindow()
@@ -260,7 +283,8 @@ void TacCustomEdit::sizeChanged()
         const int minimum = minimumEditHeight(systemBorderHeight, QFontMetrics(QApplication::font()).height(),
                                               QFontMetrics(font()).height());
         // A shown edit comes back here at once with the new size; a hidden one is laid out below.
-        if (height() < minimum) resize(width(), minimum);
+        if (height() < minimum)
+            resize(width(), minimum);
     }
     PlaceButtonArea();
 }
@@ -271,8 +295,10 @@ void TacCustomEdit::resizeEvent(QResizeEvent* event)
     // Showing lays out a hidden edit's size again; one that form data gave it stays.
     const bool shownWithLoadedSize = sizeFromLoading_ && !event->oldSize().isValid();
     sizeFromLoading_ = false;
-    if (shownWithLoadedSize) PlaceButtonArea();
-    else sizeChanged();
+    if (shownWithLoadedSize)
+        PlaceButtonArea();
+    else
+        sizeChanged();
 }
 
 void TacCustomEdit::changeEvent(QEvent* event)
@@ -305,8 +331,10 @@ void TacCustomEdit::focusInEvent(QFocusEvent* event)
     // A left click places the caret; coming back to the window or out of a menu is no entry.
     const bool leftPress = reason == Qt::MouseFocusReason && (QGuiApplication::mouseButtons() & Qt::LeftButton);
     const bool entered = !leftPress && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
-    if (AutoSelect() && entered) selectAll();
-    else update();
+    if (AutoSelect() && entered)
+        selectAll();
+    else
+        update();
     // Qt's own selection on keyboard entry is the platform edit's, which does not act on this edit.
     QFocusEvent platformEntry(event->type(), isKeyboardEntry(reason) ? Qt::OtherFocusReason : reason);
     TEdit::focusInEvent(&platformEntry);
@@ -326,11 +354,13 @@ bool TacCustomEdit::onEditItself(QPoint position) const
 
 void TacCustomEdit::pointerOver(bool over)
 {
-    if (over == pointerOver_) return;
+    if (over == pointerOver_)
+        return;
     pointerOver_ = over;
     guarded([this, over] {
         const TNotifyEvent& handler = over ? OnMouseEnter : OnMouseLeave;
-        if (handler) handler(this);
+        if (handler)
+            handler(this);
     });
 }
 
@@ -349,16 +379,20 @@ void TacCustomEdit::leaveEvent(QEvent* event)
 bool TacCustomEdit::eventFilter(QObject* watched, QEvent* event)
 {
     // On the button area the pointer has left the edit; back on the text, the edit's next move enters it.
-    if (watched == buttonArea_ && event->type() == QEvent::Enter) pointerOver(false);
+    if (watched == buttonArea_ && event->type() == QEvent::Enter)
+        pointerOver(false);
     return TEdit::eventFilter(watched, event);
 }
 
 void TacCustomEdit::showPointerAt(QPoint position)
 {
     const QRect inside = rect().adjusted(editBorderWidth, editBorderWidth, -editBorderWidth, -editBorderWidth);
-    if (!inside.contains(position)) setCursor(Screen::cursor(cursorBorder_));
-    else if (cursorIndex() == crDefault) setCursor(Qt::IBeamCursor);
-    else setCursor(Screen::cursor(cursorIndex()));
+    if (!inside.contains(position))
+        setCursor(Screen::cursor(cursorBorder_));
+    else if (cursorIndex() == crDefault)
+        setCursor(Qt::IBeamCursor);
+    else
+        setCursor(Screen::cursor(cursorIndex()));
 }
 
 void TacCustomEdit::mouseMoveEvent(QMouseEvent* event)
@@ -372,14 +406,15 @@ void TacCustomEdit::mouseMoveEvent(QMouseEvent* event)
 std::vector<PropertyInfo> TacCustomEdit::customEditProperties()
 {
     return {prop::text<TacCustomEdit>("About", &TacCustomEdit::About, &TacCustomEdit::setAbout, ""),
-            prop::enumeration<TacCustomEdit, TAlign>("Align", alignInfo(), &TacCustomEdit::Align, &TacCustomEdit::setAlign, alNone),
+            prop::enumeration<TacCustomEdit, TAlign>("Align", alignInfo(), &TacCustomEdit::Align,
+                                                     &TacCustomEdit::setAlign, alNone),
             prop::enumeration<TacCustomEdit, TAlignment>("Alignment", alignmentInfo(), &TacCustomEdit::Alignment,
                                                          &TacCustomEdit::setAlignment, taLeftJustify),
             prop::group<TacCustomEdit, TacEditButton>("Button", &TacCustomEdit::Button),
-            prop::integer<TacCustomEdit, TColor>("ColorDisabled", &TacCustomEdit::ColorDisabled, &TacCustomEdit::setColorDisabled,
-                                                 clBtnFace, PropKind::Color),
-            prop::integer<TacCustomEdit, TCursor>("CursorBorder", &TacCustomEdit::CursorBorder, &TacCustomEdit::setCursorBorder,
-                                                  std::nullopt, PropKind::Cursor),
+            prop::integer<TacCustomEdit, TColor>("ColorDisabled", &TacCustomEdit::ColorDisabled,
+                                                 &TacCustomEdit::setColorDisabled, clBtnFace, PropKind::Color),
+            prop::integer<TacCustomEdit, TCursor>("CursorBorder", &TacCustomEdit::CursorBorder,
+                                                  &TacCustomEdit::setCursorBorder, std::nullopt, PropKind::Cursor),
             prop::event<TacCustomEdit>("OnButtonClick", &TacCustomEdit::OnButtonClick),
             prop::event<TacCustomEdit>("OnMouseEnter", &TacCustomEdit::OnMouseEnter),
             prop::event<TacCustomEdit>("OnMouseLeave", &TacCustomEdit::OnMouseLeave)};
@@ -399,13 +434,15 @@ void TacNumberEdit::SetValue(int32_t v)
 {
     value_ = clampedValue(v, maxValue_);
     const std::string text = numberText(kind_, value_);
-    if (text != Text()) setText(text);
+    if (text != Text())
+        setText(text);
 }
 
 void TacNumberEdit::SetMaxValue(int32_t m)
 {
     maxValue_ = m;
-    if (m != 0 && m < value_) SetValue(m);
+    if (m != 0 && m < value_)
+        SetValue(m);
 }
 
 void TacNumberEdit::SetKind(TacNumberEditKind k)
@@ -453,15 +490,19 @@ void TacNumberEdit::keyPressEvent(QKeyEvent* event)
 
 void TacNumberEdit::Change()
 {
-    if (updating_ || loading()) return;
+    if (updating_ || loading())
+        return;
     using Outcome = NumberTextVerdict::Outcome;
     const NumberTextVerdict verdict = judgeNumberText(kind_, Text(), lastCharacter_, maxValue_);
     if (verdict.trimmed) {
         writeSilently(*verdict.trimmed);
-        if (verdict.caretToEnd) setSelStart(static_cast<int>(verdict.trimmed->size()));
+        if (verdict.caretToEnd)
+            setSelStart(static_cast<int>(verdict.trimmed->size()));
     }
     switch (verdict.outcome) {
-    case Outcome::Emptied: value_ = 0; break;
+    case Outcome::Emptied:
+        value_ = 0;
+        break;
     case Outcome::NotANumber:
         // An ordinary write: the restored text goes through this handling itself.
         setText(previousText_);
@@ -482,15 +523,16 @@ void TacNumberEdit::Change()
 
 const ClassInfo& TacNumberEdit::classInfo() const
 {
-    static const ClassInfo info{"TacNumberEdit", &TEdit::staticClassInfo(), [] {
-        std::vector<PropertyInfo> properties = customEditProperties();
-        properties.push_back(prop::enumeration<TacNumberEdit, TacNumberEditKind>(
-            "Kind", numberEditKindInfo(), &TacNumberEdit::Kind, &TacNumberEdit::SetKind, neDec));
-        properties.push_back(prop::integer<TacNumberEdit, int32_t>("MaxValue", &TacNumberEdit::MaxValue,
-                                                                   &TacNumberEdit::SetMaxValue, std::nullopt));
-        properties.push_back(prop::integer<TacNumberEdit, int32_t>("Value", &TacNumberEdit::Value,
-                                                                   &TacNumberEdit::SetValue, std::nullopt));
-        return properties;
-    }()};
+    static const ClassInfo info{
+        "TacNumberEdit", &TEdit::staticClassInfo(), [] {
+            std::vector<PropertyInfo> properties = customEditProperties();
+            properties.push_back(prop::enumeration<TacNumberEdit, TacNumberEditKind>(
+                "Kind", numberEditKindInfo(), &TacNumberEdit::Kind, &TacNumberEdit::SetKind, neDec));
+            properties.push_back(prop::integer<TacNumberEdit, int32_t>("MaxValue", &TacNumberEdit::MaxValue,
+                                                                       &TacNumberEdit::SetMaxValue, std::nullopt));
+            properties.push_back(prop::integer<TacNumberEdit, int32_t>("Value", &TacNumberEdit::Value,
+                                                                       &TacNumberEdit::SetValue, std::nullopt));
+            return properties;
+        }()};
     return info;
 }

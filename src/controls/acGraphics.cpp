@@ -133,7 +133,8 @@ bool ColorToIdentExt(int32_t value, std::string& ident)
 void RegisterCursorsAndColors()
 {
     static bool registered = false;
-    if (registered) return;
+    if (registered)
+        return;
     registered = true;
     Screen::setCursor(crLinkSelect, systemPointer(32649));
     Screen::setCursor(crHandwriting, systemPointer(32631));

@@ -12,21 +12,24 @@ TacLabelBlinking::~TacLabelBlinking() { timer_->stop(); }
 
 void TacLabelBlinking::setEnabled(bool v)
 {
-    if (enabled_ == v) return;
+    if (enabled_ == v)
+        return;
     enabled_ = v;
     UpdateTimer();
 }
 
 void TacLabelBlinking::setDelayVisible(int32_t v)
 {
-    if (delayVisible_ == v) return;
+    if (delayVisible_ == v)
+        return;
     delayVisible_ = v;
     UpdateTimer();
 }
 
 void TacLabelBlinking::setDelayInvisible(int32_t v)
 {
-    if (delayInvisible_ == v) return;
+    if (delayInvisible_ == v)
+        return;
     delayInvisible_ = v;
     UpdateTimer();
 }
@@ -56,8 +59,11 @@ const ClassInfo& TacLabelBlinking::classInfo() const
     static const ClassInfo info{
         "TacLabelBlinking",
         nullptr,
-        {prop::boolean<B>("Enabled", &B::Enabled, &B::setEnabled, std::nullopt),
-         prop::integer<B, int32_t>("DelayVisible", &B::DelayVisible, &B::setDelayVisible, 700),
-         prop::integer<B, int32_t>("DelayInvisible", &B::DelayInvisible, &B::setDelayInvisible, 400)}};
+        {
+            prop::boolean<B>("Enabled", &B::Enabled, &B::setEnabled, std::nullopt),
+            prop::integer<B, int32_t>("DelayVisible", &B::DelayVisible, &B::setDelayVisible, 700),
+            prop::integer<B, int32_t>("DelayInvisible", &B::DelayInvisible, &B::setDelayInvisible, 400),
+        },
+    };
     return info;
 }

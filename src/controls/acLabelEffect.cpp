@@ -2,15 +2,17 @@
 
 const EnumInfo& labelEffectDirectionInfo()
 {
-    static const EnumInfo info{"TacLabelEffectDirection",
-                               {"edUp", "edDown", "edLeft", "edRight", "edUpLeft", "edUpRight", "edDownLeft", "edDownRight"}};
+    static const EnumInfo info{
+        "TacLabelEffectDirection",
+        {"edUp", "edDown", "edLeft", "edRight", "edUpLeft", "edUpRight", "edDownLeft", "edDownRight"}};
     return info;
 }
 
 template <class T>
 void TacLabelEffect::change(T& field, T value)
 {
-    if (field == value) return;
+    if (field == value)
+        return;
     field = value;
     changed_();
 }
@@ -35,12 +37,15 @@ const ClassInfo& TacLabelEffect::classInfo() const
     static const ClassInfo info{
         "TacLabelEffect",
         nullptr,
-        {prop::boolean<E>("Enabled", &E::Enabled, &E::setEnabled, std::nullopt),
-         prop::integer<E, TColor>("Color", &E::Color, &E::setColor, std::nullopt, PropKind::Color),
-         prop::integer<E, TColor>("ColorHover", &E::ColorHover, &E::setColorHover, std::nullopt, PropKind::Color),
-         prop::integer<E, TColor>("ColorClick", &E::ColorClick, &E::setColorClick, std::nullopt, PropKind::Color),
-         prop::integer<E, uint8_t>("Depth", &E::Depth, &E::setDepth, std::nullopt),
-         prop::enumeration<E, TacLabelEffectDirection>("Direction", labelEffectDirectionInfo(), &E::Direction,
-                                                       &E::setDirection, std::nullopt)}};
+        {
+            prop::boolean<E>("Enabled", &E::Enabled, &E::setEnabled, std::nullopt),
+            prop::integer<E, TColor>("Color", &E::Color, &E::setColor, std::nullopt, PropKind::Color),
+            prop::integer<E, TColor>("ColorHover", &E::ColorHover, &E::setColorHover, std::nullopt, PropKind::Color),
+            prop::integer<E, TColor>("ColorClick", &E::ColorClick, &E::setColorClick, std::nullopt, PropKind::Color),
+            prop::integer<E, uint8_t>("Depth", &E::Depth, &E::setDepth, std::nullopt),
+            prop::enumeration<E, TacLabelEffectDirection>("Direction", labelEffectDirectionInfo(), &E::Direction,
+                                                          &E::setDirection, std::nullopt),
+        },
+    };
     return info;
 }

@@ -8,8 +8,10 @@ EffectOffset effectOffset(TacLabelEffectDirection direction)
 
 LabelLook chooseLook(const LabelState& state)
 {
-    if (state.pressed && state.clickUsed) return LabelLook::Pressed;
-    if (state.hover && state.hoverUsed) return LabelLook::Hover;
+    if (state.pressed && state.clickUsed)
+        return LabelLook::Pressed;
+    if (state.hover && state.hoverUsed)
+        return LabelLook::Hover;
     return LabelLook::Normal;
 }
 
@@ -33,7 +35,8 @@ bool hoverChangeRepaints(const LabelState& state)
 
 bool pressChangeRepaints(const LabelState& state)
 {
-    if (!state.clickUsed) return false;
+    if (!state.clickUsed)
+        return false;
     const FontLook& unpressed = state.hover && state.hoverUsed ? state.fontHover : state.font;
     return unpressed != state.fontClick;
 }

@@ -17,7 +17,8 @@ QImage embossed(const QImage& picture, const QPalette& palette)
     auto stamp = [&](int dx, int dy, QColor colour) {
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x)
-                if (qAlpha(picture.pixel(x, y)) != 0) result.setPixelColor(x + dx, y + dy, colour);
+                if (qAlpha(picture.pixel(x, y)) != 0)
+                    result.setPixelColor(x + dx, y + dy, colour);
     };
     stamp(1, 1, palette.color(QPalette::Light));
     stamp(0, 0, palette.color(QPalette::Dark));
@@ -34,7 +35,8 @@ TacSideButton::TacSideButton(QWidget* parent) : QAbstractButton(parent)
 
 void TacSideButton::setFlat(bool v)
 {
-    if (v == flat_) return;
+    if (v == flat_)
+        return;
     flat_ = v;
     update();
 }
@@ -49,7 +51,8 @@ void TacSideButton::setGlyph(const std::string& resourceName)
 void TacSideButton::setNumGlyphs(int v)
 {
     v = std::clamp(v, 1, 4);
-    if (v == numGlyphs_) return;
+    if (v == numGlyphs_)
+        return;
     numGlyphs_ = v;
     update();
 }
@@ -77,13 +80,17 @@ void TacSideButton::applyHint() { setToolTip(showHint_ ? fromAnsi(hint_) : QStri
 
 QImage TacSideButton::currentGlyph() const
 {
-    if (glyph_.isNull()) return {};
+    if (glyph_.isNull())
+        return {};
     const int width = glyph_.width() / numGlyphs_;
     int index = 0;
-    if (!isEnabled() && numGlyphs_ > 1) index = 1;
-    else if (isDown() && numGlyphs_ > 2) index = 2;
+    if (!isEnabled() && numGlyphs_ > 1)
+        index = 1;
+    else if (isDown() && numGlyphs_ > 2)
+        index = 2;
     QImage picture = withoutBottomLeftColour(glyph_.toImage().copy(index * width, 0, width, glyph_.height()));
-    if (!isEnabled() && numGlyphs_ == 1) picture = embossed(picture, palette());
+    if (!isEnabled() && numGlyphs_ == 1)
+        picture = embossed(picture, palette());
     return picture;
 }
 
@@ -95,7 +102,8 @@ void TacSideButton::paintFace(QPainter& painter) const
         return;
     }
     painter.fillRect(rect(), face);
-    if (isDown() || (underMouse() && isEnabled())) qDrawShadePanel(&painter, rect(), palette(), isDown(), 1);
+    if (isDown() || (underMouse() && isEnabled()))
+        qDrawShadePanel(&painter, rect(), palette(), isDown(), 1);
 }
 
 void TacSideButton::paintEvent(QPaintEvent*)
@@ -103,20 +111,24 @@ void TacSideButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     paintFace(painter);
     const QImage picture = currentGlyph();
-    if (picture.isNull()) return;
+    if (picture.isNull())
+        return;
     QPoint origin((width() - picture.width()) / 2, (height() - picture.height()) / 2);
-    if (isDown()) origin += QPoint(1, 1);
+    if (isDown())
+        origin += QPoint(1, 1);
     painter.drawImage(origin, picture);
 }
 
 void TacSideButton::enterEvent(QEnterEvent* event)
 {
     QAbstractButton::enterEvent(event);
-    if (flat_) update();
+    if (flat_)
+        update();
 }
 
 void TacSideButton::leaveEvent(QEvent* event)
 {
     QAbstractButton::leaveEvent(event);
-    if (flat_) update();
+    if (flat_)
+        update();
 }

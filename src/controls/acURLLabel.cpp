@@ -22,12 +22,15 @@ const ClassInfo& TacEmailParams::classInfo() const
     static const ClassInfo info{
         "TacEmailParams",
         nullptr,
-        {prop::text<E>("Address", &E::Address, &E::setAddress, ""),
-         prop::text<E>("Name", &E::Name, &E::setName, ""),
-         prop::text<E>("CarbonCopy", &E::CarbonCopy, &E::setCarbonCopy, ""),
-         prop::text<E>("BlindCarbonCopy", &E::BlindCarbonCopy, &E::setBlindCarbonCopy, ""),
-         prop::text<E>("Subject", &E::Subject, &E::setSubject, ""),
-         prop::text<E>("Message", &E::Message, &E::setMessage, "")}};
+        {
+            prop::text<E>("Address", &E::Address, &E::setAddress, ""),
+            prop::text<E>("Name", &E::Name, &E::setName, ""),
+            prop::text<E>("CarbonCopy", &E::CarbonCopy, &E::setCarbonCopy, ""),
+            prop::text<E>("BlindCarbonCopy", &E::BlindCarbonCopy, &E::setBlindCarbonCopy, ""),
+            prop::text<E>("Subject", &E::Subject, &E::setSubject, ""),
+            prop::text<E>("Message", &E::Message, &E::setMessage, ""),
+        },
+    };
     return info;
 }
 
@@ -80,9 +83,11 @@ void TacURLLabel::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
     const bool opens = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
-    if (!opens || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return TacLabel::keyPressEvent(event);
+    if (!opens || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return TacLabel::keyPressEvent(event);
     // A key held down opens the link once.
-    if (!event->isAutoRepeat()) guarded([this] { Click(); });
+    if (!event->isAutoRepeat())
+        guarded([this] { Click(); });
 }
 
 void TacURLLabel::focusInEvent(QFocusEvent* event)
@@ -100,7 +105,8 @@ void TacURLLabel::focusOutEvent(QFocusEvent* event)
 void TacURLLabel::Paint(QPainter& canvas)
 {
     TacLabel::Paint(canvas);
-    if (!hasFocus()) return;
+    if (!hasFocus())
+        return;
     QStyleOptionFocusRect mark;
     mark.initFrom(this);
     mark.rect = rect();
@@ -114,9 +120,12 @@ const ClassInfo& TacURLLabel::staticClassInfo()
     static const ClassInfo info{
         "TacURLLabel",
         &TacLabel::staticClassInfo(),
-        {prop::group<U, TacEmailParams>("Email", &U::Email),
-         prop::enumeration<U, TacURLLabelKind>("Kind", urlLabelKindInfo(), &U::Kind, &U::setKind, std::nullopt),
-         prop::text<U>("URL", &U::URL, &U::setURL, ""),
-         prop::boolean<U>("URLInNewWindow", &U::URLInNewWindow, &U::setURLInNewWindow, true)}};
+        {
+            prop::group<U, TacEmailParams>("Email", &U::Email),
+            prop::enumeration<U, TacURLLabelKind>("Kind", urlLabelKindInfo(), &U::Kind, &U::setKind, std::nullopt),
+            prop::text<U>("URL", &U::URL, &U::setURL, ""),
+            prop::boolean<U>("URLInNewWindow", &U::URLInNewWindow, &U::setURLInNewWindow, true),
+        },
+    };
     return info;
 }

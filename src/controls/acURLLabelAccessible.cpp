@@ -7,20 +7,23 @@ URLLabelAccessible::URLLabelAccessible(TacURLLabel* link) : LabelAccessible(link
 
 QStringList URLLabelAccessible::actionNames() const
 {
-    if (!widget()->isEnabled()) return {};
+    if (!widget()->isEnabled())
+        return {};
     return {pressAction()};
 }
 
 void URLLabelAccessible::doAction(const QString& actionName)
 {
-    if (actionName != pressAction() || !widget()->isEnabled()) return;
+    if (actionName != pressAction() || !widget()->isEnabled())
+        return;
     auto* link = static_cast<TacURLLabel*>(widget());
     guarded([link] { link->Click(); });
 }
 
 QStringList URLLabelAccessible::keyBindingsForAction(const QString& actionName) const
 {
-    if (actionName != pressAction()) return {};
+    if (actionName != pressAction())
+        return {};
     return {QStringLiteral("Return"), QStringLiteral("Space")};
 }
 
@@ -28,7 +31,8 @@ namespace {
 
 QAccessibleInterface* urlLabelInterface(const QString& className, QObject* object)
 {
-    if (className != u"TacURLLabel") return nullptr;
+    if (className != u"TacURLLabel")
+        return nullptr;
     return new URLLabelAccessible(static_cast<TacURLLabel*>(object));
 }
 

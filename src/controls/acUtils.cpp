@@ -30,12 +30,9 @@ uint32_t hexDigitValue(char character)
 uint32_t lowWord(int32_t value) { return static_cast<uint32_t>(value) & 0xFFFFu; }
 uint32_t highWord(int32_t value) { return static_cast<uint32_t>(value) >> 16; }
 
-} // namespace
+}  // namespace
 
-std::string ByteToHex(uint8_t value)
-{
-    return {HexDigits[value >> 4], HexDigits[value & 0x0F]};
-}
+std::string ByteToHex(uint8_t value) { return {HexDigits[value >> 4], HexDigits[value & 0x0F]}; }
 
 std::string WordToHex(uint16_t value)
 {
@@ -44,8 +41,8 @@ std::string WordToHex(uint16_t value)
 
 std::string DWordToHex(int32_t value)
 {
-    return withoutLeadingZeros(WordToHex(static_cast<uint16_t>(highWord(value)))
-                               + WordToHex(static_cast<uint16_t>(lowWord(value))));
+    return withoutLeadingZeros(WordToHex(static_cast<uint16_t>(highWord(value))) +
+                               WordToHex(static_cast<uint16_t>(lowWord(value))));
 }
 
 int32_t HexToInt(const std::string& text)
@@ -75,8 +72,8 @@ std::string WordToBin(uint16_t value)
 
 std::string DWordToBin(int32_t value)
 {
-    return withoutLeadingZeros(WordToBin(static_cast<uint16_t>(highWord(value)))
-                               + WordToBin(static_cast<uint16_t>(lowWord(value))));
+    return withoutLeadingZeros(WordToBin(static_cast<uint16_t>(highWord(value))) +
+                               WordToBin(static_cast<uint16_t>(lowWord(value))));
 }
 
 int32_t BinToInt(const std::string& text)
@@ -99,8 +96,10 @@ bool isBlank(char character) { return static_cast<unsigned char>(character) <= '
 std::string trimmed(const std::string& text)
 {
     size_t first = 0, last = text.size();
-    while (first < last && isBlank(text[first])) ++first;
-    while (last > first && isBlank(text[last - 1])) --last;
+    while (first < last && isBlank(text[first]))
+        ++first;
+    while (last > first && isBlank(text[last - 1]))
+        --last;
     return text.substr(first, last - first);
 }
 
@@ -114,14 +113,16 @@ std::string extensionOf(const std::string& path)
 std::string asciiUpper(std::string text)
 {
     for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     return text;
 }
 
 void eraseFirst(std::string& text, char character, int times)
 {
     for (int i = 0; i < times; ++i)
-        if (const size_t at = text.find(character); at != std::string::npos) text.erase(at, 1);
+        if (const size_t at = text.find(character); at != std::string::npos)
+            text.erase(at, 1);
 }
 
 // An unquoted command: the program runs up to the first option or placeholder, unless that would cut a
@@ -131,13 +132,16 @@ CommandLine splitUnquoted(const std::string& command)
     CommandLine line{command, {}};
     const bool commandHasExtension = !extensionOf(command).empty();
     for (const std::string separator : {" -", " /", " \\", ",", " %"}) {
-        if (!line.parameters.empty()) break;
+        if (!line.parameters.empty())
+            break;
         SplitText split = SplitAtSeparator(separator, line.program, separator != ",");
-        if (commandHasExtension && extensionOf(split.left).empty()) continue;
+        if (commandHasExtension && extensionOf(split.left).empty())
+            continue;
         line = {split.left, split.right};
     }
     // The library runner's program is its path, the library and the entry point; the argument follows.
-    if (asciiUpper(extensionOf(line.program)) == ".DLL" && asciiUpper(line.program).find("RUNDLL") != std::string::npos) {
+    if (asciiUpper(extensionOf(line.program)) == ".DLL" &&
+        asciiUpper(line.program).find("RUNDLL") != std::string::npos) {
         const size_t folderEnd = command.find_last_of("\\:");
         const size_t nameStart = folderEnd == std::string::npos ? 0 : folderEnd + 1;
         const size_t space = command.find(' ', nameStart);
@@ -152,16 +156,19 @@ CommandLine splitUnquoted(const std::string& command)
 SplitText SplitAtSeparator(const std::string& separator, const std::string& text, bool keepSeparator)
 {
     const size_t at = separator.empty() ? std::string::npos : text.find(separator);
-    if (at == std::string::npos) return {text, {}};
+    if (at == std::string::npos)
+        return {text, {}};
     return {text.substr(0, at), (keepSeparator ? separator : std::string()) + text.substr(at + separator.size())};
 }
 
 CommandLine SplitCommandLine(const std::string& command)
 {
     std::string text = trimmed(command);
-    if (text.empty()) return {};
+    if (text.empty())
+        return {};
     const size_t firstQuote = text.find('"');
-    if (firstQuote != std::string::npos) text.erase(firstQuote, 1);
+    if (firstQuote != std::string::npos)
+        text.erase(firstQuote, 1);
     const size_t secondQuote = firstQuote == std::string::npos ? std::string::npos : text.find('"', firstQuote);
 
     CommandLine line;
@@ -175,7 +182,8 @@ CommandLine SplitCommandLine(const std::string& command)
     } else {
         line.parameters = text.substr(firstQuote);
         line.program = text.substr(0, firstQuote);
-        if (!line.program.empty()) line.program.pop_back();
+        if (!line.program.empty())
+            line.program.pop_back();
     }
     return {trimmed(line.program), trimmed(line.parameters)};
 }
@@ -185,11 +193,14 @@ namespace {
 // The command of the "open" verb, or of the verb that stands in for it, of the file type's class.
 std::optional<RegisteredCommand> shellOpenCommand(const std::string& fileType, const ClassesRoot& root)
 {
-    if (fileType.empty() || fileType == ".") return std::nullopt;
+    if (fileType.empty() || fileType == ".")
+        return std::nullopt;
     const std::optional<ClassesRoot::Key> typeKey = root.openKey(fileType);
-    if (!typeKey || typeKey->value.empty()) return std::nullopt;
+    if (!typeKey || typeKey->value.empty())
+        return std::nullopt;
     const std::string classPath = "\\" + typeKey->value;
-    if (!root.openKey(classPath)) return std::nullopt;
+    if (!root.openKey(classPath))
+        return std::nullopt;
     const std::string shellPath = classPath + "\\shell";
     auto commandOf = [&](const std::string& verb) {
         const std::optional<ClassesRoot::Key> key = root.openKey(shellPath + "\\" + verb + "\\command");
@@ -201,12 +212,14 @@ std::optional<RegisteredCommand> shellOpenCommand(const std::string& fileType, c
         command = open->value;
     } else if (const std::optional<ClassesRoot::Key> shell = root.openKey(shellPath)) {
         const std::vector<std::string>& verbs = shell->subKeys;
-        auto opening = std::find_if(verbs.begin(), verbs.end(),
-                                    [](const std::string& verb) { return asciiLower(verb).find("open") != std::string::npos; });
+        auto opening = std::find_if(verbs.begin(), verbs.end(), [](const std::string& verb) {
+            return asciiLower(verb).find("open") != std::string::npos;
+        });
         if (opening != verbs.end()) {
             command = commandOf(*opening);
         } else {
-            for (auto verb = verbs.begin(); verb != verbs.end() && command.empty(); ++verb) command = commandOf(*verb);
+            for (auto verb = verbs.begin(); verb != verbs.end() && command.empty(); ++verb)
+                command = commandOf(*verb);
         }
     }
     return RegisteredCommand{classPath, command};
@@ -224,9 +237,10 @@ bool startBrowser(const std::string& address)
 {
     const ClassesRoot& root = classesRoot();
     RegisteredCommand open;
-    if (GetShellOpenCommand(".html", root, &open).empty()) return false;
-    const ExecFields fields{fromAnsi(address).toStdString(), valueOf(root, open.classPath + "\\DefaultIcon"), valueOf(root, open.classPath),
-                            valueOf(root, open.classPath + "\\Location")};
+    if (GetShellOpenCommand(".html", root, &open).empty())
+        return false;
+    const ExecFields fields{fromAnsi(address).toStdString(), valueOf(root, open.classPath + "\\DefaultIcon"),
+                            valueOf(root, open.classPath), valueOf(root, open.classPath + "\\Location")};
     const std::vector<std::string> command = execArguments(open.command, fields);
     return !command.empty() && Shell().startProgram(command.front(), {command.begin() + 1, command.end()});
 }
@@ -236,8 +250,10 @@ bool startBrowser(const std::string& address)
 std::string GetShellOpenCommand(const std::string& fileType, const ClassesRoot& root, RegisteredCommand* registered)
 {
     const std::optional<RegisteredCommand> open = shellOpenCommand(fileType, root);
-    if (!open) return {};
-    if (registered) *registered = *open;
+    if (!open)
+        return {};
+    if (registered)
+        *registered = *open;
     return SplitCommandLine(open->command).program;
 }
 
@@ -245,7 +261,8 @@ void OpenWebAddress(const std::string& address, bool newWindow)
 {
     const std::string full = address.find("://") == std::string::npos ? "http://" + address : address;
     // A browser would read an argument that begins with "-" as one of its options.
-    if (newWindow && !full.starts_with('-') && startBrowser(full)) return;
+    if (newWindow && !full.starts_with('-') && startBrowser(full))
+        return;
     Shell().openAddress(full);
 }
 

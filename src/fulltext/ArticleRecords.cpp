@@ -25,7 +25,10 @@ constexpr size_t kHeadReach = 512;
 
 [[noreturn]] void fail() { throw IndexFailure(ioErrorText(errno)); }
 
-[[noreturn]] void damaged(const char* what) { throw Xapian::DatabaseCorruptError(std::string("article records: ") + what); }
+[[noreturn]] void damaged(const char* what)
+{
+    throw Xapian::DatabaseCorruptError(std::string("article records: ") + what);
+}
 
 std::string pathIn(const std::string& partFolder, const char* name) { return partFolder + "/" + name; }
 
@@ -63,7 +66,7 @@ int openCommitted(const std::string& path, uint64_t size, mode_t fileMode)
         damaged("a file is missing");
     if (fd < 0)
         fail();
-    struct stat status {};
+    struct stat status{};
     const bool statted = ::fstat(fd, &status) == 0;
     const int failure = errno;
     if (!statted || !S_ISREG(status.st_mode) || static_cast<uint64_t>(status.st_size) < size) {
@@ -169,7 +172,7 @@ ArticleRecordReader::ArticleRecordReader(const std::string& partFolder, unsigned
     : records_(::open(pathIn(partFolder, kRecordsFileName).c_str(), O_RDONLY | kOpenFlags)),
       places_(::open(pathIn(partFolder, kPlacesFileName).c_str(), O_RDONLY | kOpenFlags)), part_(part)
 {
-    struct stat info {};
+    struct stat info{};
     if (records_ >= 0 && ::fstat(records_, &info) == 0)
         recordsSize_ = static_cast<uint64_t>(info.st_size);
     if (places_ >= 0 && ::fstat(places_, &info) == 0)

@@ -16,7 +16,7 @@ inline constexpr const char* kPlacesFileName = "places";
 struct ArticleRecord {
     int32_t issue = 0;
     std::string_view href, title, text;  // UTF-8
-    bool wholeText = true;  // false when text is only its first part
+    bool wholeText = true;               // false when text is only its first part
 };
 
 // Each record's head names its part and its number there, under the check, so that a record read for

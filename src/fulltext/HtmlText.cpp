@@ -12,20 +12,16 @@ namespace {
 
 constexpr size_t npos = std::string_view::npos;
 
-bool isAsciiLetterOrDigit(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
+bool isAsciiLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 // The named entities the archive's pages use.
 constexpr std::array<std::pair<std::string_view, uint32_t>, 34> kNamedEntities = {{
-    {"amp", '&'},       {"lt", '<'},        {"gt", '>'},        {"quot", '"'},      {"apos", '\''},
-    {"nbsp", ' '},      {"laquo", 0xAB},    {"raquo", 0xBB},    {"mdash", 0x2014},  {"ndash", 0x2013},
-    {"hellip", 0x2026}, {"copy", 0xA9},     {"reg", 0xAE},      {"trade", 0x2122},  {"deg", 0xB0},
-    {"times", 0xD7},    {"shy", 0xAD},      {"bull", 0x2022},   {"middot", 0xB7},   {"ldquo", 0x201C},
-    {"rdquo", 0x201D},  {"lsquo", 0x2018},  {"rsquo", 0x2019},  {"bdquo", 0x201E},  {"sbquo", 0x201A},
-    {"euro", 0x20AC},   {"sect", 0xA7},     {"para", 0xB6},     {"plusmn", 0xB1},   {"frac12", 0xBD},
-    {"iexcl", 0xA1},    {"iquest", 0xBF},   {"minus", 0x2212},  {"prime", 0x2032},
+    {"amp", '&'},      {"lt", '<'},       {"gt", '>'},       {"quot", '"'},     {"apos", '\''},     {"nbsp", ' '},
+    {"laquo", 0xAB},   {"raquo", 0xBB},   {"mdash", 0x2014}, {"ndash", 0x2013}, {"hellip", 0x2026}, {"copy", 0xA9},
+    {"reg", 0xAE},     {"trade", 0x2122}, {"deg", 0xB0},     {"times", 0xD7},   {"shy", 0xAD},      {"bull", 0x2022},
+    {"middot", 0xB7},  {"ldquo", 0x201C}, {"rdquo", 0x201D}, {"lsquo", 0x2018}, {"rsquo", 0x2019},  {"bdquo", 0x201E},
+    {"sbquo", 0x201A}, {"euro", 0x20AC},  {"sect", 0xA7},    {"para", 0xB6},    {"plusmn", 0xB1},   {"frac12", 0xBD},
+    {"iexcl", 0xA1},   {"iquest", 0xBF},  {"minus", 0x2212}, {"prime", 0x2032},
 }};
 
 size_t decodeNumeric(std::string_view text, std::string& out)
@@ -58,13 +54,12 @@ constexpr std::array<std::string_view, 3> kHiddenElements = {"script", "style", 
 // Tags that end a line or a block of text, or stand in its place (a picture, a control, a frame): they
 // stand for a blank. Any other tag stands for nothing, so that a word set in two styles stays one word.
 constexpr std::array<std::string_view, 57> kSeparatingTags = {
-    "address", "applet",   "area",     "article", "aside",  "blockquote", "body",    "br",     "button",
-    "caption", "center",   "col",      "dd",      "details", "dialog",    "dir",     "div",    "dl",
-    "dt",      "embed",    "fieldset", "figcaption", "figure", "footer",  "form",    "frame",  "frameset",
-    "h1",      "h2",       "h3",       "h4",      "h5",     "h6",         "head",    "header", "hr",
-    "html",    "iframe",   "img",      "input",   "legend", "li",         "main",    "menu",   "nav",
-    "object",  "ol",       "option",   "p",       "pre",    "section",    "select",  "table",  "td",
-    "textarea", "th",      "tr",
+    "address",  "applet",     "area",   "article", "aside",    "blockquote", "body",     "br",     "button", "caption",
+    "center",   "col",        "dd",     "details", "dialog",   "dir",        "div",      "dl",     "dt",     "embed",
+    "fieldset", "figcaption", "figure", "footer",  "form",     "frame",      "frameset", "h1",     "h2",     "h3",
+    "h4",       "h5",         "h6",     "head",    "header",   "hr",         "html",     "iframe", "img",    "input",
+    "legend",   "li",         "main",   "menu",    "nav",      "object",     "ol",       "option", "p",      "pre",
+    "section",  "select",     "table",  "td",      "textarea", "th",         "tr",
 };
 
 // The lower-cased name of the tag that starts at text[0] == '<' ("/p" for a closing one).

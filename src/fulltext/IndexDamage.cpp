@@ -15,7 +15,8 @@ int systemErrorOf(const Xapian::Error& e)
     const char* reason = e.get_error_string();
     const std::string message = e.get_msg();
     for (const int known : {ENOSPC, EDQUOT, EROFS, EACCES, EPERM, EMFILE, ENFILE, ENOMEM, EIO})
-        if ((reason && std::string_view(reason) == std::strerror(known)) || message.find(std::strerror(known)) != std::string::npos)
+        if ((reason && std::string_view(reason) == std::strerror(known)) ||
+            message.find(std::strerror(known)) != std::string::npos)
             return known;
     return 0;
 }

@@ -35,7 +35,7 @@ int openOwnFolder(int dirFd, const char* name, mode_t mode, bool& othersCouldWri
     if (::mkdirat(dirFd, name, mode) != 0 && errno != EEXIST)
         return -1;
     const int fd = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    struct stat info {};
+    struct stat info{};
     if (fd < 0)
         return -1;
     if (::fstat(fd, &info) != 0 || !ownedByUser(info) ||
@@ -72,12 +72,13 @@ bool eachEntry(int dirFd, Visit visit)
 bool partIsOwn(int partFd, mode_t fileMode)
 {
     return eachEntry(partFd, [&](const char* name) {
-        struct stat info {};
+        struct stat info{};
         if (::fstatat(partFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
             return errno == ENOENT;
         if (!S_ISREG(info.st_mode) || !ownedByUser(info) || info.st_nlink != 1)
             return false;
-        return (info.st_mode & ~fileMode & 07777) == 0 || ::fchmodat(partFd, name, info.st_mode & fileMode & 07777, 0) == 0;
+        return (info.st_mode & ~fileMode & 07777) == 0 ||
+               ::fchmodat(partFd, name, info.st_mode & fileMode & 07777, 0) == 0;
     });
 }
 
@@ -87,7 +88,7 @@ bool partIsOwn(int partFd, mode_t fileMode)
 bool removeStrangers(int indexFd, const std::string& folder, mode_t fileMode, bool trusted, bool& removed)
 {
     return eachEntry(indexFd, [&](const char* name) {
-        struct stat info {};
+        struct stat info{};
         if (::fstatat(indexFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
             return errno == ENOENT;
         if (std::string_view(name) == kIndexLockFileName && S_ISREG(info.st_mode) && ownedByUser(info) &&
@@ -112,7 +113,7 @@ bool removeStrangers(int indexFd, const std::string& folder, mode_t fileMode, bo
 // The archive folder is shared when others may write it: then only the user may read the index.
 mode_t fileModeFor(const std::string& indexFolder, const std::string& listPagePath)
 {
-    struct stat page {}, archive {};
+    struct stat page{}, archive{};
     const std::string archiveFolder = folderPrefixOf(indexFolder);
     if (listPagePath.empty() || ::stat(fileSystemName(listPagePath).c_str(), &page) != 0 ||
         ::stat(archiveFolder.empty() ? "." : archiveFolder.c_str(), &archive) != 0 ||
@@ -140,7 +141,7 @@ bool keepsLocks(const std::string& folder)
     const int fd = ::open((folder + "/" + kIndexLockFileName).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
-    struct flock probe {};
+    struct flock probe{};
     probe.l_type = F_WRLCK;
     probe.l_whence = SEEK_SET;
     const bool kept = ::fcntl(fd, F_OFD_GETLK, &probe) == 0 || !locksUnsupported(errno);
@@ -182,7 +183,8 @@ IndexPlace indexPlace(const std::string& indexFolder, const std::string& listPag
     const std::string cached = cacheIndexFolder(name);
     place.fileMode = 0600;
     if (cached.empty() || !ownIndexFolder(cached, place.fileMode, place.setAside))
-        throw IndexFailure(failure == ENOSPC || failure == EDQUOT ? ioErrorText(failure) : "Cannot create file " + indexFolder);
+        throw IndexFailure(failure == ENOSPC || failure == EDQUOT ? ioErrorText(failure)
+                                                                  : "Cannot create file " + indexFolder);
     place.folder = pathFromFileSystemName(cached);
     return place;
 }

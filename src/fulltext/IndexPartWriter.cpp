@@ -35,7 +35,8 @@ std::string_view utf8Prefix(std::string_view text, size_t size)
 // The size of the part's records that its last commit recorded; 0 for a part of another format, made anew.
 uint64_t committedRecords(const Xapian::Database& db)
 {
-    return db.get_metadata("format") == kIndexFormat ? std::strtoull(db.get_metadata("records").c_str(), nullptr, 10) : 0;
+    return db.get_metadata("format") == kIndexFormat ? std::strtoull(db.get_metadata("records").c_str(), nullptr, 10)
+                                                     : 0;
 }
 
 }  // namespace
@@ -53,7 +54,8 @@ PagePlace storedPlace(const Xapian::Database& db)
 
 IndexPartWriter::IndexPartWriter(Xapian::WritableDatabase db, const std::string& folder, unsigned part, mode_t fileMode)
     : db_(std::move(db)), folder_(folder), fileMode_(fileMode), openedAt_(storedPlace(db_)),
-      current_(db_.get_doccount() == 0 || db_.get_metadata("format") == kIndexFormat), lastDocument_(db_.get_lastdocid()),
+      current_(db_.get_doccount() == 0 || db_.get_metadata("format") == kIndexFormat),
+      lastDocument_(db_.get_lastdocid()),
       records_(folder, part, committedRecords(db_), committedRecords(db_) == 0 ? 0 : db_.get_lastdocid(), fileMode),
       stemmer_(new IndexStemmer)
 {

@@ -11,7 +11,7 @@
 uint64_t fileSize(const std::string& path)
 {
     const int fd = openFile(path, O_RDONLY);
-    struct stat status {};
+    struct stat status{};
     const int statResult = ::fstat(fd, &status);
     ::close(fd);
     return statResult == 0 ? static_cast<uint64_t>(status.st_size) : 0;
@@ -27,7 +27,7 @@ bool pageHoldsPlace(const std::string& listPagePath, const PagePlace& place)
     if (place.offset == 0)
         return true;
     const int fd = openFile(listPagePath, O_RDONLY);
-    struct stat status {};
+    struct stat status{};
     bool holds = ::fstat(fd, &status) == 0 && place.offset <= static_cast<uint64_t>(status.st_size);
     if (holds) {
         const uint64_t from = place.offset > kTailBytes ? place.offset - kTailBytes : 0;

@@ -152,7 +152,8 @@ private:
             return read;
         }
         const size_t start = at_;
-        while (at_ < text_.size() && !isSpace(text_[at_]) && text_[at_] != '"' && text_[at_] != '(' && text_[at_] != ')')
+        while (at_ < text_.size() && !isSpace(text_[at_]) && text_[at_] != '"' && text_[at_] != '(' &&
+               text_[at_] != ')')
             ++at_;
         const std::string_view word = text_.substr(start, at_ - start);
         read.op = signedItem || operatorsAreWords_ ? Operator::none : operatorOf(word);
@@ -170,7 +171,8 @@ private:
             words_.stems.push_back(term.substr(std::string_view(kStemPrefix).size()));
         if (terms.size() == 1)
             return Xapian::Query(terms[0]);
-        return Xapian::Query(Xapian::Query::OP_PHRASE, terms.begin(), terms.end(), static_cast<Xapian::termcount>(terms.size()));
+        return Xapian::Query(Xapian::Query::OP_PHRASE, terms.begin(), terms.end(),
+                             static_cast<Xapian::termcount>(terms.size()));
     }
 
     // Every word that begins with the letters before the star; a word of several, as those words.

@@ -46,8 +46,8 @@ std::vector<TextHit> resultLines(const std::vector<std::string>& partFolders,
 {
     static const size_t processors = std::thread::hardware_concurrency();  // read from the system once
     std::vector<TextHit> lines(documents.size());
-    const size_t threads =
-        std::clamp<size_t>(std::min(documents.size() / kLinesForAThread, processors), 1, kMostThreads);
+    const size_t threads = std::clamp<size_t>(std::min(documents.size() / kLinesForAThread, processors), 1,
+                                              kMostThreads);
     std::vector<std::exception_ptr> failures(threads);
     std::vector<std::thread> helpers;
     const auto make = [&](size_t first) {

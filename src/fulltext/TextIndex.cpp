@@ -103,8 +103,8 @@ IndexReport IndexUpdate::run()
     while (page.readLineBlock(lines)) {
         const uint64_t blockStart = at;
         at += lines.size();
-        const size_t taken =
-            static_cast<size_t>(std::min<uint64_t>(lines.size(), from.offset - std::min(from.offset, blockStart)));
+        const size_t taken = static_cast<size_t>(
+            std::min<uint64_t>(lines.size(), from.offset - std::min(from.offset, blockStart)));
         remember(lines.substr(0, taken));
         if (taken < lines.size())
             takeLines(lines.substr(taken), blockStart + taken, links, place);

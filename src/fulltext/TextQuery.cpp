@@ -34,7 +34,8 @@ TextSearchResult searchTextIndex(const IndexParts& parts, std::string_view query
     }
     const ReadQuery read = readQuery(restriction.rest);
     // A restriction alone is every article of those issues.
-    result.verdict = read.verdict == QueryVerdict::empty && !restriction.ranges.empty() ? QueryVerdict::run : read.verdict;
+    result.verdict = read.verdict == QueryVerdict::empty && !restriction.ranges.empty() ? QueryVerdict::run
+                                                                                        : read.verdict;
     if (result.verdict != QueryVerdict::run)
         return result;
     Xapian::Enquire enquire(parts.all);

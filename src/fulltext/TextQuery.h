@@ -19,25 +19,24 @@ struct TextHit {
 };
 
 enum class QueryVerdict {
-    badIssues,  // it keeps to issues (выпуск:N, IssueRestriction.h) that it does not name rightly
-    run,       // the query was run
-    empty,     // it holds no word to look for
+    badIssues,        // it keeps to issues (выпуск:N, IssueRestriction.h) that it does not name rightly
+    run,              // the query was run
+    empty,            // it holds no word to look for
     unpairedQuote,    // refused: a quote has no pair
     unpairedBracket,  // refused: a bracket has no pair
 };
 
 struct TextSearchResult {
     QueryVerdict verdict = QueryVerdict::run;
-    uint64_t found = 0;   // articles that match
-    bool foundExactly = true;  // false when found is an estimate: many articles match
+    uint64_t found = 0;         // articles that match
+    bool foundExactly = true;   // false when found is an estimate: many articles match
     std::vector<TextHit> hits;  // the best maxHits of them, best first
     // UTF-8: the issues the search was kept to (issuesText), or with badIssues what is wrong with them.
     std::string issues;
 };
 
 // Runs the query (UTF-8) on the index in indexFolder. A folder without an index finds nothing.
-TextSearchResult searchTextIndex(const std::string& indexFolder, std::string_view query,
-                                 size_t maxHits = kMaxTextHits);
+TextSearchResult searchTextIndex(const std::string& indexFolder, std::string_view query, size_t maxHits = kMaxTextHits);
 // Runs it on the index's parts opened already.
 struct IndexParts;
 TextSearchResult searchTextIndex(const IndexParts& parts, std::string_view query, size_t maxHits = kMaxTextHits);

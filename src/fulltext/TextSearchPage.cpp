@@ -20,8 +20,8 @@ namespace {
 std::string summaryLine(std::string_view query, const TextSearchResult& result)
 {
     const bool kept = result.verdict == QueryVerdict::run && !result.issues.empty();
-    std::string line = "<p>Поиск в текстах" + (kept ? " (" + escapedHtml(result.issues) + ")" : std::string()) + ": <b>" +
-                       escapedHtml(query) + "</b> — ";
+    std::string line = "<p>Поиск в текстах" + (kept ? " (" + escapedHtml(result.issues) + ")" : std::string()) +
+                       ": <b>" + escapedHtml(query) + "</b> — ";
     switch (result.verdict) {
     case QueryVerdict::badIssues:
         return line + escapedHtml(result.issues) + ".</p>";
@@ -44,7 +44,8 @@ std::string summaryLine(std::string_view query, const TextSearchResult& result)
 // index holds (an index made by someone else, say) never becomes a link.
 std::string linkLine(const TextHit& hit, const ListPageFormat& format, const std::string& listFolder)
 {
-    const std::string title = utf8ToCp1251Html(hit.title.empty() ? std::string("(без названия)") : escapedHtml(hit.title));
+    const std::string title = utf8ToCp1251Html(hit.title.empty() ? std::string("(без названия)")
+                                                                 : escapedHtml(hit.title));
     const std::string path = articlePathOfLink(hit.href, format.articleFolder(hit.issue), listFolder);
     if (path.empty())
         return title + "<br>";
@@ -84,8 +85,8 @@ TextSearchResult queryIndex(const std::string& listPagePath, const IndexPlace& p
 
 }  // namespace
 
-TextSearch searchArticles(const std::string& listPagePath, const std::string& indexFolder,
-                          const ListPageFormat& format, std::string_view query, const IndexProgress& progress)
+TextSearch searchArticles(const std::string& listPagePath, const std::string& indexFolder, const ListPageFormat& format,
+                          std::string_view query, const IndexProgress& progress)
 {
     TextSearch search;
     std::optional<IndexPlace> place;
@@ -142,8 +143,8 @@ void writeTextSearchPage(const std::string& path, const ListPageFormat& format, 
     }
     line(utf8ToCp1251Html(summaryLine(query, search.result)));
     if (!search.index.failure.empty())
-        line(utf8ToCp1251Html("<p>Указатель текстов не удалось пополнить (" + escapedHtml(utf8FromAnsi(search.index.failure)) +
-                              "): найдены не все статьи.</p>"));
+        line(utf8ToCp1251Html("<p>Указатель текстов не удалось пополнить (" +
+                              escapedHtml(utf8FromAnsi(search.index.failure)) + "): найдены не все статьи.</p>"));
     else if (search.index.busy)
         line(utf8ToCp1251Html("<p>Указатель текстов сейчас пополняет другая программа: найдены не все статьи.</p>"));
     if (search.index.rebuilt)

@@ -19,8 +19,8 @@ struct TextSearch {
 // way is made anew and asked again; index.rebuilt then tells so. The list page's failures raise the
 // platform's errors; the index's own raise nothing: what it holds answers, with index.failure set, or,
 // with no index to be had, nothing does.
-TextSearch searchArticles(const std::string& listPagePath, const std::string& indexFolder,
-                          const ListPageFormat& format, std::string_view query, const IndexProgress& progress = {});
+TextSearch searchArticles(const std::string& listPagePath, const std::string& indexFolder, const ListPageFormat& format,
+                          std::string_view query, const IndexProgress& progress = {});
 
 // Writes the result page: the header lines, a line with the query and the number of articles found, then
 // each article found, best first, under its issue's heading: its title as a link to the list page's
@@ -29,4 +29,3 @@ TextSearch searchArticles(const std::string& listPagePath, const std::string& in
 // FileReplacer::Sync::unsynced), so that a reader or a killed writer sees the old page or the new one.
 void writeTextSearchPage(const std::string& path, const ListPageFormat& format, std::string_view query,
                          const TextSearch& search);
-

@@ -4,7 +4,8 @@ void AddressTable::read(const std::vector<std::string>& lines)
 {
     for (const std::string& line : lines) {
         const size_t tab = line.find('\t');
-        if (tab == 0 || tab == std::string::npos) continue;
+        if (tab == 0 || tab == std::string::npos)
+            continue;
         set(line.substr(0, tab), line.substr(tab + 1));
     }
 }
@@ -13,14 +14,16 @@ std::vector<std::string> AddressTable::lines() const
 {
     std::vector<std::string> out;
     out.reserve(entries_.size());
-    for (const Entry& entry : entries_) out.push_back(entry.address + '\t' + entry.value);
+    for (const Entry& entry : entries_)
+        out.push_back(entry.address + '\t' + entry.value);
     return out;
 }
 
 std::optional<std::string> AddressTable::find(const std::string& address) const
 {
     const auto found = byAddress_.find(address);
-    if (found == byAddress_.end()) return std::nullopt;
+    if (found == byAddress_.end())
+        return std::nullopt;
     return found->second->value;
 }
 
@@ -41,7 +44,8 @@ void AddressTable::set(const std::string& address, std::string value)
 void AddressTable::remove(const std::string& address)
 {
     const auto found = byAddress_.find(address);
-    if (found == byAddress_.end()) return;
+    if (found == byAddress_.end())
+        return;
     entries_.erase(found->second);
     byAddress_.erase(found);
 }

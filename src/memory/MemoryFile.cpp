@@ -20,21 +20,26 @@ namespace {
 void prepareFolderOf(const std::string& path)
 {
     const std::string folder = folderPrefixOf(path);
-    if (folder.empty()) return;
+    if (folder.empty())
+        return;
     const std::string name = fileSystemName(folder.substr(0, folder.size() - 1));
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(name).parent_path(), ignored);
-    if (::mkdir(name.c_str(), 0700) != 0 && errno != EEXIST) cannotCreate(path);
-    struct stat info {};
-    if (::lstat(name.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) cannotCreate(path);
+    if (::mkdir(name.c_str(), 0700) != 0 && errno != EEXIST)
+        cannotCreate(path);
+    struct stat info{};
+    if (::lstat(name.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        cannotCreate(path);
 }
 
 }  // namespace
 
 std::string memoryFilePath(std::string_view name)
 {
-    const QString path = programConfigurationFolder() + '/' + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-    if (!isAnsiRepresentable(path)) throw Error("Cannot create file " + path.toStdString());
+    const QString path = programConfigurationFolder() + '/' +
+                         QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    if (!isAnsiRepresentable(path))
+        throw Error("Cannot create file " + path.toStdString());
     return toAnsi(path);
 }
 
@@ -42,16 +47,19 @@ std::vector<std::string> readMemoryLines(const std::string& path)
 {
     std::vector<std::string> lines;
     const int fd = ::open(fileSystemName(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return lines;
-    struct stat info {};
+    if (fd < 0)
+        return lines;
+    struct stat info{};
     std::string bytes;
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
         bytes.resize(kMemoryFileBytes);
         size_t got = 0;
         while (got < bytes.size()) {
             const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
             got += static_cast<size_t>(n);
         }
         bytes.resize(got);
@@ -62,12 +70,15 @@ std::vector<std::string> readMemoryLines(const std::string& path)
     while (at < bytes.size()) {
         size_t end = bytes.find('\n', at);
         if (end == std::string::npos) {
-            if (bytes.size() == kMemoryFileBytes) break;
+            if (bytes.size() == kMemoryFileBytes)
+                break;
             end = bytes.size();
         }
         std::string_view line(bytes.data() + at, end - at);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        if (line.size() <= kMemoryLineBytes) lines.emplace_back(line);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        if (line.size() <= kMemoryLineBytes)
+            lines.emplace_back(line);
         at = end + 1;
     }
     return lines;
@@ -77,9 +88,11 @@ void writeMemoryLines(const std::string& path, const std::vector<std::string>& l
 {
     prepareFolderOf(path);
     const std::string name = fileSystemName(path);
-    struct stat info {};
-    if (::lstat(name.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && ::unlink(name.c_str()) != 0) cannotCreate(path);
+    struct stat info{};
+    if (::lstat(name.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && ::unlink(name.c_str()) != 0)
+        cannotCreate(path);
     FileReplacer file(path, sync);
-    for (const std::string& line : lines) file.writeLine(line);
+    for (const std::string& line : lines)
+        file.writeLine(line);
     file.commit();
 }

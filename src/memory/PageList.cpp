@@ -48,18 +48,31 @@ std::string htmlText(std::string_view utf8)
     for (size_t at = 0; at < utf8.size();) {
         const size_t start = at;
         const long code = nextCodePoint(utf8, at);
-        if (code < 0) continue;
+        if (code < 0)
+            continue;
         switch (code) {
-        case '&': out += "&amp;"; continue;
-        case '<': out += "&lt;"; continue;
-        case '>': out += "&gt;"; continue;
-        case '"': out += "&quot;"; continue;
-        default: break;
+        case '&':
+            out += "&amp;";
+            continue;
+        case '<':
+            out += "&lt;";
+            continue;
+        case '>':
+            out += "&gt;";
+            continue;
+        case '"':
+            out += "&quot;";
+            continue;
+        default:
+            break;
         }
-        if (code < 0x20) continue;
+        if (code < 0x20)
+            continue;
         std::string one;
-        if (ansiFromUtf8(utf8.substr(start, at - start), one)) out += one;
-        else out += "&#" + std::to_string(code) + ';';
+        if (ansiFromUtf8(utf8.substr(start, at - start), one))
+            out += one;
+        else
+            out += "&#" + std::to_string(code) + ';';
     }
     return out;
 }
@@ -78,14 +91,19 @@ std::string plainText(std::string_view html)
         const size_t end = html.find(';', at);
         const std::string_view entity = html.substr(at + 1, end == std::string_view::npos ? 0 : end - at - 1);
         long code = -1;
-        if (entity == "amp") code = '&';
-        else if (entity == "lt") code = '<';
-        else if (entity == "gt") code = '>';
-        else if (entity == "quot") code = '"';
+        if (entity == "amp")
+            code = '&';
+        else if (entity == "lt")
+            code = '<';
+        else if (entity == "gt")
+            code = '>';
+        else if (entity == "quot")
+            code = '"';
         else if (entity.size() > 1 && entity[0] == '#') {
             long number = 0;
             const auto [rest, failure] = std::from_chars(entity.data() + 1, entity.data() + entity.size(), number);
-            if (failure == std::errc() && rest == entity.data() + entity.size() && number > 0 && number <= 0x10FFFF) code = number;
+            if (failure == std::errc() && rest == entity.data() + entity.size() && number > 0 && number <= 0x10FFFF)
+                code = number;
         }
         if (code < 0) {
             out += '&';
@@ -111,16 +129,20 @@ std::string entryLine(const PageEntry& entry)
 }
 
 // "<tag attribute="value">text</tag>" at the start of the line, with value and text, or false.
-bool readEntry(std::string_view line, std::string_view open, std::string_view close, std::string& value, std::string& text)
+bool readEntry(std::string_view line, std::string_view open, std::string_view close, std::string& value,
+               std::string& text)
 {
-    if (!line.starts_with(open)) return false;
+    if (!line.starts_with(open))
+        return false;
     line.remove_prefix(open.size());
     const size_t quote = line.find("\">");
-    if (quote == std::string_view::npos) return false;
+    if (quote == std::string_view::npos)
+        return false;
     value = plainText(line.substr(0, quote));
     line.remove_prefix(quote + 2);
     const size_t end = line.find(close);
-    if (end == std::string_view::npos) return false;
+    if (end == std::string_view::npos)
+        return false;
     text = plainText(line.substr(0, end));
     return true;
 }
@@ -128,11 +150,9 @@ bool readEntry(std::string_view line, std::string_view open, std::string_view cl
 std::vector<std::string> pageStart(std::string_view title)
 {
     const std::string heading = ansi(title);
-    return {"<html>",
-            "<head><title>" + heading + "</title></head>",
+    return {"<html>", "<head><title>" + heading + "</title></head>",
             "<body bgcolor=\"#ECECEC\" link=\"#000000\" vlink=\"#000000\" alink=\"#FF0000\">",
-            "<center><font size=+3 color=\"#008080\">" + heading + "</font></center>",
-            "<br>"};
+            "<center><font size=+3 color=\"#008080\">" + heading + "</font></center>", "<br>"};
 }
 
 std::string dayOf(int64_t time, std::tm& local)
@@ -152,7 +172,8 @@ bool isLocalAddress(std::string_view address)
 std::vector<std::string> bookmarksPageLines(const std::vector<PageEntry>& entries)
 {
     std::vector<std::string> lines = pageStart("Закладки");
-    for (const PageEntry& entry : entries) lines.push_back(entryLine(entry));
+    for (const PageEntry& entry : entries)
+        lines.push_back(entryLine(entry));
     return lines;
 }
 
@@ -169,7 +190,8 @@ std::vector<PageEntry> bookmarksFromPage(const std::vector<std::string>& lines)
         } else if (!readEntry(line, "<span title=\"", "</span>", entry.address, entry.title)) {
             continue;
         }
-        if (seen.insert(entry.address).second) entries.push_back(std::move(entry));
+        if (seen.insert(entry.address).second)
+            entries.push_back(std::move(entry));
     }
     return entries;
 }
@@ -179,10 +201,11 @@ std::vector<std::string> historyPageLines(const std::vector<PageEntry>& newestFi
     std::vector<std::string> lines = pageStart("История");
     std::string day;
     for (const PageEntry& entry : newestFirst) {
-        std::tm local {};
+        std::tm local{};
         const std::string thisDay = dayOf(entry.time, local);
         if (thisDay != day) {
-            if (!day.empty()) lines.push_back("<br>");
+            if (!day.empty())
+                lines.push_back("<br>");
             lines.push_back("<p><font color=\"#800000\"><b>" + ansi(thisDay) + "</b></font><br> <br>");
             day = thisDay;
         }
@@ -196,7 +219,8 @@ std::vector<std::string> historyPageLines(const std::vector<PageEntry>& newestFi
 std::vector<std::string> historyLines(const std::vector<PageEntry>& entries)
 {
     std::vector<std::string> lines;
-    for (const PageEntry& entry : entries) lines.push_back(std::to_string(entry.time) + '\t' + entry.address + '\t' + entry.title);
+    for (const PageEntry& entry : entries)
+        lines.push_back(std::to_string(entry.time) + '\t' + entry.address + '\t' + entry.title);
     return lines;
 }
 
@@ -205,13 +229,16 @@ std::vector<PageEntry> historyFromLines(const std::vector<std::string>& lines)
     std::vector<PageEntry> entries;
     for (const std::string_view line : lines) {
         const size_t first = line.find('\t'), second = line.find('\t', first + 1);
-        if (second == std::string_view::npos) continue;
+        if (second == std::string_view::npos)
+            continue;
         PageEntry entry;
         const auto [rest, failure] = std::from_chars(line.data(), line.data() + first, entry.time);
-        if (failure != std::errc() || rest != line.data() + first) continue;
+        if (failure != std::errc() || rest != line.data() + first)
+            continue;
         entry.address = line.substr(first + 1, second - first - 1);
         entry.title = line.substr(second + 1);
-        if (!entry.address.empty()) entries.push_back(std::move(entry));
+        if (!entry.address.empty())
+            entries.push_back(std::move(entry));
     }
     return entries;
 }

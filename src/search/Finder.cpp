@@ -55,8 +55,8 @@ void TForm4::BitBtn3Click(TObject*)
     TextSearch search;
     {
         IndexProgressWindow progress;
-        search = searchArticles(joinPath(folder, kListPageFileName), joinPath(folder, kTextIndexFolderName),
-                                format, query, progress.sink());
+        search = searchArticles(joinPath(folder, kListPageFileName), joinPath(folder, kTextIndexFolderName), format,
+                                query, progress.sink());
     }
     writeTextSearchPage(resultPage, format, query, search);
     // The page's links stay the list page's own: the query's words reach the articles through the view.

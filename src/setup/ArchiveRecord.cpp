@@ -24,7 +24,8 @@ void recordArchiveFolder(const std::string& folder)
     QSaveFile record(path);
     const bool written = QDir().mkpath(QFileInfo(path).path()) && record.open(QIODevice::WriteOnly) &&
                          record.write(QFile::encodeName(fromAnsi(folder)) + '\n') >= 0 && record.commit();
-    if (!written) throw Error("Cannot create file " + toAnsi(path));
+    if (!written)
+        throw Error("Cannot create file " + toAnsi(path));
 }
 
 }  // namespace setup

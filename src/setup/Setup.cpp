@@ -29,7 +29,8 @@ int main(int argc, char** argv)
     chooseOffscreenWithoutDisplay();
     QApplication qt(argc, argv);
     TApplication application;
-    if (QGuiApplication::platformName() == "offscreen") application.setErrorBox(writeToStandardError);
+    if (QGuiApplication::platformName() == "offscreen")
+        application.setErrorBox(writeToStandardError);
     try {
         application.CreateForm(setup::Form1);
     } catch (const std::exception& error) {

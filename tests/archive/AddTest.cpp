@@ -54,7 +54,8 @@ protected:
             painted.push_back(Form5->ProgressBar1->Position());
             busy.push_back(busyPointerShown());
         }
-        if (watched == Form5 && event->type() == QEvent::Show) shown.push_back(Form5->ProgressBar1->Position());
+        if (watched == Form5 && event->type() == QEvent::Show)
+            shown.push_back(Form5->ProgressBar1->Position());
         return false;
     }
 };
@@ -87,7 +88,8 @@ protected:
 
 TEST_F(AddTest, ARangeTypedIntoTheWindowIsImportedAndTheMainWindowListsIt)
 {
-    for (int number = 3; number <= 5; ++number) writeFrame(number);
+    for (int number = 3; number <= 5; ++number)
+        writeFrame(number);
     setCounters(3, 2);
     Form1->N2->Click();
     ASSERT_TRUE(Form2->isVisible());
@@ -175,7 +177,8 @@ TEST_F(AddTest, ThePointersMovesDuringAnImportReachTheWindowsAfterIt)
         std::vector<size_t> pageSizes;  // the list page's size at each move
         bool eventFilter(QObject*, QEvent* event) override
         {
-            if (event->type() == QEvent::MouseMove) pageSizes.push_back(readFile(page).size());
+            if (event->type() == QEvent::MouseMove)
+                pageSizes.push_back(readFile(page).size());
             return false;
         }
     } watch;
@@ -297,7 +300,8 @@ TEST_F(AddTest, FailuresBeforeTheFirstIssue)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         errors.clear();
-        if (c.removePage) QFile::remove(QString::fromStdString(listPage()));
+        if (c.removePage)
+            QFile::remove(QString::fromStdString(listPage()));
         setRange(c.first, c.last);
         Form2->BitBtn1->click();
         ASSERT_EQ(errors.size(), 1u);
@@ -375,7 +379,11 @@ TEST_F(AddTest, WindowsHaveTheirControlsInPlace)
     } table[] = {
         {"DriveComboBox1", Form2->DriveComboBox1, {}, nullptr, {8, 0, 153, 19}, {}},
         {"dl1", Form2->dl1, {}, nullptr, {8, 24, 385, 289}, {}},
-        {"Label4", Form2->Label4, Form2->Label4->Caption(), "Darnvik SOFT", {480, 0, 93, 16},
+        {"Label4",
+         Form2->Label4,
+         Form2->Label4->Caption(),
+         "Darnvik SOFT",
+         {480, 0, 93, 16},
          {"MS Sans Serif", -13, 1 << fsBold, clMaroon}},
         {"Label1", Form2->Label1, Form2->Label1->Caption(), "Добавить номера:", {400, 32, 160, 19}, heading},
         {"Label2", Form2->Label2, Form2->Label2->Caption(), "С:", {400, 56, 20, 19}, heading},
@@ -393,7 +401,8 @@ TEST_F(AddTest, WindowsHaveTheirControlsInPlace)
         if (row.expected) {
             EXPECT_EQ(row.text, utf8(row.expected));
         }
-        EXPECT_EQ(QRect(row.control->Left(), row.control->Top(), row.control->Width(), row.control->Height()), row.place);
+        EXPECT_EQ(QRect(row.control->Left(), row.control->Top(), row.control->Width(), row.control->Height()),
+                  row.place);
         if (row.face.name) {
             EXPECT_EQ(row.control->Font().Name(), row.face.name);
             EXPECT_EQ(row.control->Font().Height(), row.face.height);
@@ -401,7 +410,8 @@ TEST_F(AddTest, WindowsHaveTheirControlsInPlace)
             EXPECT_EQ(row.control->Font().Color(), row.face.color);
         }
     }
-    for (TLabel* label : {Form2->Label1, Form2->Label2, Form2->Label3}) EXPECT_EQ(label->Font().Charset(), 204);
+    for (TLabel* label : {Form2->Label1, Form2->Label2, Form2->Label3})
+        EXPECT_EQ(label->Font().Charset(), 204);
     EXPECT_FALSE(Form2->Label5->Caption().empty());
     EXPECT_TRUE(Form2->Label5->Transparent());
     for (TacNumberEdit* edit : {Form2->nm1, Form2->nm2}) {
@@ -421,7 +431,8 @@ TEST_F(AddTest, WindowsHaveTheirControlsInPlace)
                                          Form2->nm2, Form2->BitBtn2, Form2->BitBtn3};
     for (size_t i = 1; i < order.size(); ++i) {
         QWidget* next = order[i - 1]->nextInFocusChain();
-        while (next && next->focusPolicy() == Qt::NoFocus) next = next->nextInFocusChain();
+        while (next && next->focusPolicy() == Qt::NoFocus)
+            next = next->nextInFocusChain();
         EXPECT_EQ(next, order[i]) << "after tab stop " << i - 1;
     }
 

@@ -22,8 +22,8 @@
 namespace {
 
 const std::string kEmptyListPage = kPageHeader;
-const std::string kFullListPage = kEmptyListPage +
-                                  "<center><font size=+3 color=\"#008080\">Pelora 7</font></center>\r\n<br>\r\n<br>\r\n";
+const std::string kFullListPage =
+    kEmptyListPage + "<center><font size=+3 color=\"#008080\">Pelora 7</font></center>\r\n<br>\r\n<br>\r\n";
 
 class ClearTest : public BrowserFixture {
 protected:
@@ -158,7 +158,8 @@ TEST_F(ClearTest, AListPageThatCannotBeCreatedIsReportedAndTheWindowStaysOpen)
     };
     const std::vector<Case> cases = {
         {"missing folder", [](const std::string& dir) { return dir + "/missing"; }},
-        {"name taken by a folder", [](const std::string& dir) {
+        {"name taken by a folder",
+         [](const std::string& dir) {
              QDir(QString::fromStdString(dir)).mkpath("taken/plrlst.htm");
              writeFile(dir + "/taken/plrlst.htm/kept.htm", "kept");
              return dir + "/taken";
@@ -218,7 +219,8 @@ TEST_F(ClearTest, WindowHasItsControlsAndSizesItselfAroundThem)
     for (const auto& row : table) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(row.caption, toAnsi(QString::fromUtf8(row.text)));
-        EXPECT_EQ(QRect(row.control->Left(), row.control->Top(), row.control->Width(), row.control->Height()), row.place);
+        EXPECT_EQ(QRect(row.control->Left(), row.control->Top(), row.control->Width(), row.control->Height()),
+                  row.place);
         EXPECT_EQ(row.control->Font().Name(), "Courier New");
         EXPECT_EQ(row.control->Font().Height(), row.fontHeight);
         EXPECT_EQ(row.control->Font().Charset(), 204);

@@ -20,7 +20,8 @@ protected:
     void SetUp() override
     {
         directory_ = qEnvironmentVariable("PELORA_SCREENSHOT_DIR");
-        if (directory_.isEmpty()) GTEST_SKIP() << "PELORA_SCREENSHOT_DIR names the folder for screenshots";
+        if (directory_.isEmpty())
+            GTEST_SKIP() << "PELORA_SCREENSHOT_DIR names the folder for screenshots";
         writeConfiguration();
     }
 

@@ -68,8 +68,10 @@ TEST_F(AboutWindow, ShowsItsTextsInTheirFontsInCreationOrder)
         {Form6->Label3, 64, 56, "Авторы:", "Courier New", -12, kItalic, clWindowText, 204},
         {Form6->Label4, 8, 88, "Мирон Небывалов (гл.)", "Courier New", -13, kItalic, clGreen, 204},
         {Form6->Label5, 8, 112, "Ева Выдумкина (пом.)", "Courier New", -13, kItalic, clGreen, 204},
-        {Form6->acURLLabel1, 16, 168, "www.example.com/pelora", "MS Sans Serif", -11, kBold | kItalic | kUnderline, clBlue, 1},
-        {Form6->acURLLabel2, 48, 224, "pelora@example.org", "MS Sans Serif", -11, kBold | kItalic | kUnderline, clBlue, 1},
+        {Form6->acURLLabel1, 16, 168, "www.example.com/pelora", "MS Sans Serif", -11, kBold | kItalic | kUnderline,
+         clBlue, 1},
+        {Form6->acURLLabel2, 48, 224, "pelora@example.org", "MS Sans Serif", -11, kBold | kItalic | kUnderline, clBlue,
+         1},
         {Form6->Label6, 32, 144, "Наша страничка:", "Courier New", -13, kItalic, clWindowText, 204},
         {Form6->Label7, 48, 200, "Наш E-Mail", "Courier New", -13, kItalic, clWindowText, 204},
     };
@@ -92,7 +94,8 @@ TEST_F(AboutWindow, ShowsItsTextsInTheirFontsInCreationOrder)
     }
     std::vector<QWidget*> children;
     for (QObject* child : Form6->clientArea()->children())
-        if (auto* widget = qobject_cast<QWidget*>(child)) children.push_back(widget);
+        if (auto* widget = qobject_cast<QWidget*>(child))
+            children.push_back(widget);
     EXPECT_EQ(children, order);
 }
 
@@ -104,7 +107,8 @@ TEST_F(AboutWindow, TheMarblePictureCoversTheClientArea)
     EXPECT_EQ(marble.colorCount(), 256);
     EXPECT_EQ(Form6->Image1->geometry(), QRect(0, 0, 185, 201));
     EXPECT_EQ(Form6->Image2->geometry(), QRect(0, 200, 185, 49));
-    EXPECT_FALSE(Form6->Image1->Stretch() || Form6->Image1->Center() || Form6->Image2->Stretch() || Form6->Image2->Center());
+    EXPECT_FALSE(Form6->Image1->Stretch() || Form6->Image1->Center() || Form6->Image2->Stretch() ||
+                 Form6->Image2->Center());
 
     Form6->Show();
     const QImage shown = Form6->clientArea()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -190,7 +194,8 @@ TEST_F(AboutWindow, ClickingTheLinksHandsTheOpenerTheWebAddressAndTheMailMessage
     ASSERT_EQ(shell.requests.size(), 2u);
     EXPECT_EQ(shell.requests[0].what, "open");
     EXPECT_TRUE(shell.requests[0].target.starts_with("http://")) << shell.requests[0].target;
-    EXPECT_EQ(shell.requests[1], (Request{"open", "mailto:" + Form6->acURLLabel2->Caption() + "?Subject=&Body=&CC=&BCC=", {}}));
+    EXPECT_EQ(shell.requests[1],
+              (Request{"open", "mailto:" + Form6->acURLLabel2->Caption() + "?Subject=&Body=&CC=&BCC=", {}}));
     EXPECT_TRUE(errors.empty());
 }
 
@@ -203,9 +208,12 @@ std::pair<int, int> redAndBlueInk(TacURLLabel* link)
     for (int y = 0; y < buffer.height(); ++y)
         for (int x = 0; x < buffer.width(); ++x) {
             const QColor c = buffer.pixelColor(x, y);
-            if (c.alpha() < 128) continue;
-            if (c.red() > 150 && c.green() < 100 && c.blue() < 100) ++red;
-            if (c.blue() > 150 && c.red() < 100 && c.green() < 100) ++blue;
+            if (c.alpha() < 128)
+                continue;
+            if (c.red() > 150 && c.green() < 100 && c.blue() < 100)
+                ++red;
+            if (c.blue() > 150 && c.red() < 100 && c.green() < 100)
+                ++blue;
         }
     return {red, blue};
 }

@@ -34,7 +34,8 @@ void collect(QAccessibleInterface* node, std::vector<QAccessibleInterface*>& int
 {
     into.push_back(node);
     for (int i = 0; i < node->childCount(); ++i)
-        if (QAccessibleInterface* child = node->child(i)) collect(child, into);
+        if (QAccessibleInterface* child = node->child(i))
+            collect(child, into);
 }
 
 // The nodes of a role under the widget's node, in the tree's order.
@@ -43,7 +44,8 @@ std::vector<QAccessibleInterface*> nodesOf(QWidget* widget, QAccessible::Role ro
     std::vector<QAccessibleInterface*> all, found;
     collect(QAccessible::queryAccessibleInterface(widget), all);
     for (QAccessibleInterface* node : all)
-        if (node->role() == role) found.push_back(node);
+        if (node->role() == role)
+            found.push_back(node);
     return found;
 }
 
@@ -52,7 +54,8 @@ QString nameOf(QWidget* widget) { return QAccessible::queryAccessibleInterface(w
 QAccessibleInterface* labelNamed(QWidget* window, const QString& name)
 {
     for (QAccessibleInterface* node : nodesOf(window, QAccessible::StaticText))
-        if (node->text(QAccessible::Name) == name) return node;
+        if (node->text(QAccessible::Name) == name)
+            return node;
     return nullptr;
 }
 
@@ -62,7 +65,8 @@ std::vector<QObject*> labelled(QAccessibleInterface* label)
 {
     std::vector<QObject*> objects;
     for (const auto& [node, relation] : label->relations(QAccessible::Labelled))
-        if (relation == QAccessible::Labelled) objects.push_back(node->object());
+        if (relation == QAccessible::Labelled)
+            objects.push_back(node->object());
     return objects;
 }
 
@@ -98,7 +102,8 @@ TEST_F(AccessibleTree, TheAboutWindowsTwoLinksAreFocusableLinksNamedByTheirCapti
         for (auto [node, link] : {std::pair{links[0], Form6->acURLLabel1}, std::pair{links[1], Form6->acURLLabel2}}) {
             EXPECT_EQ(node->object(), link);
             EXPECT_EQ(node->text(QAccessible::Name), fromAnsi(link->Caption()));
-            EXPECT_EQ(node->textInterface()->text(0, node->textInterface()->characterCount()), fromAnsi(link->Caption()));
+            EXPECT_EQ(node->textInterface()->text(0, node->textInterface()->characterCount()),
+                      fromAnsi(link->Caption()));
             EXPECT_TRUE(node->state().focusable);
             ASSERT_NE(node->actionInterface(), nullptr);
             EXPECT_EQ(node->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
@@ -112,7 +117,8 @@ TEST_F(AccessibleTree, TheAboutWindowsTwoLinksAreFocusableLinksNamedByTheirCapti
     ASSERT_EQ(shell.requests.size(), 2u);
     EXPECT_EQ(shell.requests[0].what, "open");
     EXPECT_EQ(shell.requests[0].target, Form6->acURLLabel1->URL());
-    EXPECT_EQ(shell.requests[1], (Request{"open", "mailto:" + Form6->acURLLabel2->Caption() + "?Subject=&Body=&CC=&BCC=", {}}));
+    EXPECT_EQ(shell.requests[1],
+              (Request{"open", "mailto:" + Form6->acURLLabel2->Caption() + "?Subject=&Body=&CC=&BCC=", {}}));
     EXPECT_TRUE(errors.empty());
 }
 
@@ -279,7 +285,8 @@ protected:
     Control* control(const char* name)
     {
         for (Control* found : bar->findChildren<Control*>())
-            if (found->accessibleName() == QString::fromUtf8(name)) return found;
+            if (found->accessibleName() == QString::fromUtf8(name))
+                return found;
         return nullptr;
     }
 
@@ -295,7 +302,8 @@ TEST_F(AccessibleFindBar, EveryControlIsNamedApartFromTheWindowsButtonsAndTabGoe
     QWidget* next = control<QPushButton>("Следующее совпадение");
     QWidget* previous = control<QPushButton>("Предыдущее совпадение");
     QWidget* closer = control<QToolButton>("Закрыть поиск");
-    for (QWidget* named : {text, next, previous, closer}) ASSERT_NE(named, nullptr);
+    for (QWidget* named : {text, next, previous, closer})
+        ASSERT_NE(named, nullptr);
     // What shows stays as it was.
     EXPECT_EQ(static_cast<QPushButton*>(next)->text(), QStringLiteral("Далее"));
     EXPECT_EQ(static_cast<QPushButton*>(previous)->text(), QStringLiteral("Назад"));
@@ -327,7 +335,8 @@ TEST_F(AccessibleFindBar, TheCountIsNamedAndToldAsANotificationWhenItChanges)
     EXPECT_EQ(nodeOf(count)->text(QAccessible::Name), QStringLiteral("Совпадения")) << "named before any search";
     QWidget* notice = nullptr;
     for (QWidget* child : bar->findChildren<QWidget*>())
-        if (nodeOf(child)->role() == QAccessible::Notification) notice = child;
+        if (nodeOf(child)->role() == QAccessible::Notification)
+            notice = child;
     ASSERT_NE(notice, nullptr);
     QTest::keyClicks(control<QLineEdit>("Найти на странице"), "pelora");
 
@@ -335,15 +344,17 @@ TEST_F(AccessibleFindBar, TheCountIsNamedAndToldAsANotificationWhenItChanges)
         std::vector<QString> told;
         bool eventFilter(QObject* watched, QEvent* event) override
         {
-            if (event->type() == QEvent::Show) told.push_back(static_cast<QWidget*>(watched)->accessibleName());
+            if (event->type() == QEvent::Show)
+                told.push_back(static_cast<QWidget*>(watched)->accessibleName());
             return false;
         }
     } recorder;
     notice->installEventFilter(&recorder);
     for (auto [current, matches] : {std::pair{1, 4}, std::pair{1, 4}, std::pair{2, 4}, std::pair{0, 0}})
         bar->showResult(current, matches);
-    EXPECT_EQ(recorder.told, (std::vector<QString>{QStringLiteral("Совпадение 1 из 4"), QStringLiteral("Совпадение 2 из 4"),
-                                                   QStringLiteral("Совпадений нет")}));
+    EXPECT_EQ(recorder.told,
+              (std::vector<QString>{QStringLiteral("Совпадение 1 из 4"), QStringLiteral("Совпадение 2 из 4"),
+                                    QStringLiteral("Совпадений нет")}));
     EXPECT_EQ(count->text(), QStringLiteral("0 из 0"));
     EXPECT_EQ(nodeOf(count)->text(QAccessible::Name), QStringLiteral("Совпадений нет"));
     EXPECT_EQ(nodeOf(notice)->rect().size(), QSize(0, 0)) << "never drawn";
@@ -370,7 +381,8 @@ TEST_F(AccessibleTreeRealView, TheListPagesLinksAreReadByNameInTheView)
     ASSERT_NE(view, nullptr);
     auto linkNames = [&] {
         QStringList names;
-        for (QAccessibleInterface* link : nodesOf(view, QAccessible::Link)) names << link->text(QAccessible::Name);
+        for (QAccessibleInterface* link : nodesOf(view, QAccessible::Link))
+            names << link->text(QAccessible::Name);
         return names;
     };
     ASSERT_TRUE(waitFor([&] { return linkNames().size() == 2; })) << linkNames().join(", ").toStdString();
@@ -400,7 +412,8 @@ TEST_F(AccessibleTreeRealView, TheListPageInBlocksIsReadToItsLastLink)
     ASSERT_NE(view, nullptr);
     auto linkNames = [&] {
         QStringList names;
-        for (QAccessibleInterface* link : nodesOf(view, QAccessible::Link)) names << link->text(QAccessible::Name);
+        for (QAccessibleInterface* link : nodesOf(view, QAccessible::Link))
+            names << link->text(QAccessible::Name);
         return names;
     };
     ASSERT_TRUE(waitFor([&] { return linkNames().size() == 1200; })) << linkNames().size();

@@ -20,7 +20,8 @@ TEST(JoinArchivePath, JoinsWithOneSeparatorAndChangesNothingElse)
         {"", "plrbrows.ini", "plrbrows.ini"},
         {" spaced ./..", "plrlst.htm", " spaced ./../plrlst.htm"},
     };
-    for (const auto& [folder, name, path] : cases) EXPECT_EQ(joinPath(folder, name), path) << folder;
+    for (const auto& [folder, name, path] : cases)
+        EXPECT_EQ(joinPath(folder, name), path) << folder;
 }
 
 TEST(ReadConfiguration, LinesByTheTextFileRules)

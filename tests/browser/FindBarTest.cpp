@@ -48,7 +48,8 @@ protected:
     // Typed as a keyboard of the Russian layout gives the letters.
     void type(const QString& letters)
     {
-        for (QChar letter : letters) QTest::sendKeyEvent(QTest::Click, text(), Qt::Key_unknown, QString(letter), {});
+        for (QChar letter : letters)
+            QTest::sendKeyEvent(QTest::Click, text(), Qt::Key_unknown, QString(letter), {});
     }
 
     void expectResult(const char* shown)
@@ -83,9 +84,12 @@ TEST_F(RealViewFind, FindsACyrillicWordInEveryFrameWhateverItsCaseAndWrapsBothWa
         Qt::KeyboardModifiers modifiers;
         const char* shown;
     } steps[] = {
-        {Qt::Key_Return, {}, "2 из 3"},         {Qt::Key_Return, {}, "3 из 3"},
-        {Qt::Key_Return, {}, "1 из 3"},         {Qt::Key_Return, Qt::ShiftModifier, "3 из 3"},
-        {Qt::Key_F3, Qt::ShiftModifier, "2 из 3"}, {Qt::Key_F3, {}, "3 из 3"},
+        {Qt::Key_Return, {}, "2 из 3"},
+        {Qt::Key_Return, {}, "3 из 3"},
+        {Qt::Key_Return, {}, "1 из 3"},
+        {Qt::Key_Return, Qt::ShiftModifier, "3 из 3"},
+        {Qt::Key_F3, Qt::ShiftModifier, "2 из 3"},
+        {Qt::Key_F3, {}, "3 из 3"},
         {Qt::Key_F3, {}, "1 из 3"},
     };
     for (const auto& step : steps) {

@@ -86,17 +86,19 @@ protected:
         std::filesystem::create_directories(issue + "/pub");
         std::filesystem::create_directories(discs() + "/pelora2/frame");
         std::filesystem::create_directories(discs() + "/pelora2/pub");
-        writeFile(issue + "/frame/left.htm", "<html>\r\n<a href=\"../pub/evil.htm\" target=\"main\"><font size=2>Evil</font>"
-                                             "</a>\r\n<a href=\"../pub/alerts.htm\" target=\"main\"><font size=2>Alerts</font>"
-                                             "</a>\r\n<a href=\"../pub/away.htm\" target=\"main\"><font size=2>Away</font>"
-                                             "</a>\r\n</html>\r\n");
+        writeFile(issue + "/frame/left.htm",
+                  "<html>\r\n<a href=\"../pub/evil.htm\" target=\"main\"><font size=2>Evil</font>"
+                  "</a>\r\n<a href=\"../pub/alerts.htm\" target=\"main\"><font size=2>Alerts</font>"
+                  "</a>\r\n<a href=\"../pub/away.htm\" target=\"main\"><font size=2>Away</font>"
+                  "</a>\r\n</html>\r\n");
         writeFile(issue + "/frame/side.htm",
                   "<html><body><script>parent.document.getElementById('own').title = 'seen by the side frame';"
                   "</script>side</body></html>\r\n");
         writeFile(issue + "/pub/own.txt", "mine\r\n");
         writeFile(issue + "/pub/alerts.htm", "<html><body><script>for (;;) alert('again');</script></body></html>\r\n");
-        writeFile(discs() + "/pelora2/frame/left.htm",
-                  "<html>\r\n<a href=\"../pub/other.htm\" target=\"main\"><font size=2>Other</font></a>\r\n</html>\r\n");
+        writeFile(
+            discs() + "/pelora2/frame/left.htm",
+            "<html>\r\n<a href=\"../pub/other.htm\" target=\"main\"><font size=2>Other</font></a>\r\n</html>\r\n");
         writeFile(discs() + "/pelora2/pub/other.htm",
                   "<html><body>another issue's article, long enough to be told from an empty page</body></html>\r\n");
         writeFile(folder.file("secret.txt"), "the user's secret\r\n");
@@ -110,7 +112,8 @@ protected:
         const std::string other = discs() + "/pelora2/pub/other.htm";
         auto quoted = [](const std::vector<std::string>& items) {
             std::string list = "[";
-            for (const std::string& item : items) list += (list.size() > 1 ? ",'" : "'") + item + "'";
+            for (const std::string& item : items)
+                list += (list.size() > 1 ? ",'" : "'") + item + "'";
             return list + "]";
         };
         const std::vector<std::pair<std::string, std::string>> values{
@@ -121,9 +124,10 @@ protected:
                               "file://" + folder.file("secret.txt"), "file://" + folder.path() + "/"})},
             {"embeds", quoted({listPage, other, folder.file("secret.txt"), "file:///etc/passwd"})}};
         writeFile(issue + "/pub/evil.htm", filled(kHostileArticle, values));
-        writeFile(issue + "/pub/away.htm",
-                  filled("<html><body onload=\"location = 'http://127.0.0.1:@port@/?d=location'\">away</body></html>\r\n",
-                         values));
+        writeFile(
+            issue + "/pub/away.htm",
+            filled("<html><body onload=\"location = 'http://127.0.0.1:@port@/?d=location'\">away</body></html>\r\n",
+                   values));
         writeFile(listPage, kHtml + "\r\n<body style=\"margin:0\">\r\n");
         TStrings staging;
         importIssues({listPage, discs(), 1, 2}, staging, [](int) {});
@@ -147,9 +151,11 @@ protected:
     // The path of the first request that reached the listener.
     std::string firstRequestPath()
     {
-        if (!waitFor([&] { return server.hasPendingConnections(); })) return "none";
+        if (!waitFor([&] { return server.hasPendingConnections(); }))
+            return "none";
         QTcpSocket* socket = server.nextPendingConnection();
-        if (!waitFor([&] { return socket->canReadLine() || socket->waitForReadyRead(20); })) return "unread";
+        if (!waitFor([&] { return socket->canReadLine() || socket->waitForReadyRead(20); }))
+            return "unread";
         return socket->readLine().split(' ').value(1).toStdString();
     }
 
@@ -211,21 +217,25 @@ TEST_F(RealViewHostilePage, AScriptsNavigationToTheNetworkReachesNothing)
 // another user, the sandbox on.
 TEST(RealViewHostilePageAsAnotherUser, ReadsNothingWithTheSandboxOn)
 {
-    if (::geteuid() != 0) GTEST_SKIP() << "not root: the suite ran it with the sandbox on";
-    if (std::system("command -v runuser >/dev/null") != 0) GTEST_SKIP() << "no runuser";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "not root: the suite ran it with the sandbox on";
+    if (std::system("command -v runuser >/dev/null") != 0)
+        GTEST_SKIP() << "no runuser";
     // A runtime folder of its own, which Qt would otherwise make in the temporary folder and leave there.
     QTemporaryDir runtime;
     ASSERT_TRUE(runtime.isValid());
     ASSERT_EQ(::chown(runtime.path().toLocal8Bit().constData(), 65534, 65534), 0);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string command = "cd /tmp && runuser -u nobody -- env -u QTWEBENGINE_DISABLE_SANDBOX HOME=/tmp XDG_RUNTIME_DIR=" +
-                                runtime.path().toStdString() + " " + self +
-                                " --gtest_filter=RealViewHostilePage.ItsScriptReadsNothingButItsIssueAndSendsNothingOut 2>&1";
+    const std::string command =
+        "cd /tmp && runuser -u nobody -- env -u QTWEBENGINE_DISABLE_SANDBOX HOME=/tmp XDG_RUNTIME_DIR=" +
+        runtime.path().toStdString() + " " + self +
+        " --gtest_filter=RealViewHostilePage.ItsScriptReadsNothingButItsIssueAndSendsNothingOut 2>&1";
     FILE* child = ::popen(command.c_str(), "r");
     ASSERT_NE(child, nullptr);
     std::string output;
     char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, child)) > 0;) output.append(buffer, n);
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, child)) > 0;)
+        output.append(buffer, n);
     const int status = ::pclose(child);
     EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;

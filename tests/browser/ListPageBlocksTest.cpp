@@ -42,9 +42,8 @@ protected:
     int matches(const QString& text)
     {
         int found = -1;
-        engineView()->page()->findText(text, {}, [&](const QWebEngineFindTextResult& result) {
-            found = result.numberOfMatches();
-        });
+        engineView()->page()->findText(
+            text, {}, [&](const QWebEngineFindTextResult& result) { found = result.numberOfMatches(); });
         EXPECT_TRUE(waitFor([&] { return found >= 0; }));
         return found;
     }

@@ -25,14 +25,22 @@ protected:
 
     void act(const std::string& step)
     {
-        if (step == "start") startAndLoad();
-        else if (step == "load") view().firePageLoad();
-        else if (step == "before") view().fireBeforeNavigate();
-        else if (step == "back") Form1->BitBtn1->Click();
-        else if (step == "forward") Form1->BitBtn2->Click();
-        else if (step == "return") Form1->BitBtn3->Click();
-        else if (step == "menu return") Form1->N5->Click();
-        else FAIL() << "unknown step " << step;
+        if (step == "start")
+            startAndLoad();
+        else if (step == "load")
+            view().firePageLoad();
+        else if (step == "before")
+            view().fireBeforeNavigate();
+        else if (step == "back")
+            Form1->BitBtn1->Click();
+        else if (step == "forward")
+            Form1->BitBtn2->Click();
+        else if (step == "return")
+            Form1->BitBtn3->Click();
+        else if (step == "menu return")
+            Form1->N5->Click();
+        else
+            FAIL() << "unknown step " << step;
     }
 };
 
@@ -62,7 +70,8 @@ TEST_F(MainWindow, CountersAndButtonsFollowTheTable)
         SCOPED_TRACE(c.name);
         Form1->Hide();
         Navigation = {};
-        for (const std::string& step : c.steps) act(step);
+        for (const std::string& step : c.steps)
+            act(step);
         EXPECT_EQ(Navigation.historyDepth, c.depth);
         EXPECT_EQ(Navigation.forwardAllowance, c.forward);
         EXPECT_EQ(Form1->BitBtn1->isEnabled(), c.backEnabled);
@@ -110,16 +119,20 @@ TEST_F(MainWindow, EachHandlerAppliesExactlyItsRules)
         Navigation = {c.depthBefore, c.forwardBefore};
         Form1->BitBtn1->setEnabled(c.backBefore);
         Form1->BitBtn2->setEnabled(c.forwardButtonBefore);
-        if (c.step == "complete") view().fireNavigateComplete();
-        else if (c.step == "download") view().fireDownloadComplete();
+        if (c.step == "complete")
+            view().fireNavigateComplete();
+        else if (c.step == "download")
+            view().fireDownloadComplete();
         else if (c.step == "show") {
             Form1->Hide();
             Form1->Show();
-        } else if (c.step == "search result") Form1->N12->Click();
+        } else if (c.step == "search result")
+            Form1->N12->Click();
         else if (c.step == "search") {
             Form1->N7->Click();
             Form4->BitBtn1->Click();
-        } else act(c.step);
+        } else
+            act(c.step);
         EXPECT_EQ(Navigation.historyDepth, c.depth);
         EXPECT_EQ(Navigation.forwardAllowance, c.forward);
         EXPECT_EQ(Form1->BitBtn1->isEnabled(), c.backEnabled);
@@ -132,7 +145,8 @@ TEST_F(MainWindow, AtStartOnlyTheMainWindowIsShownWithBothHistoryButtonsDisabled
 {
     startAndLoad();
     EXPECT_TRUE(Form1->isVisible());
-    for (TForm* other : std::initializer_list<TForm*>{Form2, Form3, Form4, Form5, Form6}) EXPECT_FALSE(other->isVisible());
+    for (TForm* other : std::initializer_list<TForm*>{Form2, Form3, Form4, Form5, Form6})
+        EXPECT_FALSE(other->isVisible());
     EXPECT_FALSE(Form1->BitBtn1->isEnabled());
     EXPECT_FALSE(Form1->BitBtn2->isEnabled());
     EXPECT_EQ(view().requests, std::vector<std::string>{"open " + folder.file("plrlst.htm")});
@@ -219,8 +233,10 @@ TEST_F(MainWindow, AnEndedPageProcessIsReportedAndTheNextCommandOpensAgain)
         {ProcessEnd::normal, 0, "The HTML view's page process ended (exit code 0); opening a page starts it again."},
         {ProcessEnd::abnormal, 1,
          "The HTML view's page process ended abnormally (exit code 1); opening a page starts it again."},
-        {ProcessEnd::crashed, 11, "The HTML view's page process crashed (exit code 11); opening a page starts it again."},
-        {ProcessEnd::killed, 9, "The HTML view's page process was killed (exit code 9); opening a page starts it again."},
+        {ProcessEnd::crashed, 11,
+         "The HTML view's page process crashed (exit code 11); opening a page starts it again."},
+        {ProcessEnd::killed, 9,
+         "The HTML view's page process was killed (exit code 9); opening a page starts it again."},
     };
     startAndLoad();
     for (const auto& c : cases) {
@@ -337,10 +353,11 @@ TEST_F(MainWindow, MenuCaptions)
     EXPECT_EQ(caption(Form1->PeloraBrowser1), "Pelora Browser");
     std::vector<std::pair<TMenuItem*, QString>> items = {
         {Form1->N5, "Вернуться в базу"}, {Form1->N7, "Поиск в базе"}, {Form1->N12, "Результат поиска"},
-        {Form1->N11, "Выход"},  {Form1->N1, "База"}, {Form1->N2, "Добавить номера"},
-        {Form1->N4, "Очистить базу"}, {Form1->N8, "Помощь"}, {Form1->N9, "Что делать?"},
+        {Form1->N11, "Выход"},           {Form1->N1, "База"},         {Form1->N2, "Добавить номера"},
+        {Form1->N4, "Очистить базу"},    {Form1->N8, "Помощь"},       {Form1->N9, "Что делать?"},
         {Form1->N10, "О программе..."}};
-    for (auto& [item, text] : items) EXPECT_EQ(item->action()->text(), text);
+    for (auto& [item, text] : items)
+        EXPECT_EQ(item->action()->text(), text);
     for (TMenuItem* separator : {Form1->N6, Form1->N3}) {
         EXPECT_EQ(separator->Caption(), "-");
         EXPECT_TRUE(separator->action()->isSeparator());
@@ -375,7 +392,8 @@ void expectLayout(int viewW, int viewH, int buttonsTop, int imageLeft, int image
     EXPECT_EQ(Form1->WebBrowser1->Height(), viewH);
     EXPECT_EQ(Form1->WebBrowser1->Left(), 0);
     EXPECT_EQ(Form1->WebBrowser1->Top(), 0);
-    for (TBitBtn* b : {Form1->BitBtn1, Form1->BitBtn2, Form1->BitBtn3}) EXPECT_EQ(b->Top(), buttonsTop);
+    for (TBitBtn* b : {Form1->BitBtn1, Form1->BitBtn2, Form1->BitBtn3})
+        EXPECT_EQ(b->Top(), buttonsTop);
     EXPECT_EQ(Form1->BitBtn1->Left(), 0);
     EXPECT_EQ(Form1->BitBtn3->Left(), 104);
     EXPECT_EQ(Form1->BitBtn2->Left(), 216);

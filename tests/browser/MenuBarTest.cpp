@@ -25,7 +25,8 @@ protected:
     // Keys go where the user's keys would: to an open menu, else to the focused control.
     static QWidget* keyTarget()
     {
-        if (QWidget* popup = QApplication::activePopupWidget()) return popup;
+        if (QWidget* popup = QApplication::activePopupWidget())
+            return popup;
         return QApplication::focusWidget() ? QApplication::focusWidget() : Form1;
     }
     static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -51,7 +52,8 @@ protected:
         int count = 0;
         for (int y = title.top(); y <= title.bottom(); ++y)
             for (int x = title.left(); x <= title.right(); ++x)
-                if (picture.pixelColor(x, y) == highlight) ++count;
+                if (picture.pixelColor(x, y) == highlight)
+                    ++count;
         return count;
     }
 };

@@ -20,7 +20,8 @@ protected:
 // window showing it is saved as missing-page.png.
 TEST_F(MissingPageRealView, TheViewsPageForAMissingFileIsInRussian)
 {
-    if (!russianEnginePagesInstalled()) GTEST_SKIP() << "needs the HTML engine's Russian pages";
+    if (!russianEnginePagesInstalled())
+        GTEST_SKIP() << "needs the HTML engine's Russian pages";
     writeConfiguration();  // the list page it names is not there
     Form1->Show();
     auto* view = Form1->WebBrowser1->findChild<QWebEngineView*>();
@@ -40,15 +41,17 @@ TEST_F(MissingPageRealView, TheViewsPageForAMissingFileIsInRussian)
         20000))
         << text.toStdString();
     EXPECT_TRUE(text.startsWith(QString::fromUtf8("Не удалось получить доступ к файлу"))) << text.toStdString();
-    if (!savingForPeople()) return;
+    if (!savingForPeople())
+        return;
     // Once the view has drawn the page's text.
-    const QRect page(Form1->WebBrowser1->mapTo(Form1, QPoint(0, 0)) + Form1->geometry().topLeft() -
-                         Form1->frameGeometry().topLeft(),
-                     Form1->WebBrowser1->size());
+    const QRect page(
+        Form1->WebBrowser1->mapTo(Form1, QPoint(0, 0)) + Form1->geometry().topLeft() - Form1->frameGeometry().topLeft(),
+        Form1->WebBrowser1->size());
     const QImage shot = shotWhen({Form1}, [&](const QImage& picture) {
         for (int y = page.top(); y <= page.bottom(); ++y)
             for (int x = page.left(); x <= page.right(); ++x)
-                if (picture.pixelColor(x, y).lightness() < 100) return true;
+                if (picture.pixelColor(x, y).lightness() < 100)
+                    return true;
         return false;
     });
     ASSERT_NO_FATAL_FAILURE(saveForPeople(shot, "missing-page.png"));

@@ -17,8 +17,10 @@ std::vector<QAccessible::Role> focused;
 
 void recordFocus(QAccessibleEvent* event)
 {
-    if (event->type() != QAccessible::Focus) return;
-    if (QAccessibleInterface* node = event->accessibleInterface()) focused.push_back(node->role());
+    if (event->type() != QAccessible::Focus)
+        return;
+    if (QAccessibleInterface* node = event->accessibleInterface())
+        focused.push_back(node->role());
 }
 
 // While a screen reader listens (a real accessibility bus; the offscreen platform has none), the page shown
@@ -58,7 +60,8 @@ TEST_F(RealViewPageFocus, TheScreenReaderIsToldTheArticleHasTheFocus)
     waitForPage();
     ASSERT_EQ(shownUrl(), fileAddress(article));
     EXPECT_TRUE(waitFor([&] {
-        return !focused.empty() && (focused.back() == QAccessible::WebDocument || focused.back() == QAccessible::Document);
+        return !focused.empty() &&
+               (focused.back() == QAccessible::WebDocument || focused.back() == QAccessible::Document);
     })) << (focused.empty() ? -1 : static_cast<int>(focused.back()));
 }
 

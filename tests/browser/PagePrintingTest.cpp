@@ -58,7 +58,8 @@ protected:
                 modal->close();
             } else if (since->elapsed() > milliseconds) {
                 poll->deleteLater();
-                ADD_FAILURE() << "no " << Dialog::staticMetaObject.className() << " showed in " << milliseconds << " ms";
+                ADD_FAILURE() << "no " << Dialog::staticMetaObject.className() << " showed in " << milliseconds
+                              << " ms";
             }
         });
         poll->start();
@@ -82,7 +83,8 @@ protected:
     {
         QProcess pdftotext;
         pdftotext.start("pdftotext", {QString::fromStdString(path), "-"});
-        if (!pdftotext.waitForFinished(10000) || pdftotext.exitCode() != 0) return {};
+        if (!pdftotext.waitForFinished(10000) || pdftotext.exitCode() != 0)
+            return {};
         return QString::fromUtf8(pdftotext.readAllStandardOutput());
     }
 
@@ -121,7 +123,8 @@ TEST_F(RealViewPrinting, CtrlPOpensThePrintDialogAndCancelPrintsNothing)
 {
     std::vector<bool> jobs;
     QObject watch;
-    QObject::connect(engineView(), &QWebEngineView::printFinished, &watch, [&](bool printed) { jobs.push_back(printed); });
+    QObject::connect(engineView(), &QWebEngineView::printFinished, &watch,
+                     [&](bool printed) { jobs.push_back(printed); });
     answerNextDialog<QPrintDialog>([](QPrintDialog& dialog) { dialog.reject(); });
     QTest::keyClick(pageWidget(), Qt::Key_P, Qt::ControlModifier);
     EXPECT_TRUE(answered);

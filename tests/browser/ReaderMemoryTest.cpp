@@ -23,7 +23,10 @@ class RealViewMemory : public RealView {
 protected:
     std::string memoryFile(const std::string& name) { return folder.file("config") + "/pelora-reader/" + name; }
 
-    void key(int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) { QTest::keyClick(pageWidget(), key, modifiers); }
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
+    {
+        QTest::keyClick(pageWidget(), key, modifiers);
+    }
 
     // Opens the page at path as a link of the list page would, and waits for it.
     void openPage(const std::string& path)
@@ -41,7 +44,8 @@ protected:
         for (const QString& text : texts) {
             QAction* found = nullptr;
             for (QAction* action : menu->actions())
-                if (action->text() == text) found = action;
+                if (action->text() == text)
+                    found = action;
             ASSERT_NE(found, nullptr) << text.toStdString();
             if (!found->menu()) {
                 found->trigger();
@@ -56,7 +60,8 @@ protected:
     int matchesShown(const QString& text)
     {
         int matches = -1;
-        engineView()->page()->findText(text, {}, [&](const QWebEngineFindTextResult& found) { matches = found.numberOfMatches(); });
+        engineView()->page()->findText(
+            text, {}, [&](const QWebEngineFindTextResult& found) { matches = found.numberOfMatches(); });
         EXPECT_TRUE(waitFor([&] { return matches >= 0; }));
         return matches;
     }
@@ -92,8 +97,9 @@ TEST_F(RealViewMemory, CtrlDThenCtrlBShowsThePagesLink)
 // A page without a title of its own is kept by the list page's text for its link.
 TEST_F(RealViewMemory, APageWithoutATitleIsKeptByItsListPageLink)
 {
-    writeFile(folder.file("plrlst.htm"),
-              "<html>\r\n<body>\r\n<a href=\"page2.htm\" target=\"main\"><font size=+0>\xC4\xE0\xEB\xE5\xE5</font></a><br>\r\n");
+    writeFile(
+        folder.file("plrlst.htm"),
+        "<html>\r\n<body>\r\n<a href=\"page2.htm\" target=\"main\"><font size=+0>\xC4\xE0\xEB\xE5\xE5</font></a><br>\r\n");
     Form1->Show();
     waitForPage();
     openPage(folder.file("page2.htm"));
@@ -107,7 +113,8 @@ TEST_F(RealViewMemory, APageWithoutATitleIsKeptByItsListPageLink)
 TEST_F(RealViewMemory, AScrolledPageIsShownAtItsPlaceAfterARestart)
 {
     std::string tall = "<html><body>";
-    for (int line = 0; line < 400; ++line) tall += "<p>line " + std::to_string(line) + "</p>";
+    for (int line = 0; line < 400; ++line)
+        tall += "<p>line " + std::to_string(line) + "</p>";
     writeFile(folder.file("page2.htm"), tall + "</body></html>\r\n");
     Form1->Show();
     waitForPage();
@@ -120,7 +127,8 @@ TEST_F(RealViewMemory, AScrolledPageIsShownAtItsPlaceAfterARestart)
     waitForPage();
     EXPECT_EQ(evaluate("window.scrollY").toInt(), 0);
     openPage(folder.file("page2.htm"));
-    EXPECT_TRUE(waitFor([&] { return evaluate("window.scrollY").toInt() == 1500; })) << evaluate("window.scrollY").toInt();
+    EXPECT_TRUE(waitFor([&] { return evaluate("window.scrollY").toInt() == 1500; }))
+        << evaluate("window.scrollY").toInt();
     EXPECT_TRUE(errors.empty());
 }
 
@@ -128,7 +136,8 @@ TEST_F(RealViewMemory, AScrolledPageIsShownAtItsPlaceAfterARestart)
 TEST_F(RealViewMemory, OnlyThePagesOfOneAnswerStartAtTheirTop)
 {
     std::string tall = "<html><body>";
-    for (int line = 0; line < 400; ++line) tall += "<p>line " + std::to_string(line) + "</p>";
+    for (int line = 0; line < 400; ++line)
+        tall += "<p>line " + std::to_string(line) + "</p>";
     const struct {
         const char* file;
         int shownAt;
@@ -143,7 +152,8 @@ TEST_F(RealViewMemory, OnlyThePagesOfOneAnswerStartAtTheirTop)
         ASSERT_TRUE(waitFor([&] { return engineView()->page()->scrollPosition().y() >= 1499; }));
         openPage(folder.file("page2.htm"));
         openPage(folder.file(c.file));
-        EXPECT_TRUE(waitFor([&] { return evaluate("window.scrollY").toInt() == c.shownAt; })) << evaluate("window.scrollY").toInt();
+        EXPECT_TRUE(waitFor([&] { return evaluate("window.scrollY").toInt() == c.shownAt; }))
+            << evaluate("window.scrollY").toInt();
     }
 }
 
@@ -234,7 +244,8 @@ TEST_F(RealViewMemory, AKoi8PageShowsItsCyrillicOnceKoi8IsChosen)
 TEST_F(RealViewMemory, TheEncodingChosenForAPageOfFramesHoldsForItsFrames)
 {
     writeFile(folder.file("page2.htm"), "<html><body>\xF0\xD2\xC9\xD7\xC5\xD4</body></html>\r\n");
-    writeFile(folder.file("frames.htm"), "<html><frameset cols=\"100%\"><frame src=\"page2.htm\"></frameset></html>\r\n");
+    writeFile(folder.file("frames.htm"),
+              "<html><frameset cols=\"100%\"><frame src=\"page2.htm\"></frameset></html>\r\n");
     Form1->Show();
     waitForPage();
     openPage(folder.file("frames.htm"));
@@ -248,10 +259,11 @@ TEST_F(RealViewMemory, TheEncodingChosenForAPageOfFramesHoldsForItsFrames)
 TEST_F(RealViewMemory, ABookmarkIsRemovedByItsLinksMenuAndAPlantedOneIsNotLinked)
 {
     std::filesystem::create_directories(memoryFile(""));
-    writeFile(memoryFile("bookmarks.htm"), "<a href=\"" + folder.file("page2.htm") + "\">Two</a><br>\r\n"
-                                           "<a href=\"javascript:document.title='run'\">Bad</a><br>\r\n"
-                                           "<a href=\"http://example.invalid/\">Far</a><br>\r\n"
-                                           "<script>document.title = 'ran'</script>\r\n");
+    writeFile(memoryFile("bookmarks.htm"), "<a href=\"" + folder.file("page2.htm") +
+                                               "\">Two</a><br>\r\n"
+                                               "<a href=\"javascript:document.title='run'\">Bad</a><br>\r\n"
+                                               "<a href=\"http://example.invalid/\">Far</a><br>\r\n"
+                                               "<script>document.title = 'ran'</script>\r\n");
     Form1->Show();
     waitForPage();
     key(Qt::Key_B);
@@ -262,7 +274,9 @@ TEST_F(RealViewMemory, ABookmarkIsRemovedByItsLinksMenuAndAPlantedOneIsNotLinked
     EXPECT_TRUE(plainText().contains("http://example.invalid/"));
     const QPoint link = centreOfFirstLink();
     QTest::mouseClick(pageWidget(), Qt::RightButton, {}, link);
-    ASSERT_TRUE(waitFor([&] { return engineView()->lastContextMenuRequest() && engineView()->lastContextMenuRequest()->linkUrl().isValid(); }));
+    ASSERT_TRUE(waitFor([&] {
+        return engineView()->lastContextMenuRequest() && engineView()->lastContextMenuRequest()->linkUrl().isValid();
+    }));
     pickMenuItem({QString::fromUtf8("Удалить закладку")});
     waitForPage();
     EXPECT_EQ(evaluate("document.links.length").toInt(), 0);
@@ -275,7 +289,8 @@ TEST_F(RealViewMemory, NamesItsPagesForThePageScheme)
     const std::vector<QString> pages = readerMemoryPages();
     EXPECT_EQ(pages, (std::vector<QString>{QString::fromStdString(memoryFile("bookmarks.htm")),
                                            QString::fromStdString(memoryFile("history.htm"))}));
-    for (const QString& page : pages) EXPECT_TRUE(isReaderMemoryPage(page));
+    for (const QString& page : pages)
+        EXPECT_TRUE(isReaderMemoryPage(page));
     EXPECT_FALSE(isReaderMemoryPage(QString::fromStdString(memoryFile("places"))));
 }
 
@@ -290,7 +305,8 @@ TEST_F(RealViewMemory, AFolderThatCannotBeWrittenIsReportedOnce)
     ASSERT_TRUE(waitFor([&] { return !errors.empty(); }));
     openPage(folder.file("plrlst.htm"));
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].text.find(toAnsi(QString::fromUtf8("Не удаётся сохранить"))), std::string::npos) << errors[0].text;
+    EXPECT_NE(errors[0].text.find(toAnsi(QString::fromUtf8("Не удаётся сохранить"))), std::string::npos)
+        << errors[0].text;
 }
 
 }  // namespace

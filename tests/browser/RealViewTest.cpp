@@ -50,7 +50,8 @@ TEST_P(RealViewBackAndForward, LinkBackAndForwardGiveTheCountersOfTheTable)
     waitForPage();
     EXPECT_EQ(shownUrl(), fileAddress(folder.file("page2.htm")));
     expectState(2, 0, true, false);
-    if (listPageDeleted) std::filesystem::remove(folder.file("plrlst.htm"));
+    if (listPageDeleted)
+        std::filesystem::remove(folder.file("plrlst.htm"));
 
     QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
     waitForPage();
@@ -88,7 +89,8 @@ void runThisTestAsNobody()
     run.setWorkingDirectory(home.path());
     run.start("runuser", {"-u", "nobody", "--", QFileInfo("/proc/self/exe").symLinkTarget(), "--gtest_filter=" + name});
     const bool ended = run.waitForFinished(120000);
-    if (!ended) run.kill();
+    if (!ended)
+        run.kill();
     const std::string output = run.readAll().toStdString();
     ASSERT_TRUE(ended) << "the run as nobody still ran after 120 s:\n" << output;
     EXPECT_EQ(run.exitCode(), 0) << output;
@@ -105,7 +107,8 @@ TEST_P(RealViewRefusedPage, IsShownAsAccessDenied)
         std::filesystem::remove(page);
         std::filesystem::create_directory(page);
     } else {
-        if (::geteuid() == 0) return runThisTestAsNobody();
+        if (::geteuid() == 0)
+            return runThisTestAsNobody();
         std::filesystem::permissions(page, std::filesystem::perms::none);
     }
     Form1->Show();
@@ -148,8 +151,8 @@ TEST_P(RealViewXhtmlPage, ShowsItsCyrillicText)
     writeFile(folder.file("plrlst.htm"),
               "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
               "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\r\n"
-              "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head>" + declaration +
-              "<title>t</title></head><body><p>\xC4\xE0\xEB\xE5\xE5 & co<br></p></body></html>\r\n");
+              "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head>" +
+                  declaration + "<title>t</title></head><body><p>\xC4\xE0\xEB\xE5\xE5 & co<br></p></body></html>\r\n");
     Form1->Show();
     waitForPage();
     EXPECT_EQ(evaluate("document.contentType").toString().toStdString(), "text/html");
@@ -183,7 +186,9 @@ const HistoryInput historyInputs[] = {
     {"AltArrows",
      [](QWidget* page, bool back) { QTest::keyClick(page, back ? Qt::Key_Left : Qt::Key_Right, Qt::AltModifier); }},
     {"MouseButtons",
-     [](QWidget* page, bool back) { QTest::mouseClick(page, back ? Qt::BackButton : Qt::ForwardButton, {}, {5, 150}); }},
+     [](QWidget* page, bool back) {
+         QTest::mouseClick(page, back ? Qt::BackButton : Qt::ForwardButton, {}, {5, 150});
+     }},
 };
 
 void PrintTo(const HistoryInput& input, std::ostream* out) { *out << input.name; }
@@ -243,7 +248,9 @@ TEST_P(RealViewHistoryInput, DoesNothingWhileTheButtonIsDisabled)
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, RealViewHistoryInput, ::testing::ValuesIn(historyInputs),
-                         [](const ::testing::TestParamInfo<HistoryInput>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<HistoryInput>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The engine shows a page of its own for a missing file, reached as any other page.
 TEST_F(RealView, AMissingPageIsNoErrorAndCountsAsAPage)
@@ -255,14 +262,15 @@ TEST_F(RealView, AMissingPageIsNoErrorAndCountsAsAPage)
     clickAt(centreOfFirstLink());
     // Waited for until the engine's page is shown, so that an event too many before it is seen.
     const std::string missingPage = fileAddress(folder.file("page2.htm"));
-    ASSERT_TRUE(waitFor(
-        [&] { return shownUrl() == missingPage && !events.empty() && events.back() == "download-complete"; }));
+    ASSERT_TRUE(
+        waitFor([&] { return shownUrl() == missingPage && !events.empty() && events.back() == "download-complete"; }));
     ASSERT_TRUE(evaluate("document.readyState").isValid());
     EXPECT_EQ(events, (std::vector<std::string>{"before-navigation", "navigation-complete", "download-complete"}));
     expectState(2, 0, true, false);
     EXPECT_TRUE(errors.empty());
     // The engine's page for a missing file, as people know it, not one for an address it cannot reach.
-    if (!russianEnginePagesInstalled()) GTEST_SKIP() << "needs the HTML engine's Russian pages";
+    if (!russianEnginePagesInstalled())
+        GTEST_SKIP() << "needs the HTML engine's Russian pages";
     const QString text = plainText();
     EXPECT_TRUE(text.startsWith(QString::fromUtf8("Не удалось получить доступ к файлу"))) << text.toStdString();
 }
@@ -320,7 +328,8 @@ TEST_P(RealViewArticleLink, GivesTheKeyboardToTheArticle)
     std::string article = folder.path() + "/pelora1/pub/news1.htm";
     std::filesystem::create_directories(folder.path() + "/pelora1/pub");
     std::string lines;
-    for (int n = 0; n < 300; ++n) lines += "<p>line " + std::to_string(n) + "</p>\r\n";
+    for (int n = 0; n < 300; ++n)
+        lines += "<p>line " + std::to_string(n) + "</p>\r\n";
     writeFile(article, "<html><body>" + lines + "</body></html>\r\n");
     writeFile(folder.file("plrlst.htm"), kHtml + "\r\n" + kBody + "\r\n<a href=\"" + article + "\" target=\"" +
                                              GetParam() + "\"><font size=+0>News</font></a> <br>\r\n");
@@ -378,7 +387,8 @@ TEST_F(RealView, AnArticleAndItsPictureOpenWhateverTheCaseOfTheirNames)
     std::filesystem::create_directories(folder.path() + "/PELORA7/img");
     writeFile(folder.file("PELORA7/FRAME/LEFT.HTM"),
               "<a href=\"../pub/A1.HTM\" target=\"main\" style=\"display:block;width:200px;height:100px\">One</a>\r\n");
-    writeFile(folder.file("PELORA7/pub/a1.htm"), "<html><body><p>article one</p><img src=\"../IMG/LOGO.GIF\"></body></html>\r\n");
+    writeFile(folder.file("PELORA7/pub/a1.htm"),
+              "<html><body><p>article one</p><img src=\"../IMG/LOGO.GIF\"></body></html>\r\n");
     // A picture of one pixel.
     writeFile(folder.file("PELORA7/img/logo.gif"),
               std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF\x21\xF9\x04\x01\x00\x00\x00\x00"
@@ -416,7 +426,8 @@ TEST_P(RealViewFrameLink, CountsEachFrameAndLoadsIntoItsNamedFrame)
     writeFile(folder.file("left.htm"), "<html><body style=\"margin:0\"><a href=\"article.htm\" target=\"main\" "
                                        "style=\"display:block;width:100px;height:100px\">News</a></body></html>\r\n");
     writeFile(folder.file("right.htm"), "<html><body>cover</body></html>\r\n");
-    if (!articleMissing) writeFile(folder.file("article.htm"), "<html><body>news</body></html>\r\n");
+    if (!articleMissing)
+        writeFile(folder.file("article.htm"), "<html><body>news</body></html>\r\n");
     Form1->Show();
     waitForPage();
     const std::string frameset = shownUrl();
@@ -591,7 +602,8 @@ TEST_P(RealViewDeclaredCharset, KeepsIt)
 {
     std::string page = std::string(GetParam().start) + "<html><head><title>utf</title></head><body><a href=\"" +
                        root() + "/pelora1/pub/news0.htm\">Архив</a>\r\n";
-    for (int n = 0; n < 200; ++n) page += "Issue news number " + std::to_string(n) + "<br>\r\n";
+    for (int n = 0; n < 200; ++n)
+        page += "Issue news number " + std::to_string(n) + "<br>\r\n";
     writeFile(folder.file("plrlst.htm"), page + "</body></html>\r\n");
     Form1->Show();
     waitForPage();
@@ -603,7 +615,8 @@ TEST_P(RealViewDeclaredCharset, KeepsIt)
 INSTANTIATE_TEST_SUITE_P(
     Declarations, RealViewDeclaredCharset,
     ::testing::Values(Declaration{"MetaCharset", "<meta charset=\"utf-8\">"},
-                      Declaration{"HttpEquiv", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">"},
+                      Declaration{"HttpEquiv",
+                                  "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">"},
                       Declaration{"ByteOrderMark", "\xEF\xBB\xBF"}),
     [](const ::testing::TestParamInfo<Declaration>& info) { return std::string(info.param.name); });
 

@@ -7,7 +7,8 @@ namespace {
 std::vector<std::string> roots(std::string_view page)
 {
     std::vector<std::string> out;
-    for (const QString& root : linkRoots(page, "/home/u/archive")) out.push_back(root.toStdString());
+    for (const QString& root : linkRoots(page, "/home/u/archive"))
+        out.push_back(root.toStdString());
     return out;
 }
 
@@ -18,7 +19,8 @@ TEST(ServedArchiveTest, AnImportedLinksRootIsItsIssuesFolder)
                     "<a href=\"/discs/pelora12/pub/../pub/b.htm\" target=\"main\">z</a> <br>\r\n"),
               (std::vector<std::string>{"/discs/pelora12", "/discs/pelora7"}));
     // A root whose own path holds "/peloraN/pub": the issue's folder is the last one.
-    EXPECT_EQ(roots("<a href=\"/old/pelora1/pub/copy/pelora3/pub/a.htm\">"), (std::vector<std::string>{"/old/pelora1/pub/copy/pelora3"}));
+    EXPECT_EQ(roots("<a href=\"/old/pelora1/pub/copy/pelora3/pub/a.htm\">"),
+              (std::vector<std::string>{"/old/pelora1/pub/copy/pelora3"}));
     // Percent-encoded as the import writes a root's special bytes, in the system code page.
     EXPECT_EQ(roots("<a href=\"/a%5Cb/\xC0\xF0\xF5\xE8\xE2/pelora1/pub/n.htm\">"),
               (std::vector<std::string>{"/a\\b/Архив/pelora1"}));
@@ -35,7 +37,8 @@ TEST(ServedArchiveTest, OnlyARelativeLinkWithoutGoingUpRootsItsOwnFolder)
                     "<a href=\"img/../../x\"><a href=\"/other/pelora1/x.htm\"><a href=\"%2E%2E/x\"></font>"),
               std::vector<std::string>{});
     // An import's link that goes up after "/pub" still roots only its issue.
-    EXPECT_EQ(roots("<a href=\"/discs/pelora1/pub/../../../../etc/passwd\">"), (std::vector<std::string>{"/discs/pelora1"}));
+    EXPECT_EQ(roots("<a href=\"/discs/pelora1/pub/../../../../etc/passwd\">"),
+              (std::vector<std::string>{"/discs/pelora1"}));
 }
 
 }  // namespace

@@ -27,9 +27,10 @@ public:
 std::unique_ptr<AnyWindow> loadWindow(const std::string& path)
 {
     QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path);
-    const DefObject definition =
-        parseFormDefinition(file.readAll().toStdString(), QFileInfo(file.fileName()).fileName().toStdString());
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + path);
+    const DefObject definition = parseFormDefinition(file.readAll().toStdString(),
+                                                     QFileInfo(file.fileName()).fileName().toStdString());
     auto window = std::make_unique<AnyWindow>(definition.className, path);
     window->loadDefinition();
     return window;
@@ -74,8 +75,9 @@ TEST(ShippedDefinitions, DamagedCopiesReadOrGiveALocatedError)
     startControlUnits();
     TempFolder folder;
     std::mt19937 random(20261220);
-    const std::string pieces[] = {"object X: TBitBtn\n", "end\n", "'", "''", "#", "$", "=", "[", "]", ".", "-",
-                                  "4294967296", "\xFF", "\xD0", "object N5: TMenuItem\n", "Font.", "\n", " "};
+    const std::string pieces[] = {
+        "object X: TBitBtn\n",    "end\n", "'",  "''", "#", "$", "=", "[", "]", ".", "-", "4294967296", "\xFF", "\xD0",
+        "object N5: TMenuItem\n", "Font.", "\n", " "};
     int refused = 0;
     for (const QString& path : shippedDefinitions()) {
         QFile file(path);
@@ -87,9 +89,15 @@ TEST(ShippedDefinitions, DamagedCopiesReadOrGiveALocatedError)
             for (int change = 0; change < 1 + round % 4; ++change) {
                 const size_t at = random() % (text.size() + 1);
                 switch (random() % 3) {
-                case 0: text.erase(at, random() % 12); break;
-                case 1: text.insert(at, pieces[random() % std::size(pieces)]); break;
-                default: text.insert(at, text.substr(random() % (text.size() + 1), random() % 40)); break;
+                case 0:
+                    text.erase(at, random() % 12);
+                    break;
+                case 1:
+                    text.insert(at, pieces[random() % std::size(pieces)]);
+                    break;
+                default:
+                    text.insert(at, text.substr(random() % (text.size() + 1), random() % 40));
+                    break;
                 }
             }
             const std::string copy = folder.file(name);

@@ -35,7 +35,8 @@ protected:
     static QMenu* shownMenu()
     {
         for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* menu = qobject_cast<QMenu*>(window); menu && menu->isVisible()) return menu;
+            if (auto* menu = qobject_cast<QMenu*>(window); menu && menu->isVisible())
+                return menu;
         return nullptr;
     }
 
@@ -69,7 +70,8 @@ TEST_F(RealViewMenu, OnALinkOffersItsAddressAndNothingThatMovesTheView)
     waitForPage();
     QMenu* menu = menuAt(centreOfFirstLink());
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(items(*menu), withMemoryItems({"Выделить всё", "-", "Копировать адрес ссылки", "-", "Найти на странице", "Печать…"}));
+    EXPECT_EQ(items(*menu),
+              withMemoryItems({"Выделить всё", "-", "Копировать адрес ссылки", "-", "Найти на странице", "Печать…"}));
     if (savingForPeople()) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
     }
@@ -91,7 +93,8 @@ TEST_F(RealViewMenu, WithASelectionCopiesIt)
     EXPECT_EQ(items(*menu), withMemoryItems({"Копировать", "Выделить всё", "-", "Найти на странице", "Печать…"}));
     QGuiApplication::clipboard()->clear();
     choose(*menu, "Копировать");
-    EXPECT_TRUE(waitFor([] { return clipboardText().contains(QString::fromUtf8("Далее")); })) << clipboardText().toStdString();
+    EXPECT_TRUE(waitFor([] { return clipboardText().contains(QString::fromUtf8("Далее")); }))
+        << clipboardText().toStdString();
     EXPECT_TRUE(errors.empty());
 }
 

@@ -60,7 +60,8 @@ protected:
             return "<a href=\"" + href + "\" target=\"main\"><font size=+0>" + title + "</font></a> <br>";
         };
         writeFile(folder.file("plrlst.htm"),
-                  pageOf({kHtml, kBody, kHeading7, "<br> <font color=\"#800000\"><b>\xCD\xEE\xE2\xEE\xF1\xF2\xE8</b></font> <br>",
+                  pageOf({kHtml, kBody, kHeading7,
+                          "<br> <font color=\"#800000\"><b>\xCD\xEE\xE2\xEE\xF1\xF2\xE8</b></font> <br>",
                           link("page2.htm", "\xC4\xE0\xEB\xE5\xE5: \xEF\xEE\xE4\xF0\xEE\xE1\xED\xEE\xF1\xF2\xE8"),
                           link("page3.htm", "\xC0\xF0\xF5\xE8\xE2 \xED\xEE\xEC\xE5\xF0\xE0"), kBr, kBr}));
     }

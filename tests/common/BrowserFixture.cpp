@@ -13,7 +13,8 @@ BrowserFixture::BrowserFixture(bool realView) : savedConfigurationHome_(qgetenv(
     // So does what Qt keeps there itself (the file dialog's state): it reads its folder once a process, and
     // would otherwise make the first test's folder again for a later one.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(folder.file("config")));
-    if (!realView) setWebEngineFactory([](QWidget* parent) { return std::make_unique<ScriptedWebEngine>(parent); });
+    if (!realView)
+        setWebEngineFactory([](QWidget* parent) { return std::make_unique<ScriptedWebEngine>(parent); });
     start();
 }
 
@@ -21,14 +22,17 @@ BrowserFixture::~BrowserFixture()
 {
     application.reset();
     setWebEngineFactory(nullptr);
-    if (savedConfigurationHome_.isNull()) qunsetenv("XDG_CONFIG_HOME");
-    else qputenv("XDG_CONFIG_HOME", savedConfigurationHome_);
+    if (savedConfigurationHome_.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", savedConfigurationHome_);
 }
 
 void BrowserFixture::start()
 {
     application = std::make_unique<TApplication>();
-    application->setErrorBox([this](const std::string& caption, const std::string& text) { errors.push_back({caption, text}); });
+    application->setErrorBox(
+        [this](const std::string& caption, const std::string& text) { errors.push_back({caption, text}); });
     startBrowser(*application);
 }
 

@@ -25,7 +25,8 @@ std::string withoutRoot(const std::string& path) { return path.starts_with('\\')
 ShellRecorder::ShellRecorder() { setShell(std::make_unique<Recording>(*this)); }
 ShellRecorder::~ShellRecorder() { setShell(nullptr); }
 
-MemoryClassesRoot& MemoryClassesRoot::key(const std::string& path, const std::string& value, std::vector<std::string> subKeys)
+MemoryClassesRoot& MemoryClassesRoot::key(const std::string& path, const std::string& value,
+                                          std::vector<std::string> subKeys)
 {
     keys_[withoutRoot(path)] = {value, std::move(subKeys)};
     return *this;
@@ -34,11 +35,16 @@ MemoryClassesRoot& MemoryClassesRoot::key(const std::string& path, const std::st
 std::optional<ClassesRoot::Key> MemoryClassesRoot::openKey(const std::string& path) const
 {
     std::string name = withoutRoot(path);
-    if (name.ends_with('\\')) name.pop_back();
+    if (name.ends_with('\\'))
+        name.pop_back();
     auto it = keys_.find(name);
-    if (it == keys_.end()) return std::nullopt;
+    if (it == keys_.end())
+        return std::nullopt;
     return it->second;
 }
 
-ScopedClassesRoot::ScopedClassesRoot(const MemoryClassesRoot& root) { setClassesRoot(std::make_unique<MemoryClassesRoot>(root)); }
+ScopedClassesRoot::ScopedClassesRoot(const MemoryClassesRoot& root)
+{
+    setClassesRoot(std::make_unique<MemoryClassesRoot>(root));
+}
 ScopedClassesRoot::~ScopedClassesRoot() { setClassesRoot(nullptr); }

@@ -27,7 +27,8 @@ public:
 // A classes tree in memory: key paths (without the leading "\") with their value and sub-keys.
 class MemoryClassesRoot : public ClassesRoot {
 public:
-    MemoryClassesRoot& key(const std::string& path, const std::string& value = {}, std::vector<std::string> subKeys = {});
+    MemoryClassesRoot& key(const std::string& path, const std::string& value = {},
+                           std::vector<std::string> subKeys = {});
     std::optional<Key> openKey(const std::string& path) const override;
 
 private:

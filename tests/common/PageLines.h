@@ -16,7 +16,8 @@ inline const std::string kMatchEnd = "</a><br>";
 inline std::string pageOf(const std::vector<std::string>& lines)
 {
     std::string page;
-    for (const std::string& line : lines) page += line + "\r\n";
+    for (const std::string& line : lines)
+        page += line + "\r\n";
     return page;
 }
 

@@ -15,7 +15,9 @@ inline void dumpProperties(const TPersistent& object, const std::string& prefix,
         } else {
             const PropValue v = p->get(object);
             out += prefix + p->name + "=" +
-                   (std::holds_alternative<int64_t>(v) ? std::to_string(std::get<int64_t>(v)) : std::get<std::string>(v)) + "\n";
+                   (std::holds_alternative<int64_t>(v) ? std::to_string(std::get<int64_t>(v))
+                                                       : std::get<std::string>(v)) +
+                   "\n";
         }
     }
 }
@@ -25,7 +27,8 @@ inline std::string dumpTree(const TComponent& root)
     std::string out;
     dumpProperties(root, root.Name() + ".", out);
     for (const TComponent* c : root.Components()) {
-        out += c->Name() + " in " + (c->ParentComponent() ? c->ParentComponent()->Name() : "-") + ": " + c->classInfo().name + "\n";
+        out += c->Name() + " in " + (c->ParentComponent() ? c->ParentComponent()->Name() : "-") + ": " +
+               c->classInfo().name + "\n";
         dumpProperties(*c, c->Name() + ".", out);
     }
     return out;

@@ -14,9 +14,10 @@
 void RealView::SetUp()
 {
     writeConfiguration();
-    writeFile(folder.file("plrlst.htm"),
-              "<html>\r\n<body style=\"margin:0\">\r\n"
-              "<a id=\"next\" href=\"page2.htm\" style=\"display:block;width:200px;height:100px\">\xC4\xE0\xEB\xE5\xE5</a>\r\n");
+    writeFile(
+        folder.file("plrlst.htm"),
+        "<html>\r\n<body style=\"margin:0\">\r\n"
+        "<a id=\"next\" href=\"page2.htm\" style=\"display:block;width:200px;height:100px\">\xC4\xE0\xEB\xE5\xE5</a>\r\n");
     writeFile(folder.file("page2.htm"), "<html><body>page two</body></html>\r\n");
     recordEvents();
 }
@@ -50,7 +51,8 @@ void RealView::waitForPage()
 
 void RealView::waitForPageDrawn()
 {
-    evaluate("window.testDrawn = false; requestAnimationFrame(() => requestAnimationFrame(() => { testDrawn = true; }))");
+    evaluate(
+        "window.testDrawn = false; requestAnimationFrame(() => requestAnimationFrame(() => { testDrawn = true; }))");
     ASSERT_TRUE(waitFor([&] { return evaluate("testDrawn").toBool(); }));
 }
 

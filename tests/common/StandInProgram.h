@@ -19,7 +19,8 @@ inline void writeStandInProgram(const std::string& path)
 inline std::vector<std::string> standInArguments(const std::string& path)
 {
     const std::string file = path + ".args";
-    if (!waitFor([&] { return fileExists(file); })) return {"(not started)"};
+    if (!waitFor([&] { return fileExists(file); }))
+        return {"(not started)"};
     std::vector<std::string> arguments;
     const std::string bytes = readFile(file);
     for (size_t start = 0, end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1)

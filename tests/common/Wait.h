@@ -9,7 +9,8 @@ inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 1
     QElapsedTimer timer;
     timer.start();
     while (!condition()) {
-        if (timer.elapsed() > milliseconds) return false;
+        if (timer.elapsed() > milliseconds)
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;

@@ -8,7 +8,8 @@
 inline void clientAreaMouse(TForm& form, QEvent::Type type, QPoint global, Qt::MouseButtons buttons)
 {
     QWidget* client = form.clientArea();
-    QMouseEvent event(type, client->mapFromGlobal(QPointF(global)), QPointF(global), Qt::LeftButton, buttons, Qt::NoModifier);
+    QMouseEvent event(type, client->mapFromGlobal(QPointF(global)), QPointF(global), Qt::LeftButton, buttons,
+                      Qt::NoModifier);
     QApplication::sendEvent(client, &event);
 }
 

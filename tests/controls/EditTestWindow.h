@@ -62,15 +62,25 @@ inline void pressKeys(QWidget* widget, const std::string& script)
         i = end;
         if (token.size() == 2 && token[0] == '^')
             QTest::keyClick(widget, static_cast<Qt::Key>(Qt::Key_A + (token[1] - 'A')), Qt::ControlModifier);
-        else if (token.size() == 2 && token[0] == '@') QTest::keyClick(widget, token[1], Qt::AltModifier);
-        else if (token == "+INS") QTest::keyClick(widget, Qt::Key_Insert, Qt::ShiftModifier);
-        else if (token == "BS") QTest::keyClick(widget, Qt::Key_Backspace);
-        else if (token == "DEL") QTest::keyClick(widget, Qt::Key_Delete);
-        else if (token == "ENTER") QTest::keyClick(widget, Qt::Key_Return);
-        else if (token == "ESC") QTest::keyClick(widget, Qt::Key_Escape);
-        else if (token == "LEFT") QTest::keyClick(widget, Qt::Key_Left);
-        else if (token == "HOME") QTest::keyClick(widget, Qt::Key_Home);
-        else if (token == "END") QTest::keyClick(widget, Qt::Key_End);
-        else ADD_FAILURE() << "unknown key " << token;
+        else if (token.size() == 2 && token[0] == '@')
+            QTest::keyClick(widget, token[1], Qt::AltModifier);
+        else if (token == "+INS")
+            QTest::keyClick(widget, Qt::Key_Insert, Qt::ShiftModifier);
+        else if (token == "BS")
+            QTest::keyClick(widget, Qt::Key_Backspace);
+        else if (token == "DEL")
+            QTest::keyClick(widget, Qt::Key_Delete);
+        else if (token == "ENTER")
+            QTest::keyClick(widget, Qt::Key_Return);
+        else if (token == "ESC")
+            QTest::keyClick(widget, Qt::Key_Escape);
+        else if (token == "LEFT")
+            QTest::keyClick(widget, Qt::Key_Left);
+        else if (token == "HOME")
+            QTest::keyClick(widget, Qt::Key_Home);
+        else if (token == "END")
+            QTest::keyClick(widget, Qt::Key_End);
+        else
+            ADD_FAILURE() << "unknown key " << token;
     }
 }

@@ -29,7 +29,8 @@ public:
 protected:
     bool tryStart(int milliseconds) override
     {
-        if (refuse) return false;
+        if (refuse)
+            return false;
         starts.push_back(milliseconds);
         running = true;
         return true;
@@ -45,7 +46,8 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint) ++count;
+        if (event->type() == QEvent::Paint)
+            ++count;
         return false;
     }
 };
@@ -103,9 +105,10 @@ protected:
             QEvent event(QEvent::Leave);
             QApplication::sendEvent(widget, &event);
         } else {
-            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove ? Qt::NoButton : button;
-            QMouseEvent event(type, at, widget->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button, held,
-                              Qt::NoModifier);
+            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove ? Qt::NoButton
+                                                                                                          : button;
+            QMouseEvent event(type, at, widget->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button,
+                              held, Qt::NoModifier);
             QApplication::sendEvent(widget, &event);
         }
     }

@@ -30,25 +30,25 @@ protected:
     TempFolder folder;
 };
 
-const char* const kBrowser =
-    "[Desktop Entry]\n"
-    "Type=Application\n"
-    "Name=Web Browser\n"
-    "Name[ru]=Browser ru\n"
-    "Exec=/opt/Web\\sBrowser/browser %u\n"
-    "Actions=new-window;new-private-window;\n"
-    "\n"
-    "[Desktop Action new-window]\n"
-    "Name=New Window\n"
-    "Exec=/opt/Web\\sBrowser/browser --new-window %u\n"
-    "\n"
-    "[Desktop Action new-private-window]\n"
-    "Exec=/opt/Web\\sBrowser/browser --private %u\n";
+const char* const kBrowser = "[Desktop Entry]\n"
+                             "Type=Application\n"
+                             "Name=Web Browser\n"
+                             "Name[ru]=Browser ru\n"
+                             "Exec=/opt/Web\\sBrowser/browser %u\n"
+                             "Actions=new-window;new-private-window;\n"
+                             "\n"
+                             "[Desktop Action new-window]\n"
+                             "Name=New Window\n"
+                             "Exec=/opt/Web\\sBrowser/browser --new-window %u\n"
+                             "\n"
+                             "[Desktop Action new-private-window]\n"
+                             "Exec=/opt/Web\\sBrowser/browser --private %u\n";
 
 TEST_F(XdgData, TheDefaultApplicationIsTheClassAndItsExecTheOpenCommand)
 {
     entry("browser.desktop", kBrowser);
-    writeFile(folder.file("user-mimeapps.list"), "[Default Applications]\ntext/html=missing.desktop;browser.desktop;\n");
+    writeFile(folder.file("user-mimeapps.list"),
+              "[Default Applications]\ntext/html=missing.desktop;browser.desktop;\n");
     writeFile(folder.file("system-mimeapps.list"), "[Default Applications]\ntext/html=other.desktop\n");
     const XdgClassesRoot tree = root();
 
@@ -79,13 +79,15 @@ TEST_F(XdgData, WithoutADefaultAnAddedAssociationCountsAndThenTheCacheOfInstalle
 
     // Without any association, the cache of the installed entries.
     writeFile(folder.file("user-mimeapps.list"), "");
-    writeFile(folder.file("applications/mimeinfo.cache"), "[MIME Cache]\ntext/html=gone.desktop;browser.desktop;viewer.desktop;\n");
+    writeFile(folder.file("applications/mimeinfo.cache"),
+              "[MIME Cache]\ntext/html=gone.desktop;browser.desktop;viewer.desktop;\n");
     EXPECT_EQ(GetShellOpenCommand(".html", root()), "/opt/Web Browser/browser");
 }
 
 TEST_F(XdgData, AnEntryWithoutItsOwnCommandOpensThroughItsFirstAction)
 {
-    entry("browser.desktop", "[Desktop Entry]\nName=B\nActions=window;\n[Desktop Action window]\nExec=/usr/bin/b --window %u\n");
+    entry("browser.desktop",
+          "[Desktop Entry]\nName=B\nActions=window;\n[Desktop Action window]\nExec=/usr/bin/b --window %u\n");
     writeFile(folder.file("user-mimeapps.list"), "[Default Applications]\ntext/html=browser.desktop\n");
     EXPECT_EQ(GetShellOpenCommand(".html", root()), "/usr/bin/b");
 }
@@ -115,17 +117,20 @@ TEST_F(XdgData, TheWebBrowserIsTheHandlerOfHttpBeforeTheProgramForHtmlFiles)
     EXPECT_EQ(root().openKey(".htm")->value, "browser.desktop");
 
     // An entry that runs in a terminal is passed over, for http and for HTML files alike.
-    writeFile(folder.file("system-mimeapps.list"), "[Default Applications]\nx-scheme-handler/http=text-browser.desktop\n");
+    writeFile(folder.file("system-mimeapps.list"),
+              "[Default Applications]\nx-scheme-handler/http=text-browser.desktop\n");
     EXPECT_EQ(root().openKey(".html")->value, "editor.desktop");
     writeFile(folder.file("system-mimeapps.list"),
               "[Default Applications]\nx-scheme-handler/http=text-browser.desktop;browser.desktop\n");
     EXPECT_EQ(root().openKey(".html")->value, "browser.desktop");
     writeFile(folder.file("system-mimeapps.list"), "");
-    writeFile(folder.file("user-mimeapps.list"), "[Default Applications]\ntext/html=text-browser.desktop;editor.desktop\n");
+    writeFile(folder.file("user-mimeapps.list"),
+              "[Default Applications]\ntext/html=text-browser.desktop;editor.desktop\n");
     EXPECT_EQ(root().openKey(".html")->value, "editor.desktop");
 
     // Other file types keep their own default.
-    writeFile(folder.file("user-mimeapps.list"), "[Default Applications]\ntext/plain=editor.desktop\nx-scheme-handler/http=browser.desktop\n");
+    writeFile(folder.file("user-mimeapps.list"),
+              "[Default Applications]\ntext/plain=editor.desktop\nx-scheme-handler/http=browser.desktop\n");
     EXPECT_EQ(root().openKey(".txt")->value, "editor.desktop");
 }
 
@@ -139,9 +144,9 @@ TEST_F(XdgData, AnExecOutsideTheCodePageStartsAsWritten)
     setClassesRoot(std::make_unique<XdgClassesRoot>(root()));
     OpenWebAddress(toAnsi(QString::fromUtf8("http://пример.рф/")), true);
     setClassesRoot(nullptr);
-    EXPECT_EQ(shell.requests, (std::vector<ShellRecorder::Request>{
-                                  {"start", "/opt/Bücher/browser",
-                                   {"--profile=/home/jürgen/浏", "http://пример.рф/"}}}));
+    EXPECT_EQ(shell.requests,
+              (std::vector<ShellRecorder::Request>{
+                  {"start", "/opt/Bücher/browser", {"--profile=/home/jürgen/浏", "http://пример.рф/"}}}));
 }
 
 TEST_F(XdgData, TheClassHasTheEntrysIconAndFile)
@@ -149,7 +154,8 @@ TEST_F(XdgData, TheClassHasTheEntrysIconAndFile)
     entry("browser.desktop", "[Desktop Entry]\nName=B\nIcon=web\\sbrowser\nExec=b %u\n");
     entry("plain.desktop", "[Desktop Entry]\nName=Plain\nExec=plain\n");
     const XdgClassesRoot tree = root();
-    EXPECT_EQ(tree.openKey("\\browser.desktop")->subKeys, (std::vector<std::string>{"shell", "DefaultIcon", "Location"}));
+    EXPECT_EQ(tree.openKey("\\browser.desktop")->subKeys,
+              (std::vector<std::string>{"shell", "DefaultIcon", "Location"}));
     ASSERT_TRUE(tree.openKey("\\browser.desktop\\DefaultIcon"));
     EXPECT_EQ(tree.openKey("\\browser.desktop\\DefaultIcon")->value, "web browser");
     EXPECT_EQ(tree.openKey("\\browser.desktop\\Location")->value, folder.file("applications/browser.desktop"));
@@ -175,22 +181,22 @@ protected:
         environment_.unset("XDG_CURRENT_DESKTOP");
         environment_.set("PATH", QByteArray::fromStdString(folder.file("bin")) + ":" + qgetenv("PATH"));
         standIn("bin/xdg-open");
-        writeFile(folder.file("config/mimeapps.list"), "[Default Applications]\nx-scheme-handler/http=browser.desktop\n");
+        writeFile(folder.file("config/mimeapps.list"),
+                  "[Default Applications]\nx-scheme-handler/http=browser.desktop\n");
         setClassesRoot(nullptr);
     }
     void SetUp() override
     {
-        if (!mimeTypeKnown("page.html", "text/html")) GTEST_SKIP() << "needs the MIME database (shared-mime-info)";
+        if (!mimeTypeKnown("page.html", "text/html"))
+            GTEST_SKIP() << "needs the MIME database (shared-mime-info)";
     }
-    ~PlantedBrowser() override
-    {
-        setClassesRoot(nullptr);
-    }
+    ~PlantedBrowser() override { setClassesRoot(nullptr); }
 
     void standIn(const std::string& name) const { writeStandInProgram(folder.file(name)); }
     void browserEntry(const std::string& exec) const
     {
-        writeFile(folder.file("data/applications/browser.desktop"), "[Desktop Entry]\nType=Application\nName=B\nExec=" + exec + "\n");
+        writeFile(folder.file("data/applications/browser.desktop"),
+                  "[Desktop Entry]\nType=Application\nName=B\nExec=" + exec + "\n");
     }
     // The arguments the stand-in received.
     std::vector<std::string> received(const std::string& name) const { return standInArguments(folder.file(name)); }
@@ -217,12 +223,13 @@ TEST_F(PlantedBrowser, ASnapThroughEnvGetsTheAddress)
 TEST_F(PlantedBrowser, AFlatpakGetsTheAddressBetweenItsForwardingMarks)
 {
     standIn("bin/flatpak");
-    browserEntry(folder.file("bin/flatpak") +
-                 " run --branch=stable --arch=x86_64 --command=firefox --file-forwarding org.mozilla.firefox @@u %u @@");
+    browserEntry(
+        folder.file("bin/flatpak") +
+        " run --branch=stable --arch=x86_64 --command=firefox --file-forwarding org.mozilla.firefox @@u %u @@");
     OpenWebAddress(address, true);
     EXPECT_EQ(received("bin/flatpak"),
-              (std::vector<std::string>{"run", "--branch=stable", "--arch=x86_64", "--command=firefox", "--file-forwarding",
-                                        "org.mozilla.firefox", "@@u", address, "@@"}));
+              (std::vector<std::string>{"run", "--branch=stable", "--arch=x86_64", "--command=firefox",
+                                        "--file-forwarding", "org.mozilla.firefox", "@@u", address, "@@"}));
 }
 
 TEST_F(PlantedBrowser, ABrowserThatCannotStartLeavesTheAddressToTheOpener)

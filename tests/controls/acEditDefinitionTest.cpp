@@ -70,8 +70,8 @@ protected:
 
 TEST_F(EditDefinitionTest, IssueNumberEditsLoadShowingZeroWithoutChanges)
 {
-    NumbersForm form(definitionFile(std::string(header) + issueNumberEdit("nm1", 32, 0) +
-                                    issueNumberEdit("nm2", 136, 1) + "end\n"));
+    NumbersForm form(
+        definitionFile(std::string(header) + issueNumberEdit("nm1", 32, 0) + issueNumberEdit("nm2", 136, 1) + "end\n"));
     form.loadDefinition();
     for (TacNumberEdit* edit : {form.nm1, form.nm2}) {
         ASSERT_NE(edit, nullptr);
@@ -143,7 +143,8 @@ end
 std::vector<std::string> propertyNames(const ClassInfo& info)
 {
     std::vector<std::string> names;
-    for (const PropertyInfo* p : info.all()) names.push_back(p->name);
+    for (const PropertyInfo* p : info.all())
+        names.push_back(p->name);
     return names;
 }
 
@@ -175,9 +176,10 @@ namespace {
 
 TEST_F(EditDefinitionTest, NumberEditsReadBackFromWhatTheWriterWrote)
 {
-    const std::string hexEdit = "  object nm2: TacNumberEdit\n    Left = 136\n    Top = 56\n    Width = 121\n    Height = 21\n"
-                                "    Kind = neHex\n    MaxValue = 4095\n    Button.Visible = True\n    Button.Width = 17\n"
-                                "    Button.Cursor = crHandPoint\n    OnChange = nmChange\n  end\n";
+    const std::string hexEdit =
+        "  object nm2: TacNumberEdit\n    Left = 136\n    Top = 56\n    Width = 121\n    Height = 21\n"
+        "    Kind = neHex\n    MaxValue = 4095\n    Button.Visible = True\n    Button.Width = 17\n"
+        "    Button.Cursor = crHandPoint\n    OnChange = nmChange\n  end\n";
     NumbersForm form(definitionFile(std::string(header) + issueNumberEdit("nm1", 32, 0) + hexEdit + "end\n"));
     form.loadDefinition();
     form.nm2->SetValue(255);

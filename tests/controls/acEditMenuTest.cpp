@@ -31,7 +31,8 @@ TEST_F(EditMenu, TheContextMenuOfANumericEditIsInRussian)
 
     QStringList texts;
     for (QAction* action : menu->actions())
-        if (!action->isSeparator()) texts << action->text().section('\t', 0, 0);
+        if (!action->isSeparator())
+            texts << action->text().section('\t', 0, 0);
     EXPECT_EQ(texts.join(" | ").toStdString(),
               "&Отменить действие | &Повторить действие | &Вырезать | &Копировать | В&ставить | Удалить | "
               "Выделить всё");

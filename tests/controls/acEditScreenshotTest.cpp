@@ -24,8 +24,10 @@ std::set<Pixel> darkPixelsRelative(const QImage& picture, const QRect& part)
     for (int y = part.top(); y <= part.bottom(); ++y)
         for (int x = part.left(); x <= part.right(); ++x) {
             const QRgb pixel = picture.pixel(x, y);
-            if (qRed(pixel) + qGreen(pixel) + qBlue(pixel) >= 3 * 64) continue;
-            if (first.x() < 0) first = QPoint(x, y);
+            if (qRed(pixel) + qGreen(pixel) + qBlue(pixel) >= 3 * 64)
+                continue;
+            if (first.x() < 0)
+                first = QPoint(x, y);
             found.insert({x - first.x(), y - first.y()});
         }
     return found;

@@ -84,7 +84,7 @@ TEST_F(CustomEditTest, ButtonWidthShowsOrHidesTheButton)
         int gap;
     };
     const std::vector<WidthCase> cases = {
-        {true, 0, false, 2},  {true, 1, false, 2},   {false, 2, true, 4},
+        {true, 0, false, 2},   {true, 1, false, 2},   {false, 2, true, 4},
         {false, 25, true, 27}, {false, 20, false, 2}, {true, 20, true, 22},
     };
     for (const WidthCase& c : cases) {
@@ -138,7 +138,8 @@ protected:
     ~MinimumHeightTest() override { QApplication::setFont(screenFont); }
     void SetUp() override
     {
-        if (!fontInstalled("DejaVu Sans")) GTEST_SKIP() << "needs the face DejaVu Sans (fonts-dejavu-core)";
+        if (!fontInstalled("DejaVu Sans"))
+            GTEST_SKIP() << "needs the face DejaVu Sans (fonts-dejavu-core)";
     }
 
     // An edit whose font has characters of the given pixel size.

@@ -41,10 +41,14 @@ TEST(IdentConversions, NamesReadInAnyLetterCaseAndFallBackToTheStandardNames)
     };
     expectConversions(cursors, IdentToCursorExt);
     const Conversion colours[] = {
-        {"clBrown", true, 0x00003090},   {"CLLAVENDER", true, 0x00FF98C0},
+        {"clBrown", true, 0x00003090},
+        {"CLLAVENDER", true, 0x00FF98C0},
         {"clHotLight", true, static_cast<int32_t>(0x8000001A)},
-        {"clDefault", true, 0x20000000}, {"clRed", true, 0x000000FF}, {"clBtnFace", true, static_cast<int32_t>(0x8000000F)},
-        {"crLinkSelect", false, 0},      {"clBrownish", false, 0},
+        {"clDefault", true, 0x20000000},
+        {"clRed", true, 0x000000FF},
+        {"clBtnFace", true, static_cast<int32_t>(0x8000000F)},
+        {"crLinkSelect", false, 0},
+        {"clBrownish", false, 0},
     };
     expectConversions(colours, IdentToColorExt);
 }
@@ -66,8 +70,11 @@ TEST(IdentConversions, ValuesGetTheFirstNameOfTheTableThenAStandardName)
             EXPECT_EQ(ident, n.ident);
         }
     }
-    const Name colours[] = {{0x00003090, "clBrown"},   {0x20000000, "clDefault"}, {0x0000FF, "clRed"},
-                            {static_cast<int32_t>(0x8000001A), "clHotLight"}, {0x00123456, nullptr}};
+    const Name colours[] = {{0x00003090, "clBrown"},
+                            {0x20000000, "clDefault"},
+                            {0x0000FF, "clRed"},
+                            {static_cast<int32_t>(0x8000001A), "clHotLight"},
+                            {0x00123456, nullptr}};
     for (const Name& n : colours) {
         SCOPED_TRACE(n.value);
         std::string ident = "unchanged";
@@ -86,27 +93,48 @@ struct CursorRow {
 
 // The pointer table: colours and hot spot of each image.
 const CursorRow cursorTable[] = {
-    {"crZoomOut", 2, 6, 6},           {"crZoomIn", 2, 6, 6},
-    {"crTool", 2, 0, 0},              {"crPen", 2, 0, 16},
-    {"crItBeam", 2, 4, 7},            {"crHand", 2, 8, 7},
-    {"crDragSelectionPlus", 2, 0, 0}, {"crDragSelection", 2, 0, 0},
-    {"crDragFiles", 2, 9, 9},         {"crDragFile", 2, 5, 9},
-    {"crArrowSW", 2, 0, 18},          {"crArrowResize", 2, 0, 0},
-    {"crArrowSize", 2, 0, 0},         {"crArrowSE", 2, 10, 18},
-    {"crArrowScrollVert", 2, 0, 0},   {"crArrowScrollHorz", 2, 0, 0},
-    {"crArrowNW", 2, 0, 0},           {"crArrowNE", 2, 10, 0},
-    {"cr3dUpArrow", 16, 4, 1},        {"cr3dTool", 16, 0, 0},
-    {"cr3dSizeWE", 16, 10, 4},        {"cr3dSizeNWSE", 16, 6, 7},
-    {"cr3dSizeNS", 16, 4, 10},        {"cr3dSizeNESW", 16, 6, 6},
-    {"cr3dSize", 16, 11, 11},         {"cr3dNo", 16, 10, 9},
-    {"cr3dIBeam", 16, 4, 8},          {"cr3dHourGlass", 16, 6, 10},
-    {"cr3dHelp", 16, 0, 0},           {"cr3dHandwriting", 16, 0, 0},
-    {"cr3dDragSelectionPlus", 16, 0, 0}, {"cr3dDragSelection", 16, 0, 0},
-    {"cr3dCross", 16, 8, 8},          {"cr3dArrowWarning", 16, 0, 0},
-    {"cr3dArrowResize", 16, 0, 0},    {"cr3dArrowSize", 16, 0, 0},
-    {"cr3dArrowScrollVert", 16, 0, 0}, {"cr3dArrowScrollHorz", 16, 0, 0},
-    {"cr3dArrowNE", 16, 10, 0},       {"cr3dArrow", 16, 0, 0},
-    {"cr3dAppStart", 16, 0, 0},       {"crHandwriting", 0, 0, 0},
+    {"crZoomOut", 2, 6, 6},
+    {"crZoomIn", 2, 6, 6},
+    {"crTool", 2, 0, 0},
+    {"crPen", 2, 0, 16},
+    {"crItBeam", 2, 4, 7},
+    {"crHand", 2, 8, 7},
+    {"crDragSelectionPlus", 2, 0, 0},
+    {"crDragSelection", 2, 0, 0},
+    {"crDragFiles", 2, 9, 9},
+    {"crDragFile", 2, 5, 9},
+    {"crArrowSW", 2, 0, 18},
+    {"crArrowResize", 2, 0, 0},
+    {"crArrowSize", 2, 0, 0},
+    {"crArrowSE", 2, 10, 18},
+    {"crArrowScrollVert", 2, 0, 0},
+    {"crArrowScrollHorz", 2, 0, 0},
+    {"crArrowNW", 2, 0, 0},
+    {"crArrowNE", 2, 10, 0},
+    {"cr3dUpArrow", 16, 4, 1},
+    {"cr3dTool", 16, 0, 0},
+    {"cr3dSizeWE", 16, 10, 4},
+    {"cr3dSizeNWSE", 16, 6, 7},
+    {"cr3dSizeNS", 16, 4, 10},
+    {"cr3dSizeNESW", 16, 6, 6},
+    {"cr3dSize", 16, 11, 11},
+    {"cr3dNo", 16, 10, 9},
+    {"cr3dIBeam", 16, 4, 8},
+    {"cr3dHourGlass", 16, 6, 10},
+    {"cr3dHelp", 16, 0, 0},
+    {"cr3dHandwriting", 16, 0, 0},
+    {"cr3dDragSelectionPlus", 16, 0, 0},
+    {"cr3dDragSelection", 16, 0, 0},
+    {"cr3dCross", 16, 8, 8},
+    {"cr3dArrowWarning", 16, 0, 0},
+    {"cr3dArrowResize", 16, 0, 0},
+    {"cr3dArrowSize", 16, 0, 0},
+    {"cr3dArrowScrollVert", 16, 0, 0},
+    {"cr3dArrowScrollHorz", 16, 0, 0},
+    {"cr3dArrowNE", 16, 10, 0},
+    {"cr3dArrow", 16, 0, 0},
+    {"cr3dAppStart", 16, 0, 0},
+    {"crHandwriting", 0, 0, 0},
     {"crLinkSelect", 0, 0, 0},
 };
 
@@ -120,7 +148,8 @@ TEST(ScreenCursors, EveryIndexHasItsShapeWithTheTablesHotSpot)
         SCOPED_TRACE(row.name);
         EXPECT_STREQ(CursorIdents[i].name, row.name);
         EXPECT_EQ(index, -193 + static_cast<int>(i));
-        if (row.colours == 0) continue;
+        if (row.colours == 0)
+            continue;
         const QString resource = QString::fromLatin1(row.name).toUpper();
         const std::optional<CursorImage> image = cursorResource(resource.toStdString());
         ASSERT_TRUE(image) << "no cursor resource " << resource.toStdString();
@@ -200,18 +229,21 @@ TEST_F(LabelWriting, CursorsAndColoursAreWrittenByNameOrAsNumbers)
     const auto body = text.substr(text.find("  object Label1"));
     EXPECT_EQ(body,
               "  object Label1: TLabel\n"
-              "    Left = 8\n    Top = 16\n" + width(label) + height(label) +
-              "    Cursor = crLinkSelect\n    Color = clBrown\n    ParentColor = False\n    Caption = 'Link'\n"
-              "  end\n"
-              "  object Label2: TLabel\n"
-              "    Left = 8\n    Top = 40\n" + width(other) + height(other) +
-              "    Cursor = crHandPoint\n    Caption = 'Hand'\n"
-              "  end\n"
-              "  object Label3: TLabel\n"
-              "    Left = 8\n    Top = 64\n" + width(bare) + height(bare) +
-              "    Cursor = -150\n    AutoSize = False\n    Caption = 'None'\n"
-              "  end\n"
-              "end\n");
+              "    Left = 8\n    Top = 16\n" +
+                  width(label) + height(label) +
+                  "    Cursor = crLinkSelect\n    Color = clBrown\n    ParentColor = False\n    Caption = 'Link'\n"
+                  "  end\n"
+                  "  object Label2: TLabel\n"
+                  "    Left = 8\n    Top = 40\n" +
+                  width(other) + height(other) +
+                  "    Cursor = crHandPoint\n    Caption = 'Hand'\n"
+                  "  end\n"
+                  "  object Label3: TLabel\n"
+                  "    Left = 8\n    Top = 64\n" +
+                  width(bare) + height(bare) +
+                  "    Cursor = -150\n    AutoSize = False\n    Caption = 'None'\n"
+                  "  end\n"
+                  "end\n");
 }
 
 // A sheet of all 43 pointers with their names. With PELORA_SCREENSHOT_DIR set, it is written as cursors.png
@@ -286,7 +318,8 @@ TEST(CursorFiles, ABrokenFileGivesNoImage)
     for (const BrokenFile& c : cases) {
         SCOPED_TRACE(c.what);
         QByteArray data = c.at < 0 ? good.left(c.length) : good;
-        if (c.at >= 0) data[c.at] = c.byte;
+        if (c.at >= 0)
+            data[c.at] = c.byte;
         EXPECT_FALSE(decodeCursorFile(data));
     }
 }

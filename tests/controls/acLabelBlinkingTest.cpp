@@ -22,7 +22,8 @@ protected:
         const QRect area = label->geometry();
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = area.left(); x <= area.right(); ++x)
-                if (shot.pixel(x, y) != qRgb(255, 255, 255)) return true;
+                if (shot.pixel(x, y) != qRgb(255, 255, 255))
+                    return true;
         return false;
     }
 

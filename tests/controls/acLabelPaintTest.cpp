@@ -33,7 +33,8 @@ QRect boxOf(const QImage& picture, const QRect& part, QRgb colour)
     QRect box;
     for (int y = part.top(); y <= part.bottom(); ++y)
         for (int x = part.left(); x <= part.right(); ++x)
-            if (picture.pixel(x, y) == colour) box |= QRect(x, y, 1, 1);
+            if (picture.pixel(x, y) == colour)
+                box |= QRect(x, y, 1, 1);
     return box;
 }
 
@@ -86,7 +87,8 @@ TEST_F(LabelPaint, TransparentLabelShowsThePictureUnderItsText)
             ASSERT_EQ(shot.pixel(x, y), under.pixel(x, y)) << x << "," << y;
     int changed = 0;
     for (int y = 10; y < 50; ++y)
-        for (int x = 10; x < 40; ++x) changed += shot.pixel(x, y) != under.pixel(x, y);
+        for (int x = 10; x < 40; ++x)
+            changed += shot.pixel(x, y) != under.pixel(x, y);
     EXPECT_GT(changed, 20);
 
     label->setTransparent(false);

@@ -59,8 +59,10 @@ TEST_F(LabelTest, SettersRepaintOnlyOnAChange)
     const Case cases[] = {
         {"Highlight.Enabled", [](TacLabel& l, bool c) { l.Highlight().setEnabled(!c); }, 1},
         {"Highlight.Color", [](TacLabel& l, bool c) { l.Highlight().setColor(c ? clRed : clHighlightText); }, 1},
-        {"Highlight.ColorHover", [](TacLabel& l, bool c) { l.Highlight().setColorHover(c ? clRed : clHighlightText); }, 1},
-        {"Highlight.ColorClick", [](TacLabel& l, bool c) { l.Highlight().setColorClick(c ? clRed : clHighlightText); }, 1},
+        {"Highlight.ColorHover", [](TacLabel& l, bool c) { l.Highlight().setColorHover(c ? clRed : clHighlightText); },
+         1},
+        {"Highlight.ColorClick", [](TacLabel& l, bool c) { l.Highlight().setColorClick(c ? clRed : clHighlightText); },
+         1},
         {"Shadow.Depth", [](TacLabel& l, bool c) { l.Shadow().setDepth(c ? 255 : 1); }, 1},
         {"Shadow.Direction", [](TacLabel& l, bool c) { l.Shadow().setDirection(c ? edUp : edDownRight); }, 1},
         {"Options", [](TacLabel& l, bool c) { l.setOptions(c ? 1 << loEndEllipsis : 0); }, 1},
@@ -115,34 +117,39 @@ TEST_F(LabelTest, HoverAndPressRepaintOnlyWhenTheLookCanChange)
              l.FontHover().setUsed(true);
              l.Highlight().setColorHover(clRed);
          },
-         "EL", {0, 0}},
+         "EL",
+         {0, 0}},
         {"pressed look as the hover look",
          [&](TacLabel& l) {
              urlLike(l);
              l.FontClick().setUsed(true);
          },
-         "EPRL", {1, 0, 0, 1}},
+         "EPRL",
+         {1, 0, 0, 1}},
         {"pressed look of its own",
          [&](TacLabel& l) {
              urlLike(l);
              l.FontClick().setColor(clMaroon);
              l.FontClick().setUsed(true);
          },
-         "EPRL", {1, 1, 1, 1}},
+         "EPRL",
+         {1, 1, 1, 1}},
         {"leaving while pressed",
          [&](TacLabel& l) {
              urlLike(l);
              l.FontClick().setColor(clMaroon);
              l.FontClick().setUsed(true);
          },
-         "EPLR", {1, 1, 0, 1}},
+         "EPLR",
+         {1, 1, 0, 1}},
         {"pressed look off keeps the hover look", urlLike, "EPLR", {1, 0, 0, 0}},
         {"pressed look as the hover look, left while pressed",
          [&](TacLabel& l) {
              urlLike(l);
              l.FontClick().setUsed(true);
          },
-         "EPLR", {1, 0, 0, 1}},
+         "EPLR",
+         {1, 0, 0, 1}},
     };
     showWindow();
     for (const Case& c : cases) {
@@ -228,7 +235,8 @@ TEST_F(LabelTest, AutoSizeFitsTheCaptionAsTheTextPassLaysItOut)
     label->Font().setName("Arial");
     label->Font().setHeight(-16);
     const QFontMetrics metrics(label->font());
-    EXPECT_EQ(label->size(), QSize(metrics.horizontalAdvance(' '), lineMetrics(label->font()).height)) << "empty: one space";
+    EXPECT_EQ(label->size(), QSize(metrics.horizontalAdvance(' '), lineMetrics(label->font()).height))
+        << "empty: one space";
     label->setCaption("&");
     EXPECT_EQ(label->Width(), metrics.horizontalAdvance(' ')) << "a lone prefix: one space";
     label->setShowAccelChar(false);
@@ -343,23 +351,27 @@ TEST_F(LabelTest, PublishedOrderAndWhatIsAlwaysWritten)
     auto listed = [](const ClassInfo& info) {
         std::vector<Published> list;
         for (const PropertyInfo* p : info.all())
-            if (p->kind != PropKind::Event && p->kind != PropKind::Group) list.push_back({p->name, !p->defaultValue});
-            else list.push_back({p->name, false});
+            if (p->kind != PropKind::Event && p->kind != PropKind::Group)
+                list.push_back({p->name, !p->defaultValue});
+            else
+                list.push_back({p->name, false});
         return list;
     };
     auto names = [](const std::vector<Published>& list, bool onlyAlwaysWritten) {
         std::vector<std::string> result;
         for (const Published& p : list)
-            if (!onlyAlwaysWritten || p.alwaysWritten) result.push_back(p.name);
+            if (!onlyAlwaysWritten || p.alwaysWritten)
+                result.push_back(p.name);
         return result;
     };
     const std::vector<Published> label = listed(TacLabel::staticClassInfo());
     EXPECT_EQ(names(label, false),
-              (std::vector<std::string>{"Left", "Top", "Width", "Height", "Cursor", "Hint", "WordWrap", "Alignment",
-                                        "Caption", "Color", "Enabled", "Font", "ParentColor", "ParentFont",
-                                        "ShowAccelChar", "ShowHint", "Transparent", "Visible", "OnClick", "OnDblClick",
-                                        "AutoSize", "Blinking", "CursorClick", "FontHover", "FontClick", "Highlight",
-                                        "Shadow", "Options", "OnMouseEnter", "OnMouseLeave"}));
+              (std::vector<std::string>{"Left",      "Top",         "Width",       "Height",       "Cursor",
+                                        "Hint",      "WordWrap",    "Alignment",   "Caption",      "Color",
+                                        "Enabled",   "Font",        "ParentColor", "ParentFont",   "ShowAccelChar",
+                                        "ShowHint",  "Transparent", "Visible",     "OnClick",      "OnDblClick",
+                                        "AutoSize",  "Blinking",    "CursorClick", "FontHover",    "FontClick",
+                                        "Highlight", "Shadow",      "Options",     "OnMouseEnter", "OnMouseLeave"}));
     EXPECT_EQ(names(label, true), (std::vector<std::string>{"Left", "Top", "Width", "Height", "WordWrap", "Caption",
                                                             "Color", "CursorClick", "Options"}));
     TacLabel* instance = place(0, 0, "");

@@ -19,10 +19,10 @@ struct BoundCase {
 TEST(acNumberRules, BoundTestComparesNumberLengthAndCharacters)
 {
     const std::vector<BoundCase> cases = {
-        {neDec, "100", 100, 100, true},  {neDec, "101", 101, 100, false}, {neDec, "099", 99, 100, true},
-        {neDec, "0100", 100, 100, false}, {neDec, "-5", -5, 100, false},  {neHex, "FF", 255, 255, true},
-        {neHex, "ff", 255, 255, true},   {neHex, "0FF", 255, 255, false}, {neHex, "1f", 31, 31, true},
-        {neBin, "101", 5, 5, true},      {neBin, "110", 6, 5, false},     {neDec, "0", 0, -1, false},
+        {neDec, "100", 100, 100, true},   {neDec, "101", 101, 100, false}, {neDec, "099", 99, 100, true},
+        {neDec, "0100", 100, 100, false}, {neDec, "-5", -5, 100, false},   {neHex, "FF", 255, 255, true},
+        {neHex, "ff", 255, 255, true},    {neHex, "0FF", 255, 255, false}, {neHex, "1f", 31, 31, true},
+        {neBin, "101", 5, 5, true},       {neBin, "110", 6, 5, false},     {neDec, "0", 0, -1, false},
     };
     for (const BoundCase& c : cases)
         EXPECT_EQ(withinBound(c.kind, c.text, c.number, c.maxValue), c.within) << c.text << " within " << c.maxValue;

@@ -42,8 +42,8 @@ TEST_F(URLLabel, ANewLabelLooksLikeALink)
     EXPECT_EQ(label->URL(), "");
     EXPECT_TRUE(label->URLInNewWindow());
     const TacEmailParams& mail = label->Email();
-    for (const std::string& text : {mail.Address(), mail.Name(), mail.Subject(), mail.Message(), mail.CarbonCopy(),
-                                    mail.BlindCarbonCopy()})
+    for (const std::string& text :
+         {mail.Address(), mail.Name(), mail.Subject(), mail.Message(), mail.CarbonCopy(), mail.BlindCarbonCopy()})
         EXPECT_EQ(text, "");
 }
 
@@ -58,12 +58,27 @@ TEST_F(URLLabel, LaunchOpensWhatTheKindSays)
     };
     const std::vector<Case> cases = {
         {"caption as the address", ukWWW, "www.example.com", "", {}, {"open", "http://www.example.com", {}}},
-        {"URL before the caption", ukWWW, "the page", "https://example.org/a", {}, {"open", "https://example.org/a", {}}},
+        {"URL before the caption",
+         ukWWW,
+         "the page",
+         "https://example.org/a",
+         {},
+         {"open", "https://example.org/a", {}}},
         {"nothing at all", ukWWW, "", "", {}, {"open", "http://", {}}},
-        {"mail to the caption; URL plays no part", ukEmail, "team@example.org", "mailto:other@example.org", {},
+        {"mail to the caption; URL plays no part",
+         ukEmail,
+         "team@example.org",
+         "mailto:other@example.org",
+         {},
          {"open", "mailto:team@example.org?Subject=&Body=&CC=&BCC=", {}}},
-        {"every mail field", ukEmail, "caption", "", {"ann@example.com", "Ann Example", "Hello", "Text", "c@example.com", "b@example.com"},
-         {"open", "mailto:Ann Example <ann@example.com>?Subject=Hello&Body=Text&CC=c@example.com&BCC=b@example.com", {}}},
+        {"every mail field",
+         ukEmail,
+         "caption",
+         "",
+         {"ann@example.com", "Ann Example", "Hello", "Text", "c@example.com", "b@example.com"},
+         {"open",
+          "mailto:Ann Example <ann@example.com>?Subject=Hello&Body=Text&CC=c@example.com&BCC=b@example.com",
+          {}}},
     };
     for (const Case& c : cases) {
         TacURLLabel* label = place<TacURLLabel>(10, 10, c.caption);
@@ -108,7 +123,8 @@ std::vector<std::string> ownLines(const std::string& definition, const std::stri
     std::getline(in, line);
     while (std::getline(in, line) && line != "  end")
         for (const char* start : {"    Email.", "    Kind =", "    URL"})
-            if (line.starts_with(start)) lines.push_back(line.substr(4));
+            if (line.starts_with(start))
+                lines.push_back(line.substr(4));
     return lines;
 }
 
@@ -195,8 +211,10 @@ Ink inkOf(const QImage& picture, const QRect& area)
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x) {
             const QColor c = picture.pixelColor(x, y);
-            if (c.blue() > 150 && c.red() < 100 && c.green() < 100) ++ink.blue;
-            if (c.red() > 150 && c.blue() < 100 && c.green() < 100) ++ink.red;
+            if (c.blue() > 150 && c.red() < 100 && c.green() < 100)
+                ++ink.blue;
+            if (c.red() > 150 && c.blue() < 100 && c.green() < 100)
+                ++ink.red;
         }
     return ink;
 }

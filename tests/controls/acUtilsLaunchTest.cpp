@@ -37,7 +37,8 @@ TEST(SplitCommandLine, FollowsTheQuotingAndOptionRules)
         {"backslash argument", "C:\\Browser\\browser.exe \\\\server\\page", "C:\\Browser\\browser.exe",
          "\\\\server\\page"},
         {"comma is dropped", "C:\\Tools\\viewer.exe,1", "C:\\Tools\\viewer.exe", "1"},
-        {"rundll form, any letter case", "C:\\WINDOWS\\system32\\rundll32.exe C:\\WINDOWS\\system32\\url.DlL,FileProtocolHandler %1",
+        {"rundll form, any letter case",
+         "C:\\WINDOWS\\system32\\rundll32.exe C:\\WINDOWS\\system32\\url.DlL,FileProtocolHandler %1",
          "C:\\WINDOWS\\system32\\rundll32.exe C:\\WINDOWS\\system32\\url.DlL,FileProtocolHandler", "%1"},
         {"rundll form without an argument", "C:\\WINDOWS\\RUNDLL.EXE C:\\WINDOWS\\url.dll,Open",
          "C:\\WINDOWS\\RUNDLL.EXE C:\\WINDOWS\\url.dll,Open", ""},
@@ -87,7 +88,8 @@ MemoryClassesRoot htmlClass(const std::vector<std::pair<std::string, const char*
     for (const auto& [verb, command] : verbs) {
         names.push_back(verb);
         root.key("htmlfile\\shell\\" + verb);
-        if (command) root.key("htmlfile\\shell\\" + verb + "\\command", command);
+        if (command)
+            root.key("htmlfile\\shell\\" + verb + "\\command", command);
     }
     root.key("htmlfile\\shell", "", names);
     return root;
@@ -101,23 +103,27 @@ TEST(GetShellOpenCommand, WalksTheClassOfTheFileType)
         std::string fileType, program;
     };
     const std::vector<Case> cases = {
-        {"open verb", htmlClass({{"print", "printer.exe %1"}, {"open", "\"C:\\Program Files\\B\\b.exe\" -nohome \"%1\""}}),
-         ".html", "C:\\Program Files\\B\\b.exe"},
+        {"open verb",
+         htmlClass({{"print", "printer.exe %1"}, {"open", "\"C:\\Program Files\\B\\b.exe\" -nohome \"%1\""}}), ".html",
+         "C:\\Program Files\\B\\b.exe"},
         {"open verb with an empty command", htmlClass({{"open", ""}, {"view", "viewer.exe %1"}}), ".html", ""},
         {"a verb holding open in capitals", htmlClass({{"print", "printer.exe %1"}, {"OpenNew", "newbrowser.exe %1"}}),
          ".html", "newbrowser.exe"},
         {"only the picked verb is tried", htmlClass({{"OpenNew", nullptr}, {"view", "viewer.exe %1"}}), ".html", ""},
-        {"no open verb: the first with a command", htmlClass({{"print", nullptr}, {"edit", ""}, {"view", "viewer.exe %1"}, {"play", "player.exe"}}),
-         ".html", "viewer.exe"},
+        {"no open verb: the first with a command",
+         htmlClass({{"print", nullptr}, {"edit", ""}, {"view", "viewer.exe %1"}, {"play", "player.exe"}}), ".html",
+         "viewer.exe"},
         {"no verbs", htmlClass({}), ".html", ""},
         {"no shell key", MemoryClassesRoot().key(".html", "htmlfile").key("htmlfile"), ".html", ""},
         {"no class key", MemoryClassesRoot().key(".html", "htmlfile"), ".html", ""},
         {"empty class name", MemoryClassesRoot().key(".html", ""), ".html", ""},
         {"unknown file type", htmlClass({{"open", "b.exe %1"}}), ".htm", ""},
         {"empty file type", htmlClass({{"open", "b.exe %1"}}), "", ""},
-        {"a dot alone", MemoryClassesRoot().key(".", "htmlfile").key("htmlfile\\shell\\open\\command", "b.exe"), ".", ""},
+        {"a dot alone", MemoryClassesRoot().key(".", "htmlfile").key("htmlfile\\shell\\open\\command", "b.exe"), ".",
+         ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(GetShellOpenCommand(c.fileType, c.root), c.program) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(GetShellOpenCommand(c.fileType, c.root), c.program) << c.name;
 }
 
 class Launching : public ::testing::Test {
@@ -136,9 +142,11 @@ TEST_F(Launching, WebAddressGetsTheSchemeWhenItHasNone)
         {"see://anything", "see://anything"},
         {"mailto:a@example.com", "http://mailto:a@example.com"},
     };
-    for (const auto& [address, opened] : cases) OpenWebAddress(address, false);
+    for (const auto& [address, opened] : cases)
+        OpenWebAddress(address, false);
     ASSERT_EQ(shell.requests.size(), cases.size());
-    for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(shell.requests[i], (Request{"open", cases[i].second, {}}));
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(shell.requests[i], (Request{"open", cases[i].second, {}}));
 }
 
 TEST_F(Launching, NewWindowStartsTheRegisteredBrowserWithTheAddressAsItsOneArgument)
@@ -147,8 +155,9 @@ TEST_F(Launching, NewWindowStartsTheRegisteredBrowserWithTheAddressAsItsOneArgum
     const std::string address = "http://example.com/a b?x=\"1\";$(touch gone)&y=`id`";
     OpenWebAddress(address, true);
     OpenWebAddress("example.org", true);
-    EXPECT_EQ(shell.requests, (std::vector<Request>{{"start", "/opt/Web Browser/browser", {"-nohome", address}},
-                                                    {"start", "/opt/Web Browser/browser", {"-nohome", "http://example.org"}}}));
+    EXPECT_EQ(shell.requests,
+              (std::vector<Request>{{"start", "/opt/Web Browser/browser", {"-nohome", address}},
+                                    {"start", "/opt/Web Browser/browser", {"-nohome", "http://example.org"}}}));
 }
 
 TEST_F(Launching, TheBrowsersCommandIsReadByTheDesktopEntryRules)
@@ -162,20 +171,27 @@ TEST_F(Launching, TheBrowsersCommandIsReadByTheDesktopEntryRules)
     const std::vector<Case> cases = {
         {"a snap through env",
          "env BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/firefox_firefox.desktop /snap/bin/firefox %u",
-         {"start", "env", {"BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/firefox_firefox.desktop", "/snap/bin/firefox", address}}},
+         {"start",
+          "env",
+          {"BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/firefox_firefox.desktop", "/snap/bin/firefox",
+           address}}},
         {"a flatpak",
          "/usr/bin/flatpak run --branch=stable --arch=x86_64 --command=firefox --file-forwarding org.mozilla.firefox @@u %u @@",
-         {"start", "/usr/bin/flatpak", {"run", "--branch=stable", "--arch=x86_64", "--command=firefox", "--file-forwarding",
-                                        "org.mozilla.firefox", "@@u", address, "@@"}}},
+         {"start",
+          "/usr/bin/flatpak",
+          {"run", "--branch=stable", "--arch=x86_64", "--command=firefox", "--file-forwarding", "org.mozilla.firefox",
+           "@@u", address, "@@"}}},
         {"no field code", "browser --new-window", {"start", "browser", {"--new-window", address}}},
-        {"the entry's icon, name and file", "browser %i --class=%c %k %U",
+        {"the entry's icon, name and file",
+         "browser %i --class=%c %k %U",
          {"start", "browser", {"--icon", "web-browser", "--class=Web page", "/apps/browser.desktop", address}}},
         {"not a command line: the opener", "browser \"%u", {"open", address, {}}},
         {"no program by the command-line rules: the opener", "\"\" %u", {"open", address, {}}},
     };
     for (const Case& c : cases) {
         MemoryClassesRoot root = htmlClass({{"open", c.command.c_str()}});
-        ScopedClassesRoot classes(root.key("htmlfile\\DefaultIcon", "web-browser").key("htmlfile\\Location", "/apps/browser.desktop"));
+        ScopedClassesRoot classes(
+            root.key("htmlfile\\DefaultIcon", "web-browser").key("htmlfile\\Location", "/apps/browser.desktop"));
         shell.requests.clear();
         OpenWebAddress(address, true);
         EXPECT_EQ(shell.requests, std::vector<Request>{c.started}) << c.name;
@@ -187,8 +203,9 @@ TEST_F(Launching, ABrowserThatDoesNotStartHandsTheAddressToTheOpener)
     ScopedClassesRoot classes(htmlClass({{"open", "/usr/bin/flatpak run org.example.Browser %u"}}));
     shell.programsStart = false;
     OpenWebAddress("example.org", true);
-    EXPECT_EQ(shell.requests, (std::vector<Request>{{"start", "/usr/bin/flatpak", {"run", "org.example.Browser", "http://example.org"}},
-                                                    {"open", "http://example.org", {}}}));
+    EXPECT_EQ(shell.requests,
+              (std::vector<Request>{{"start", "/usr/bin/flatpak", {"run", "org.example.Browser", "http://example.org"}},
+                                    {"open", "http://example.org", {}}}));
 }
 
 TEST_F(Launching, NewWindowWithoutARegisteredBrowserOpensTheAddress)
@@ -209,10 +226,13 @@ TEST_F(Launching, MailMessageTextWithAndWithoutAName)
 {
     OpenMailMessage("team@example.org", "", "", "", "", "");
     OpenMailMessage("ann@example.com", "Ann Example", "Hi there", "A & B?", "cc@example.com", "bcc@example.com");
-    EXPECT_EQ(shell.requests,
-              (std::vector<Request>{
-                  {"open", "mailto:team@example.org?Subject=&Body=&CC=&BCC=", {}},
-                  {"open", "mailto:Ann Example <ann@example.com>?Subject=Hi there&Body=A & B?&CC=cc@example.com&BCC=bcc@example.com", {}}}));
+    EXPECT_EQ(
+        shell.requests,
+        (std::vector<Request>{
+            {"open", "mailto:team@example.org?Subject=&Body=&CC=&BCC=", {}},
+            {"open",
+             "mailto:Ann Example <ann@example.com>?Subject=Hi there&Body=A & B?&CC=cc@example.com&BCC=bcc@example.com",
+             {}}}));
 }
 
 }  // namespace

@@ -84,7 +84,9 @@ TEST(acUtilsParse, HexToIntWrapsAndCountsEveryCharacter)
         {":", 3},
         {"g", 48},
         {"\xC0", 0xC0 - 55},
-        {"\xFF" "0", (0xFF - 55) * 16},
+        {"\xFF"
+         "0",
+         (0xFF - 55) * 16},
     };
     for (const auto& c : cases)
         EXPECT_EQ(HexToInt(c.text), c.value) << '"' << c.text << '"';
@@ -99,7 +101,9 @@ TEST(acUtilsParse, BinToIntTakesOnlyOnesAsSetBits)
         {"101", 5},
         {"1x1", 5},
         {"2", 0},
-        {"\xB1" "1", 1},
+        {"\xB1"
+         "1",
+         1},
         {std::string(31, '1'), INT32_MAX},
         {std::string(32, '1'), -1},
         {std::string(33, '1'), -1},
@@ -114,8 +118,8 @@ TEST(acUtilsParse, BinToIntTakesOnlyOnesAsSetBits)
 
 std::vector<int32_t> spreadOfValues()
 {
-    std::vector<int32_t> values = {INT32_MIN, INT32_MIN + 1, -65536, -65535, -256, -1, 0, 1, 15, 16, 255, 256,
-                                   65535, 65536, INT32_MAX - 1, INT32_MAX};
+    std::vector<int32_t> values = {INT32_MIN, INT32_MIN + 1, -65536, -65535, -256,          -1,       0, 1, 15, 16,
+                                   255,       256,           65535,  65536,  INT32_MAX - 1, INT32_MAX};
     for (int shift = 0; shift < 32; ++shift)
         values.push_back(static_cast<int32_t>(1u << shift));
     std::mt19937 generator(20240613u);
@@ -153,4 +157,4 @@ TEST(acUtilsRoundTrip, ParsersUndoFormattersOverASpreadOfValues)
     }
 }
 
-} // namespace
+}  // namespace

@@ -42,15 +42,18 @@ void Scenario::poll()
         if (!waiting_) {
             std::printf("[ e2e step ] %s\n", step.name.c_str());
             std::fflush(stdout);
-            if (step.act) step.act();
+            if (step.act)
+                step.act();
             waiting_ = true;
             deadline_ = QDateTime::currentMSecsSinceEpoch() + kStepTimeoutMs;
         } else if (!step.settled || step.settled()) {
-            if (step.check) step.check();
+            if (step.check)
+                step.check();
             waiting_ = false;
             screenshot(std::to_string(next_ + 1) + "-" + step.name);
             ++next_;
-            if (::testing::Test::HasFailure()) giveUp("a check of step \"" + step.name + "\" failed");
+            if (::testing::Test::HasFailure())
+                giveUp("a check of step \"" + step.name + "\" failed");
         } else if (QDateTime::currentMSecsSinceEpoch() > deadline_) {
             giveUp("step \"" + step.name + "\" did not settle");
         }
@@ -64,9 +67,11 @@ void Scenario::screenshot(const std::string& name)
 {
     std::string file = name;
     for (char& c : file)
-        if (c == ' ' || c == '/' || c == '"') c = '-';
+        if (c == ' ' || c == '/' || c == '"')
+            c = '-';
     QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen) screen->grabWindow(0).save(QString::fromStdString(screenshotFolder_ + "/" + file + ".png"));
+    if (screen)
+        screen->grabWindow(0).save(QString::fromStdString(screenshotFolder_ + "/" + file + ".png"));
 }
 
 void Scenario::giveUp(const std::string& why)

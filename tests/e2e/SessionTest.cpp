@@ -52,10 +52,10 @@ void copyDemoIssues(const std::string& to)
 {
     QDir().mkpath(QString::fromStdString(to));
     QProcess copy;
-    copy.start(QStringLiteral("cp"), {"-R", "--", QStringLiteral(PELORA_DEMO_ARCHIVE "/pelora1"),
-                                      QStringLiteral(PELORA_DEMO_ARCHIVE "/pelora2"),
-                                      QStringLiteral(PELORA_DEMO_ARCHIVE "/pelora3"),
-                                      QStringLiteral(PELORA_DEMO_ARCHIVE "/pelora5"), QString::fromStdString(to)});
+    copy.start(QStringLiteral("cp"),
+               {"-R", "--", QStringLiteral(PELORA_DEMO_ARCHIVE "/pelora1"),
+                QStringLiteral(PELORA_DEMO_ARCHIVE "/pelora2"), QStringLiteral(PELORA_DEMO_ARCHIVE "/pelora3"),
+                QStringLiteral(PELORA_DEMO_ARCHIVE "/pelora5"), QString::fromStdString(to)});
     ASSERT_TRUE(copy.waitForFinished(30000));
     ASSERT_EQ(copy.exitCode(), 0);
 }
@@ -75,8 +75,8 @@ std::string runTool(const QString& program, const QStringList& arguments)
     QProcess tool;
     tool.start(program, arguments);
     if (!tool.waitForFinished(10000) || tool.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " " << arguments.join(' ').toStdString() << " failed: "
-                      << tool.readAllStandardError().toStdString();
+        ADD_FAILURE() << program.toStdString() << " " << arguments.join(' ').toStdString()
+                      << " failed: " << tool.readAllStandardError().toStdString();
         return {};
     }
     return tool.readAllStandardOutput().toStdString();
@@ -108,7 +108,8 @@ public:
             // The page's own pixels are the view's at 100% only: a zoomed page is drawn larger.
             const double zoom = webView().zoomFactor();
             if (r.size() == 4)
-                rect_ = QRectF(r[0].toDouble() * zoom, r[1].toDouble() * zoom, r[2].toDouble() * zoom, r[3].toDouble() * zoom)
+                rect_ = QRectF(r[0].toDouble() * zoom, r[1].toDouble() * zoom, r[2].toDouble() * zoom,
+                               r[3].toDouble() * zoom)
                             .toRect();
         });
     }
@@ -162,7 +163,8 @@ protected:
     {
         QMenuBar* bar = Form1->findChild<QMenuBar*>();
         scenario.add(
-            "open menu " + title, [=] { xinput::click(bar->mapToGlobal(bar->actionGeometry(menu->action()).center())); },
+            "open menu " + title,
+            [=] { xinput::click(bar->mapToGlobal(bar->actionGeometry(menu->action()).center())); },
             [=] { return menu->action()->menu() && menu->action()->menu()->isVisible(); });
         clickStep(
             "pick " + fromAnsi(item->Caption()).toStdString(),
@@ -191,8 +193,9 @@ protected:
     void press(const std::string& name, QWidget* button, std::function<bool()> settled,
                std::function<void()> check = {})
     {
-        clickStep(name, [button] { return button->mapToGlobal(button->rect().center()); }, std::move(settled),
-                  std::move(check));
+        clickStep(
+            name, [button] { return button->mapToGlobal(button->rect().center()); }, std::move(settled),
+            std::move(check));
     }
 
     bool newPageShown(const std::string& file) const
@@ -239,8 +242,9 @@ protected:
         QDir().mkpath(QString::fromStdString(config));
         for (const char* name : {"xdg-open", "browser", "snap-browser", "flatpak"}) {
             const std::string path = bin + "/" + name;
-            writeFile(path, std::string("#!/bin/sh\nline=") + name + "\nfor a in \"$@\"; do line=\"$line\t$a\"; done\n" +
-                                "printf '%s\\n' \"$line\" >> '" + openedLog() + "'\n");
+            writeFile(path, std::string("#!/bin/sh\nline=") + name +
+                                "\nfor a in \"$@\"; do line=\"$line\t$a\"; done\n" + "printf '%s\\n' \"$line\" >> '" +
+                                openedLog() + "'\n");
             QFile::setPermissions(QString::fromStdString(path), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         }
         const std::pair<const char*, std::string> entries[] = {
@@ -263,8 +267,10 @@ protected:
     void defaultBrowser(const std::string& forWebAddresses, const std::string& forHtmlFiles)
     {
         std::string list = "[Default Applications]\n";
-        if (!forWebAddresses.empty()) list += "x-scheme-handler/http=" + forWebAddresses + ".desktop\n";
-        if (!forHtmlFiles.empty()) list += "text/html=" + forHtmlFiles + ".desktop\n";
+        if (!forWebAddresses.empty())
+            list += "x-scheme-handler/http=" + forWebAddresses + ".desktop\n";
+        if (!forHtmlFiles.empty())
+            list += "text/html=" + forHtmlFiles + ".desktop\n";
         writeFile(folder.file("stand-in/config/mimeapps.list"), list);
     }
 
@@ -273,7 +279,8 @@ protected:
     std::vector<std::string> opened() const
     {
         std::vector<std::string> lines;
-        if (!fileExists(openedLog())) return lines;
+        if (!fileExists(openedLog()))
+            return lines;
         for (const QString& line : QString::fromStdString(readFile(openedLog())).split('\n', Qt::SkipEmptyParts))
             lines.push_back(line.toStdString());
         return lines;
@@ -306,21 +313,23 @@ TEST_F(Session, AReadersDayInRealWindows)
     startBrowser(*application);
     countPages();
 
-    scenario.add("main window", {}, [&] { return shownOnScreen(*Form1) && pagesLoaded > 0; },
-                 [&] {
-                     EXPECT_EQ(pageFile().toStdString(), listPage);
-                     expectButtons(false, false);
-                     // A task bar finds the menu entry of the window by its class.
-                     EXPECT_EQ(windowClass(*Form1), shippedDesktopEntryValue("StartupWMClass"));
-                 });
+    scenario.add(
+        "main window", {}, [&] { return shownOnScreen(*Form1) && pagesLoaded > 0; },
+        [&] {
+            EXPECT_EQ(pageFile().toStdString(), listPage);
+            expectButtons(false, false);
+            // A task bar finds the menu entry of the window by its class.
+            EXPECT_EQ(windowClass(*Form1), shippedDesktopEntryValue("StartupWMClass"));
+        });
 
     pickMenu("База", Form1->N1, Form1->N4);
     scenario.add("clear window", {}, [] { return shownOnScreen(*Form3); });
-    press("answer Да", Form3->BitBtn1, [&] { return !Form3->isVisible() && newPageShown(listPage); },
-          [&] {
-              EXPECT_EQ(readFile(listPage), kHeader);
-              expectButtons(false, false);
-          });
+    press(
+        "answer Да", Form3->BitBtn1, [&] { return !Form3->isVisible() && newPageShown(listPage); },
+        [&] {
+            EXPECT_EQ(readFile(listPage), kHeader);
+            expectButtons(false, false);
+        });
 
     pickMenu("База", Form1->N1, Form1->N2);
     scenario.add("add-issues window", {}, [] { return shownOnScreen(*Form2) && !Form1->isVisible(); });
@@ -348,53 +357,61 @@ TEST_F(Session, AReadersDayInRealWindows)
         [] { return !Form5->isVisible() && Form2->BitBtn2->isEnabled(); },
         [&] {
             EXPECT_EQ(Form2->nm2->Text(), "3");
-              EXPECT_EQ(readFile(listPage), expectedPage("demo-list-1-3.htm", issues));
-              EXPECT_EQ(Form5->ProgressBar1->Position(), 100);
-              EXPECT_EQ(Navigation.historyDepth, 0);
-              EXPECT_EQ(Navigation.forwardAllowance, 0);
-          });
-    press("Закрыть", Form2->BitBtn2, [&] { return !Form2->isVisible() && shownOnScreen(*Form1) && newPageShown(listPage); },
-          [&] { expectButtons(false, false); });
+            EXPECT_EQ(readFile(listPage), expectedPage("demo-list-1-3.htm", issues));
+            EXPECT_EQ(Form5->ProgressBar1->Position(), 100);
+            EXPECT_EQ(Navigation.historyDepth, 0);
+            EXPECT_EQ(Navigation.forwardAllowance, 0);
+        });
+    press(
+        "Закрыть", Form2->BitBtn2,
+        [&] { return !Form2->isVisible() && shownOnScreen(*Form1) && newPageShown(listPage); },
+        [&] { expectButtons(false, false); });
 
     pickMenu("Pelora Browser", Form1->PeloraBrowser1, Form1->N7);
     scenario.add("search window", {}, [] { return shownOnScreen(*Form4) && Form4->isActiveWindow(); });
     scenario.add("type query", [] { xinput::type("news"); }, [] { return Form4->Edit1->Text() == "news"; });
-    press("find", Form4->BitBtn1, [&] { return !Form4->isVisible() && newPageShown(searchPage); },
-          [&] {
-              EXPECT_EQ(readFile(searchPage), expectedPage("demo-search-news.htm", issues));
-              expectButtons(false, false);
-          });
+    press(
+        "find", Form4->BitBtn1, [&] { return !Form4->isVisible() && newPageShown(searchPage); },
+        [&] {
+            EXPECT_EQ(readFile(searchPage), expectedPage("demo-search-news.htm", issues));
+            expectButtons(false, false);
+        });
 
-    clickLink("article link", QStringLiteral("a[href$=\"news1.htm\"]"), [&] { return newPageShown(article); },
-              [&] { expectButtons(true, false); });
+    clickLink(
+        "article link", QStringLiteral("a[href$=\"news1.htm\"]"), [&] { return newPageShown(article); },
+        [&] { expectButtons(true, false); });
     press("Назад", Form1->BitBtn1, [&] { return newPageShown(searchPage); }, [&] { expectButtons(false, true); });
     press("Вперёд", Form1->BitBtn2, [&] { return newPageShown(article); }, [&] { expectButtons(true, false); });
     pickMenu("Pelora Browser", Form1->PeloraBrowser1, Form1->N12);
-    scenario.add("search page again", {}, [&] { return newPageShown(searchPage); },
-                 [&] { expectButtons(true, false); });
-    press("Вернуться в базу", Form1->BitBtn3, [&] { return newPageShown(listPage); },
-          [&] { expectButtons(false, false); });
+    scenario.add(
+        "search page again", {}, [&] { return newPageShown(searchPage); }, [&] { expectButtons(true, false); });
+    press(
+        "Вернуться в базу", Form1->BitBtn3, [&] { return newPageShown(listPage); },
+        [&] { expectButtons(false, false); });
 
     // A query in Cyrillic, typed on the Russian keyboard layout in place of the last one.
     const std::string letters = toAnsi(QString::fromUtf8("письм"));
     pickMenu("Pelora Browser", Form1->PeloraBrowser1, Form1->N7);
-    scenario.add("search window again", {}, [] { return shownOnScreen(*Form4) && Form4->isActiveWindow(); },
-                 [] { EXPECT_EQ(Form4->Edit1->Text(), "news") << "the window keeps its query"; });
+    scenario.add(
+        "search window again", {}, [] { return shownOnScreen(*Form4) && Form4->isActiveWindow(); },
+        [] { EXPECT_EQ(Form4->Edit1->Text(), "news") << "the window keeps its query"; });
     scenario.add(
         "type a Cyrillic query",
         [] {
             useKeyboardLayout("ru");
             xinput::key("End");
-            for (int i = 0; i < 4; ++i) xinput::key("BackSpace");
+            for (int i = 0; i < 4; ++i)
+                xinput::key("BackSpace");
             xinput::type("письм");
         },
         [=] { return Form4->Edit1->Text() == letters; });
-    press("find the letters", Form4->BitBtn1, [&] { return !Form4->isVisible() && newPageShown(searchPage); },
-          [&] {
-              useKeyboardLayout("us");
-              EXPECT_EQ(readFile(searchPage), expectedPage("demo-search-letters.htm", issues));
-              expectButtons(false, false);
-          });
+    press(
+        "find the letters", Form4->BitBtn1, [&] { return !Form4->isVisible() && newPageShown(searchPage); },
+        [&] {
+            useKeyboardLayout("us");
+            EXPECT_EQ(readFile(searchPage), expectedPage("demo-search-letters.htm", issues));
+            expectButtons(false, false);
+        });
 
     // The full-text search of the same window: a word in another form than the articles', then the first
     // result opens its article.
@@ -407,38 +424,49 @@ TEST_F(Session, AReadersDayInRealWindows)
         [] {
             useKeyboardLayout("ru");
             xinput::key("End");
-            for (int i = 0; i < 5; ++i) xinput::key("BackSpace");
+            for (int i = 0; i < 5; ++i)
+                xinput::key("BackSpace");
             xinput::type("клавиатурами");
         },
         [] { return Form4->Edit1->text() == QString::fromUtf8("клавиатурами"); });
-    press("В текстах", Form4->BitBtn3, [&] { return !Form4->isVisible() && newPageShown(textResult); },
-          [&] {
-              useKeyboardLayout("us");
-              EXPECT_NE(readFile(textResult).find(toAnsi(QString::fromUtf8("найдено статей: 2"))), std::string::npos);
-              expectButtons(false, false);
-          });
-    clickLink("first text result", QStringLiteral("a[href]"), [&] { return newPageShown(review); },
-              [&] { expectButtons(true, false); });
+    press(
+        "В текстах", Form4->BitBtn3, [&] { return !Form4->isVisible() && newPageShown(textResult); },
+        [&] {
+            useKeyboardLayout("us");
+            EXPECT_NE(readFile(textResult).find(toAnsi(QString::fromUtf8("найдено статей: 2"))), std::string::npos);
+            expectButtons(false, false);
+        });
+    clickLink(
+        "first text result", QStringLiteral("a[href]"), [&] { return newPageShown(review); },
+        [&] { expectButtons(true, false); });
     // The article has the query's words marked, and F3 shows the first of them, the find bar closed.
     const auto shows = [this](const QString& selector) {
-        if (link.found()) return true;
+        if (link.found())
+            return true;
         link.find(selector);
         return false;
     };
     scenario.add("marked words", [this] { link.find(QStringLiteral("mark")); }, [=] { return shows("mark"); });
-    scenario.add("F3 on the marked words", [this] { xinput::key("F3"); link.find(QStringLiteral("mark[style]")); },
-                 [=] { return shows("mark[style]"); },
-                 [] { EXPECT_FALSE(Form1->WebBrowser1->findChild<FindBar*>()->isVisible()); });
-    press("Вернуться в базу after the texts", Form1->BitBtn3, [&] { return newPageShown(listPage); },
-          [&] { expectButtons(false, false); });
+    scenario.add(
+        "F3 on the marked words",
+        [this] {
+            xinput::key("F3");
+            link.find(QStringLiteral("mark[style]"));
+        },
+        [=] { return shows("mark[style]"); },
+        [] { EXPECT_FALSE(Form1->WebBrowser1->findChild<FindBar*>()->isVisible()); });
+    press(
+        "Вернуться в базу after the texts", Form1->BitBtn3, [&] { return newPageShown(listPage); },
+        [&] { expectButtons(false, false); });
 
     // The page saved as PDF through the file dialog, its path typed over the name offered, and read back.
     const std::string pdf = folder.file("list.pdf");
-    scenario.add("Ctrl+S", [] { xinput::key("ctrl+s"); },
-                 [] {
-                     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-                     return dialog && shownOnScreen(*dialog);
-                 });
+    scenario.add(
+        "Ctrl+S", [] { xinput::key("ctrl+s"); },
+        [] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            return dialog && shownOnScreen(*dialog);
+        });
     scenario.add(
         "save the PDF",
         [=] {
@@ -448,7 +476,8 @@ TEST_F(Session, AReadersDayInRealWindows)
         },
         [=] { return !QApplication::activeModalWidget() && fileExists(pdf); },
         [=] {
-            const QString text = QString::fromStdString(runTool(QStringLiteral("pdftotext"), {QString::fromStdString(pdf), "-"}));
+            const QString text = QString::fromStdString(
+                runTool(QStringLiteral("pdftotext"), {QString::fromStdString(pdf), "-"}));
             EXPECT_TRUE(text.contains(QStringLiteral("Pelora 3"))) << text.toStdString();
         });
 
@@ -475,75 +504,91 @@ TEST_F(Session, AReadersDayInRealWindows)
             xinput::type("news");
         },
         [] { return Form4->Edit1->Text() == "news"; });
-    press("find in the docked window", Form4->BitBtn1, [&] { return !Form4->isVisible() && newPageShown(searchPage); },
-          [&] { EXPECT_EQ(readFile(searchPage), expectedPage("demo-search-news.htm", issues)); });
+    press(
+        "find in the docked window", Form4->BitBtn1, [&] { return !Form4->isVisible() && newPageShown(searchPage); },
+        [&] { EXPECT_EQ(readFile(searchPage), expectedPage("demo-search-news.htm", issues)); });
 
     pickMenu("Помощь", Form1->N8, Form1->N10);
-    scenario.add("about window", {}, [] { return shownOnScreen(*Form6); },
-                 [] {
-                     const QPoint offset = Form6->frameGeometry().center() - Form1->frameGeometry().center();
-                     EXPECT_LE(offset.manhattanLength(), 4) << "centred over the main window";
-                 });
-    press("web link", Form6->acURLLabel1, [&] { return opened().size() == 1; },
-          [&] {
-              EXPECT_TRUE(opened()[0].starts_with("browser\thttp://")) << opened()[0];
-              webAddress = opened()[0].substr(opened()[0].find('\t') + 1);
-          });
-    press("mail link", Form6->acURLLabel2, [&] { return opened().size() == 2; },
-          [&] { EXPECT_EQ(opened()[1], "xdg-open\tmailto:" + Form6->acURLLabel2->Caption() + "?Subject=&Body=&CC=&BCC="); });
+    scenario.add(
+        "about window", {}, [] { return shownOnScreen(*Form6); },
+        [] {
+            const QPoint offset = Form6->frameGeometry().center() - Form1->frameGeometry().center();
+            EXPECT_LE(offset.manhattanLength(), 4) << "centred over the main window";
+        });
+    press(
+        "web link", Form6->acURLLabel1, [&] { return opened().size() == 1; },
+        [&] {
+            EXPECT_TRUE(opened()[0].starts_with("browser\thttp://")) << opened()[0];
+            webAddress = opened()[0].substr(opened()[0].find('\t') + 1);
+        });
+    press(
+        "mail link", Form6->acURLLabel2, [&] { return opened().size() == 2; },
+        [&] {
+            EXPECT_EQ(opened()[1], "xdg-open\tmailto:" + Form6->acURLLabel2->Caption() + "?Subject=&Body=&CC=&BCC=");
+        });
     // The desktop's web browser, the default for web addresses, is started by its entry's command, read by the
     // desktop entry rules: env starts a snap's program with the address as its one argument; a flatpak's
     // command keeps its own arguments and takes the address in place of its field code.
-    scenario.add("snap-shaped web browser", [this] { defaultBrowser("snap-browser", "stand-in-browser"); },
-                 [] { return true; });
-    press("web link to the snap", Form6->acURLLabel1, [&] { return opened().size() == 3; },
-          [&] { EXPECT_EQ(opened()[2], "snap-browser\t" + webAddress); });
+    scenario.add(
+        "snap-shaped web browser", [this] { defaultBrowser("snap-browser", "stand-in-browser"); }, [] { return true; });
+    press(
+        "web link to the snap", Form6->acURLLabel1, [&] { return opened().size() == 3; },
+        [&] { EXPECT_EQ(opened()[2], "snap-browser\t" + webAddress); });
     // A second click on the same link soon after the first would be a double click.
     QElapsedTimer sinceSnapClick;
-    scenario.add("flatpak-shaped web browser",
-                 [&] {
-                     defaultBrowser("flatpak-browser", "flatpak-browser");
-                     sinceSnapClick.start();
-                 },
-                 [&] { return sinceSnapClick.elapsed() > QApplication::doubleClickInterval(); });
-    press("web link to the flatpak", Form6->acURLLabel1, [&] { return opened().size() == 4; },
-          [&] {
-              EXPECT_EQ(opened()[3], "flatpak\trun\t--branch=stable\t--arch=x86_64\t--command=firefox\t--file-forwarding\t"
-                                     "org.mozilla.firefox\t@@u\t" + webAddress + "\t@@");
-          });
+    scenario.add(
+        "flatpak-shaped web browser",
+        [&] {
+            defaultBrowser("flatpak-browser", "flatpak-browser");
+            sinceSnapClick.start();
+        },
+        [&] { return sinceSnapClick.elapsed() > QApplication::doubleClickInterval(); });
+    press(
+        "web link to the flatpak", Form6->acURLLabel1, [&] { return opened().size() == 4; },
+        [&] {
+            EXPECT_EQ(opened()[3],
+                      "flatpak\trun\t--branch=stable\t--arch=x86_64\t--command=firefox\t--file-forwarding\t"
+                      "org.mozilla.firefox\t@@u\t" +
+                          webAddress + "\t@@");
+        });
     // The keyboard alone: from the web link, focused as the window opened, Tab goes round to it through the mail
     // link, and Enter opens it.
     scenario.add("plain web browser again", [this] { defaultBrowser({}, "stand-in-browser"); }, [] { return true; });
     scenario.add("Tab to the mail link", [] { xinput::key("Tab"); }, [] { return Form6->acURLLabel2->hasFocus(); });
     scenario.add("Tab to the web link", [] { xinput::key("Tab"); }, [] { return Form6->acURLLabel1->hasFocus(); });
-    scenario.add("Enter on the web link", [] { xinput::key("Return"); }, [&] { return opened().size() == 5; },
-                 [&] {
-                     EXPECT_EQ(opened()[4], "browser\t" + webAddress);
-                     EXPECT_TRUE(Form6->isVisible());
-                 });
-    scenario.add("close the about window", [] { xinput::key("alt+F4"); }, [] { return !Form6->isVisible(); },
-                 [] { EXPECT_TRUE(Form1->isVisible()); });
+    scenario.add(
+        "Enter on the web link", [] { xinput::key("Return"); }, [&] { return opened().size() == 5; },
+        [&] {
+            EXPECT_EQ(opened()[4], "browser\t" + webAddress);
+            EXPECT_TRUE(Form6->isVisible());
+        });
+    scenario.add(
+        "close the about window", [] { xinput::key("alt+F4"); }, [] { return !Form6->isVisible(); },
+        [] { EXPECT_TRUE(Form1->isVisible()); });
 
-    scenario.add("zoom in twice",
-                 [] {
-                     xinput::key("ctrl+equal");
-                     xinput::key("ctrl+equal");
-                 },
-                 [] { return qFuzzyCompare(webView().zoomFactor(), 1.25); });
+    scenario.add(
+        "zoom in twice",
+        [] {
+            xinput::key("ctrl+equal");
+            xinput::key("ctrl+equal");
+        },
+        [] { return qFuzzyCompare(webView().zoomFactor(), 1.25); });
 
     // A bookmark of the list page scrolled to its end, kept across a restart with its place.
     press("Вернуться в базу before the bookmark", Form1->BitBtn3, [&] { return newPageShown(listPage); });
     const std::string bookmarks = folder.file("stand-in/config/pelora-reader/bookmarks.htm");
     double keptAt = 0;
-    scenario.add("scroll the list page to its end",
-                 [] {
-                     webView().setFocus();
-                     xinput::key("End");
-                 },
-                 [] { return webView().page()->scrollPosition().y() > 0; },
-                 [&] { keptAt = webView().page()->scrollPosition().y(); });
-    scenario.add("Ctrl+D", [] { xinput::key("ctrl+d"); }, [&] { return fileExists(bookmarks); },
-                 [&] { EXPECT_NE(readFile(bookmarks).find("<a href=\"" + listPage + "\">"), std::string::npos); });
+    scenario.add(
+        "scroll the list page to its end",
+        [] {
+            webView().setFocus();
+            xinput::key("End");
+        },
+        [] { return webView().page()->scrollPosition().y() > 0; },
+        [&] { keptAt = webView().page()->scrollPosition().y(); });
+    scenario.add(
+        "Ctrl+D", [] { xinput::key("ctrl+d"); }, [&] { return fileExists(bookmarks); },
+        [&] { EXPECT_NE(readFile(bookmarks).find("<a href=\"" + listPage + "\">"), std::string::npos); });
     // The step is over before its windows go with the program: the steps after the restart go on from it,
     // and no step of this program is waited for in the next one.
     scenario.add("close the main window", [] { xinput::key("alt+F4"); }, [] { return true; });
@@ -561,19 +606,21 @@ TEST_F(Session, AReadersDayInRealWindows)
     pageMark = pagesLoaded;
     startBrowser(*application);
     countPages();
-    scenario.add("main window after the restart", {}, [&] { return shownOnScreen(*Form1) && pagesLoaded > pageMark; },
-                 [&] {
-                     EXPECT_EQ(pageFile().toStdString(), listPage);
-                     EXPECT_DOUBLE_EQ(webView().zoomFactor(), 1.25);
-                 });
+    scenario.add(
+        "main window after the restart", {}, [&] { return shownOnScreen(*Form1) && pagesLoaded > pageMark; },
+        [&] {
+            EXPECT_EQ(pageFile().toStdString(), listPage);
+            EXPECT_DOUBLE_EQ(webView().zoomFactor(), 1.25);
+        });
     scenario.add("start page at its place", {}, [&] { return webView().page()->scrollPosition().y() == keptAt; });
-    scenario.add("Ctrl+B",
-                 [&] {
-                     pageMark = pagesLoaded;
-                     webView().setFocus();
-                     xinput::key("ctrl+b");
-                 },
-                 [&] { return newPageShown(bookmarks); }, [&] { expectButtons(true, false); });
+    scenario.add(
+        "Ctrl+B",
+        [&] {
+            pageMark = pagesLoaded;
+            webView().setFocus();
+            xinput::key("ctrl+b");
+        },
+        [&] { return newPageShown(bookmarks); }, [&] { expectButtons(true, false); });
     clickLink("the bookmark", QStringLiteral("a[href$=\"plrlst.htm\"]"),
               [&] { return newPageShown(listPage) && webView().page()->scrollPosition().y() == keptAt; }, {});
     pickMenu("Pelora Browser after the restart", Form1->PeloraBrowser1, Form1->N11);

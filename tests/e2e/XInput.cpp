@@ -14,8 +14,8 @@ void xdotool(const QStringList& arguments)
     QProcess process;
     process.start(QStringLiteral("xdotool"), arguments);
     if (!process.waitForFinished(10000) || process.exitCode() != 0)
-        throw std::runtime_error("xdotool " + arguments.join(' ').toStdString() + " failed: " +
-                                 process.readAllStandardError().toStdString());
+        throw std::runtime_error("xdotool " + arguments.join(' ').toStdString() +
+                                 " failed: " + process.readAllStandardError().toStdString());
 }
 
 }  // namespace
@@ -23,7 +23,8 @@ void xdotool(const QStringList& arguments)
 void moveTo(QPoint global)
 {
     // Waiting for the pointer to move would never end when it is there already.
-    if (QCursor::pos() == global) return;
+    if (QCursor::pos() == global)
+        return;
     xdotool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y())});
 }
 
@@ -52,10 +53,7 @@ void click(const QWidget& widget) { clickAt(widget, widget.rect().center()); }
 
 void clickAt(const QWidget& widget, QPoint local) { click(widget.mapToGlobal(local)); }
 
-void type(const std::string& utf8)
-{
-    xdotool({"type", "--delay", "40", "--", QString::fromStdString(utf8)});
-}
+void type(const std::string& utf8) { xdotool({"type", "--delay", "40", "--", QString::fromStdString(utf8)}); }
 
 void key(const std::string& keysym) { xdotool({"key", "--delay", "40", QString::fromStdString(keysym)}); }
 

@@ -59,7 +59,7 @@ void FullDisk::fill(size_t freeBytes)
     const int fd = ::open(file(kFiller).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         throw std::runtime_error(systemError("filler"));
-    struct statvfs disk {};
+    struct statvfs disk{};
     ::fstatvfs(fd, &disk);
     const size_t available = disk.f_bavail * disk.f_frsize;
     // With nothing to be left free, write until the file system refuses.

@@ -33,8 +33,8 @@ TEST(TextIndexOnAFullDisk, SaysDiskFullAtEveryFillLevel)
         writeFile(disk.file("plrlst.htm"), page + "<br>\r\n<br>\r\n");
         disk.fill(freeKiB * 1024);
         TextSearch search;
-        EXPECT_NO_THROW(search = searchArticles(disk.file("plrlst.htm"), disk.file("plrindex"), archiveListPageFormat(),
-                                                "ocean"));
+        EXPECT_NO_THROW(
+            search = searchArticles(disk.file("plrlst.htm"), disk.file("plrindex"), archiveListPageFormat(), "ocean"));
         EXPECT_TRUE(search.index.failure.empty() || search.index.failure == "Disk full")
             << search.index.failure << " with " << freeKiB << " KiB free";
     }

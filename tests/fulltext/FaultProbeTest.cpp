@@ -134,7 +134,8 @@ TEST(FaultProbe, AWordInTheTitleRanksAboveTheSameWordInAShortBody)
     for (int i = 0; i < 60; ++i)
         longBody += "Длинный рассказ о жизни во дворе. ";
     TextArchive archive;
-    archive.addIssue(1, {{"a.htm", "Другое", plainArticle("Кошки пришли.")}, {"b.htm", "Кошки", plainArticle(longBody)}});
+    archive.addIssue(1,
+                     {{"a.htm", "Другое", plainArticle("Кошки пришли.")}, {"b.htm", "Кошки", plainArticle(longBody)}});
     archive.import(1, 1);
     const TextSearch search = archive.search("кошки");
     EXPECT_EQ(titlesOf(search), (std::vector<std::string>{"Кошки", "Другое"}));

@@ -192,11 +192,10 @@ void updateKilledAfter(const TextArchive& archive, uint64_t killAfter)
     ASSERT_GE(child, 0);
     if (child == 0) {
         uint64_t lines = 0;
-        updateTextIndex(archive.listPage(), archive.indexFolder(), archiveListPageFormat(),
-                        [&](uint64_t, uint64_t) {
-                            if (++lines == killAfter)
-                                ::raise(SIGKILL);
-                        });
+        updateTextIndex(archive.listPage(), archive.indexFolder(), archiveListPageFormat(), [&](uint64_t, uint64_t) {
+            if (++lines == killAfter)
+                ::raise(SIGKILL);
+        });
         ::_exit(0);
     }
     const std::optional<int> status = waitForEnd(child);

@@ -99,7 +99,8 @@ TEST_F(IndexTrust, AnIndexPlantedByANeighbourIsNotUsed)
     if (geteuid() != 0)
         GTEST_SKIP() << "the neighbour is another user, which only the super-user can be here";
     TextArchive archive;
-    archive.addIssue(3, {{"a.htm", "Письмо", plainArticle("Общий текст.")}, {"b.htm", "Ответ", plainArticle("Текст.")}});
+    archive.addIssue(3,
+                     {{"a.htm", "Письмо", plainArticle("Общий текст.")}, {"b.htm", "Ответ", plainArticle("Текст.")}});
     archive.import(3, 3);
     ASSERT_EQ(::chmod(archive.root().c_str(), 01777), 0);
     // The same page's articles, their records rewritten with valid checks and links of the neighbour's.
@@ -109,7 +110,8 @@ TEST_F(IndexTrust, AnIndexPlantedByANeighbourIsNotUsed)
             const uint32_t documents = Xapian::Database(partFolder(archive, part)).get_lastdocid();
             ArticleRecordWriter records(partFolder(archive, part), part, 0, 0, 0644);
             for (uint32_t number = 1; number <= documents; ++number)
-                records.append(number, {3, number % 2 ? "javascript:alert(1)" : "file:///etc/shadow", "Письмо", "текст"});
+                records.append(number,
+                               {3, number % 2 ? "javascript:alert(1)" : "file:///etc/shadow", "Письмо", "текст"});
             records.sync();
         }
         return true;
@@ -121,7 +123,7 @@ TEST_F(IndexTrust, AnIndexPlantedByANeighbourIsNotUsed)
     EXPECT_EQ(page.find("javascript:"), std::string::npos);
     EXPECT_EQ(page.find("/etc/shadow"), std::string::npos);
     EXPECT_NE(page.find("<a href=\"" + archive.root() + "/pelora3/pub/a.htm\">"), std::string::npos);
-    struct stat planted {};
+    struct stat planted{};
     ASSERT_EQ(::stat(archive.indexFolder().c_str(), &planted), 0);
     EXPECT_EQ(planted.st_uid, kNobody) << "the neighbour's files are left to them";
 }
@@ -137,7 +139,7 @@ TEST_F(IndexTrust, AnIndexOthersCouldWriteIsMadeAnew)
     const TextSearch search = archive.search("тень");
     EXPECT_TRUE(search.index.rebuilt);
     EXPECT_EQ(search.result.found, 3u);
-    struct stat part {};
+    struct stat part{};
     ASSERT_EQ(::stat(partFolder(archive, 2).c_str(), &part), 0);
     EXPECT_EQ(part.st_mode & 022, 0u);
     EXPECT_FALSE(archive.search("тень").index.rebuilt);
@@ -169,17 +171,18 @@ TEST_P(ResultLink, IsOnlyAnArticleAddressAsTheImportWritesIt)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Addresses, ResultLink,
-    ::testing::Values(LinkCase{"/r/pelora3/pub/a.htm", "/r/pelora3/pub/a.htm"},
-                      LinkCase{"/r%25%22/pelora3/pub/a.htm#top", "/r%25%22/pelora3/pub/a.htm"},
-                      LinkCase{"/r/pelora3/pub/x%22%20onclick=%22alert(1).htm", "/r/pelora3/pub/x%22 onclick=%22alert(1).htm"},
-                      LinkCase{"/r/pelora3/pub/./b/../a.htm", "/r/pelora3/pub/a.htm"},
-                      LinkCase{"javascript:alert(1)", ""}, LinkCase{"file:///etc/shadow", ""},
-                      LinkCase{"/etc/shadow", ""}, LinkCase{"/r/pelora3/pub/../../../etc/shadow", ""},
-                      LinkCase{"/r/pelora4/pub/a.htm", ""}, LinkCase{"/r/pelora3/pub/", ""},
-                      LinkCase{"/r/pelora3/pub/a%00.htm", ""}, LinkCase{"../pub/a.htm", ""},
-                      LinkCase{"pelora3/pub/../../../etc/shadow", ""}));
+INSTANTIATE_TEST_SUITE_P(Addresses, ResultLink,
+                         ::testing::Values(LinkCase{"/r/pelora3/pub/a.htm", "/r/pelora3/pub/a.htm"},
+                                           LinkCase{"/r%25%22/pelora3/pub/a.htm#top", "/r%25%22/pelora3/pub/a.htm"},
+                                           LinkCase{"/r/pelora3/pub/x%22%20onclick=%22alert(1).htm",
+                                                    "/r/pelora3/pub/x%22 onclick=%22alert(1).htm"},
+                                           LinkCase{"/r/pelora3/pub/./b/../a.htm", "/r/pelora3/pub/a.htm"},
+                                           LinkCase{"javascript:alert(1)", ""}, LinkCase{"file:///etc/shadow", ""},
+                                           LinkCase{"/etc/shadow", ""},
+                                           LinkCase{"/r/pelora3/pub/../../../etc/shadow", ""},
+                                           LinkCase{"/r/pelora4/pub/a.htm", ""}, LinkCase{"/r/pelora3/pub/", ""},
+                                           LinkCase{"/r/pelora3/pub/a%00.htm", ""}, LinkCase{"../pub/a.htm", ""},
+                                           LinkCase{"pelora3/pub/../../../etc/shadow", ""}));
 
 // An import from a relative root writes relative links: they name the files beside the list page.
 TEST(ResultLinkOfARelativeRoot, IsTheFileBesideTheListPage)
@@ -224,9 +227,10 @@ TEST_F(IndexTrust, OnlyTheListPagesArticleLinksAreIndexedAndASharedFolderKeepsTh
     // A contents frame's title lines are copied as they stand; its article links are rewritten.
     const std::string frame = archive.root() + "/pelora3/frame/left.htm";
     std::string lines = readFile(frame);
-    lines.insert(lines.find("<a href"), "<p><font color=\"#008080\"><a href=\"file://" + archive.root() +
-                                            "/secret.htm\">1</a> <a href=\"" + archive.root() +
-                                            "/secret.htm\">2</a></font><br>\r\n<a href=\"../pub/../../secret.htm\">3</a><br>\r\n");
+    lines.insert(lines.find("<a href"),
+                 "<p><font color=\"#008080\"><a href=\"file://" + archive.root() + "/secret.htm\">1</a> <a href=\"" +
+                     archive.root() +
+                     "/secret.htm\">2</a></font><br>\r\n<a href=\"../pub/../../secret.htm\">3</a><br>\r\n");
     writeFile(frame, lines);
     archive.import(3, 3);
     ASSERT_NE(readFile(archive.listPage()).find("file://"), std::string::npos);
@@ -239,15 +243,17 @@ TEST_F(IndexTrust, OnlyTheListPagesArticleLinksAreIndexedAndASharedFolderKeepsTh
     EXPECT_EQ(search.index.skipped, 0u);
     for (const std::string& file : filesBelow(archive.indexFolder())) {
         EXPECT_EQ(readFile(file).find("Тайна"), std::string::npos) << file;
-        struct stat info {};
+        struct stat info{};
         ASSERT_EQ(::lstat(file.c_str(), &info), 0);
         if (shared) {
             EXPECT_EQ(info.st_mode & 077, 0u) << file << " in a shared folder";
         }
     }
     if (shared) {
-        EXPECT_FALSE(asNeighbour([&] { return ::open((partFolder(archive, 0) + "/records").c_str(), O_RDONLY) >= 0 ||
-                                              ::open((partFolder(archive, 1) + "/records").c_str(), O_RDONLY) >= 0; }));
+        EXPECT_FALSE(asNeighbour([&] {
+            return ::open((partFolder(archive, 0) + "/records").c_str(), O_RDONLY) >= 0 ||
+                   ::open((partFolder(archive, 1) + "/records").c_str(), O_RDONLY) >= 0;
+        }));
     }
 }
 
@@ -265,7 +271,7 @@ TEST_F(IndexTrust, APartUnderAFolderNamedInCyrillicIsMadeAndKeptToItsPermissions
     writeFile(part + "/records", "x");
     ASSERT_EQ(::chmod((part + "/records").c_str(), 0644), 0);
     limitFileModes(part, 0600);
-    struct stat info {};
+    struct stat info{};
     ASSERT_EQ(::stat((part + "/records").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
@@ -306,7 +312,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UnusableFolder{"a_link_to_a_folder",
                                      [](const TextArchive& a) {
                                          std::filesystem::create_directory(a.root() + "/elsewhere");
-                                         ASSERT_EQ(::symlink((a.root() + "/elsewhere").c_str(), a.indexFolder().c_str()), 0);
+                                         ASSERT_EQ(
+                                             ::symlink((a.root() + "/elsewhere").c_str(), a.indexFolder().c_str()), 0);
                                      }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -320,7 +327,8 @@ TEST_F(IndexTrust, AReadOnlyArchiveIsSearchedFromTheUsersOwnPlace)
     ASSERT_EQ(::chmod(archive.root().c_str(), 0755), 0);
     ASSERT_EQ(::chmod(cache_.path().c_str(), 01777), 0);
     EXPECT_TRUE(asNeighbour([&] {
-        const TextSearch search = searchArticles(archive.listPage(), archive.indexFolder(), archiveListPageFormat(), "море");
+        const TextSearch search = searchArticles(archive.listPage(), archive.indexFolder(), archiveListPageFormat(),
+                                                 "море");
         return search.answered && search.result.found == 3 && search.index.failure.empty();
     }));
 }
@@ -368,49 +376,55 @@ void eachPart(const TextArchive& archive, const std::function<void(const std::st
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DamageOfAnyKind,
-    ::testing::Values(
-        DamageCase{"half_a_postings_table",
-                   [](const TextArchive& a) { eachPart(a, [](const std::string& p) { truncateToHalf(p + "/postlist.glass"); }); },
-                   "волна"},
-        DamageCase{"half_a_positions_table",
-                   [](const TextArchive& a) { eachPart(a, [](const std::string& p) { truncateToHalf(p + "/position.glass"); }); },
-                   "\"про волну\""},
-        DamageCase{"no_version_file",
-                   [](const TextArchive& a) { eachPart(a, [](const std::string& p) { std::filesystem::remove(p + "/iamglass"); }); },
-                   "волна"},
-        DamageCase{"a_changed_format_byte",
-                   [](const TextArchive& a) {
-                       eachPart(a, [](const std::string& p) {
-                           std::string bytes = bytesOf(p + "/iamglass");
-                           bytes[14] = static_cast<char>(bytes[14] + 1);
-                           writeFile(p + "/iamglass", bytes);
-                       });
-                   },
-                   "волна"},
-        DamageCase{"swapped_places",
-                   [](const TextArchive& a) {
-                       eachPart(a, [](const std::string& p) {
-                           std::string places = bytesOf(p + "/places");
-                           std::swap_ranges(places.begin(), places.begin() + 16, places.begin() + 16);
-                           writeFile(p + "/places", places);
-                       });
-                   },
-                   "волна"},
-        DamageCase{"another_parts_records",
-                   [](const TextArchive& a) {
-                       for (const char* name : {"/records", "/places"})
-                           writeFile(partFolder(a, 1) + name, bytesOf(partFolder(a, 0) + name));
-                   },
-                   "волна"},
-        DamageCase{"a_place_that_claims_4_GiB",
-                   [](const TextArchive& a) {
-                       eachPart(a, [](const std::string& p) {
-                           std::string places = bytesOf(p + "/places");
-                           std::fill(places.begin() + 8, places.begin() + 12, '\xFF');
-                           writeFile(p + "/places", places);
-                       });
-                   },
-                   "волна"}),
+    ::testing::Values(DamageCase{"half_a_postings_table",
+                                 [](const TextArchive& a) {
+                                     eachPart(a, [](const std::string& p) { truncateToHalf(p + "/postlist.glass"); });
+                                 },
+                                 "волна"},
+                      DamageCase{"half_a_positions_table",
+                                 [](const TextArchive& a) {
+                                     eachPart(a, [](const std::string& p) { truncateToHalf(p + "/position.glass"); });
+                                 },
+                                 "\"про волну\""},
+                      DamageCase{"no_version_file",
+                                 [](const TextArchive& a) {
+                                     eachPart(a,
+                                              [](const std::string& p) { std::filesystem::remove(p + "/iamglass"); });
+                                 },
+                                 "волна"},
+                      DamageCase{"a_changed_format_byte",
+                                 [](const TextArchive& a) {
+                                     eachPart(a, [](const std::string& p) {
+                                         std::string bytes = bytesOf(p + "/iamglass");
+                                         bytes[14] = static_cast<char>(bytes[14] + 1);
+                                         writeFile(p + "/iamglass", bytes);
+                                     });
+                                 },
+                                 "волна"},
+                      DamageCase{"swapped_places",
+                                 [](const TextArchive& a) {
+                                     eachPart(a, [](const std::string& p) {
+                                         std::string places = bytesOf(p + "/places");
+                                         std::swap_ranges(places.begin(), places.begin() + 16, places.begin() + 16);
+                                         writeFile(p + "/places", places);
+                                     });
+                                 },
+                                 "волна"},
+                      DamageCase{"another_parts_records",
+                                 [](const TextArchive& a) {
+                                     for (const char* name : {"/records", "/places"})
+                                         writeFile(partFolder(a, 1) + name, bytesOf(partFolder(a, 0) + name));
+                                 },
+                                 "волна"},
+                      DamageCase{"a_place_that_claims_4_GiB",
+                                 [](const TextArchive& a) {
+                                     eachPart(a, [](const std::string& p) {
+                                         std::string places = bytesOf(p + "/places");
+                                         std::fill(places.begin() + 8, places.begin() + 12, '\xFF');
+                                         writeFile(p + "/places", places);
+                                     });
+                                 },
+                                 "волна"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IndexTrust, AQueryMeetingAnIndexBeingMadeWaitsForIt)
@@ -425,10 +439,11 @@ TEST_F(IndexTrust, AQueryMeetingAnIndexBeingMadeWaitsForIt)
     if (maker == 0) {
         ::close(madeFirstBatch[0]);
         bool told = false;
-        updateTextIndex(archive.listPage(), archive.indexFolder(), archiveListPageFormat(), [&](uint64_t done, uint64_t) {
-            if (!told && done > 0 && ::write(madeFirstBatch[1], "x", 1) == 1)
-                told = true;
-        });
+        updateTextIndex(archive.listPage(), archive.indexFolder(), archiveListPageFormat(),
+                        [&](uint64_t done, uint64_t) {
+                            if (!told && done > 0 && ::write(madeFirstBatch[1], "x", 1) == 1)
+                                told = true;
+                        });
         ::_exit(0);
     }
     ::close(madeFirstBatch[1]);
@@ -486,7 +501,8 @@ TEST_F(IndexTrust, AClearRemovesOnlyTheUsersOwnFilesNeverThroughALink)
     archive.import(1, 1);
     ASSERT_EQ(archive.search("лес").result.found, 3u);
     TempFolder other;  // another user's folder, that a link in the index leads to
-    const std::map<std::string, std::string> theirs = {{"records", "их записи"}, {"places", "их места"}, {"iamglass", "x"}};
+    const std::map<std::string, std::string> theirs = {
+        {"records", "их записи"}, {"places", "их места"}, {"iamglass", "x"}};
     for (const auto& [name, bytes] : theirs)
         writeFile(other.file(name), bytes);
     if (geteuid() == 0) {
@@ -508,7 +524,9 @@ TEST_F(IndexTrust, AClearRemovesOnlyTheUsersOwnFilesNeverThroughALink)
 TEST_F(IndexTrust, SpecialFilesLinkedAsArticlesNeverHoldTheIndexUp)
 {
     TextArchive archive;
-    archive.addIssue(1, {{"a.htm", "Статья", plainArticle("Обычный текст.")}, {"k.htm", "Ядро", ""}, {"f.htm", "Канал", ""},
+    archive.addIssue(1, {{"a.htm", "Статья", plainArticle("Обычный текст.")},
+                         {"k.htm", "Ядро", ""},
+                         {"f.htm", "Канал", ""},
                          {"z.htm", "Нули", ""}});
     const std::string pub = archive.root() + "/pelora1/pub/";
     ASSERT_EQ(::symlink("/proc/kmsg", (pub + "k.htm").c_str()), 0);
@@ -519,8 +537,8 @@ TEST_F(IndexTrust, SpecialFilesLinkedAsArticlesNeverHoldTheIndexUp)
     ASSERT_GE(child, 0);
     if (child == 0) {
         ::alarm(20);
-        const TextSearch search =
-            searchArticles(archive.listPage(), archive.indexFolder(), archiveListPageFormat(), "текст");
+        const TextSearch search = searchArticles(archive.listPage(), archive.indexFolder(), archiveListPageFormat(),
+                                                 "текст");
         ::_exit(search.result.found == 1 ? 0 : 1);
     }
     int status = 0;

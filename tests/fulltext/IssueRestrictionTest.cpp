@@ -57,10 +57,12 @@ TEST_P(IssueQueries, KeepToTheIssuesNamed)
     const TextSearch search = archive->search(c.query);
     ASSERT_EQ(search.result.verdict, c.verdict);
     std::vector<int32_t> issues;
-    for (const TextHit& hit : search.result.hits) issues.push_back(hit.issue);
+    for (const TextHit& hit : search.result.hits)
+        issues.push_back(hit.issue);
     std::sort(issues.begin(), issues.end());
     EXPECT_EQ(issues, c.issues);
-    EXPECT_NE(readFile(archive->resultPage()).find(ansi(c.heading)), std::string::npos) << readFile(archive->resultPage());
+    EXPECT_NE(readFile(archive->resultPage()).find(ansi(c.heading)), std::string::npos)
+        << readFile(archive->resultPage());
 }
 
 INSTANTIATE_TEST_SUITE_P(Queries, IssueQueries, ::testing::ValuesIn(kIssueQueries),
@@ -72,7 +74,8 @@ TEST(IssueRestriction, TakesItsWordsOutOfTheQuery)
     EXPECT_EQ(taken.rest, "кот \"ИЛИ\" пёс");
     EXPECT_EQ(taken.ranges, (std::vector<IssueRange>{{7, 7}, {1, 2}}));
     EXPECT_TRUE(taken.problem.empty());
-    EXPECT_EQ(takeIssueRestriction("выпуск:99999999999").problem, "«99999999999» — не номер выпуска: пишите выпуск:7 или выпуск:5-9");
+    EXPECT_EQ(takeIssueRestriction("выпуск:99999999999").problem,
+              "«99999999999» — не номер выпуска: пишите выпуск:7 или выпуск:5-9");
 }
 
 }  // namespace

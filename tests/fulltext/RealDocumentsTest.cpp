@@ -71,7 +71,8 @@ protected:
                 ++issue;
                 for (size_t i = first; i < std::min(pages.size(), first + kArticlesAnIssue); ++i) {
                     const std::string page = readFile(pages[i].string());
-                    const std::string name = pages[i].parent_path().filename().string() + "/" + pages[i].filename().string();
+                    const std::string name = pages[i].parent_path().filename().string() + "/" +
+                                             pages[i].filename().string();
                     texts_[name] = htmlToText(page);
                     // Every other article as the discs have it: windows-1251, undeclared.
                     const std::string html = articles++ % 2 ? page
@@ -126,12 +127,26 @@ TEST_F(RealDocuments, QueriesFindTheArticlesEstablishedByReading)
         {"doctype", {}, nullptr},
         {"transitional", {}, nullptr},
         {"работающ*",
-         {"html/start.ru.html", "ru/choosing.ru.html", "ru/compatibility.ru.html", "ru/gimp-concepts-palettes.html",
-          "ru/gimp-display-filter-dialog.html", "ru/gimp-fire-up.html", "ru/gimp-gradient-dialog.html",
-          "ru/gimp-imaging-photos.html", "ru/gimp-introduction-history-2-4.html", "ru/gimp-layer-mask-menu.html",
-          "ru/gimp-using-script-fu-tutorial-extending-text-box.html", "ru/index.html", "ru/index.ru.html",
-          "ru/kernel.ru.html", "ru/pkgtools.ru.html", "ru/tone-mapping-conclusion.html", "ru/tone-mapping-example.html",
-          "ru/tone-mapping-notes.html", "ru/tone-mapping-tutorial.html", "ru/uptodate.ru.html"},
+         {"html/start.ru.html",
+          "ru/choosing.ru.html",
+          "ru/compatibility.ru.html",
+          "ru/gimp-concepts-palettes.html",
+          "ru/gimp-display-filter-dialog.html",
+          "ru/gimp-fire-up.html",
+          "ru/gimp-gradient-dialog.html",
+          "ru/gimp-imaging-photos.html",
+          "ru/gimp-introduction-history-2-4.html",
+          "ru/gimp-layer-mask-menu.html",
+          "ru/gimp-using-script-fu-tutorial-extending-text-box.html",
+          "ru/index.html",
+          "ru/index.ru.html",
+          "ru/kernel.ru.html",
+          "ru/pkgtools.ru.html",
+          "ru/tone-mapping-conclusion.html",
+          "ru/tone-mapping-example.html",
+          "ru/tone-mapping-notes.html",
+          "ru/tone-mapping-tutorial.html",
+          "ru/uptodate.ru.html"},
          nullptr},
         {"кистя*", {"ru/gimp-brush-dialog.html", "ru/gimp-tools-paint.html"}, nullptr},
         {"dpkg-buildpackage",
@@ -189,12 +204,14 @@ TEST_F(RealDocuments, EveryResultLineBoldsAWordAsTheArticleHasIt)
             const size_t close = hit.snippet.find("</b>", open);
             if (open == std::string::npos || close == std::string::npos) {
                 // The records keep a text's first 64 KiB, which a snippet is cut from.
-                EXPECT_GT(texts_[nameOf(hit)].size(), kKeptTextBytes) << query << ": nothing in bold in " << nameOf(hit);
+                EXPECT_GT(texts_[nameOf(hit)].size(), kKeptTextBytes)
+                    << query << ": nothing in bold in " << nameOf(hit);
                 continue;
             }
             ++bold;
             const std::string word = hit.snippet.substr(open + 3, close - open - 3);
-            EXPECT_NE(texts_[nameOf(hit)].find(word), std::string::npos) << query << ": " << word << " in " << nameOf(hit);
+            EXPECT_NE(texts_[nameOf(hit)].find(word), std::string::npos)
+                << query << ": " << word << " in " << nameOf(hit);
         }
     }
     std::printf("result lines with their word in bold: %zu of %zu\n", bold, lines);

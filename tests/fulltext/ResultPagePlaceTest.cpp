@@ -26,7 +26,7 @@ TEST_F(ResultPagePlaceTest, ALinkAtThePagesNameIsReplacedAndItsTargetLeftAlone)
     ASSERT_EQ(symlink("notes.htm", page().c_str()), 0);
     writePage();
     EXPECT_EQ(readFile(folder.file("notes.htm")), "notes\r\n");
-    struct stat info {};
+    struct stat info{};
     ASSERT_EQ(lstat(page().c_str(), &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode));
     EXPECT_EQ(readFile(page()).find("<html>\r\n"), 0u);

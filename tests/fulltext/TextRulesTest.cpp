@@ -63,7 +63,8 @@ const std::vector<TextRule> kTextRules = {
     {"comment_not_found", plainArticle("Текст <!-- скрытое слово --> виден."), "скрытое", false},
     {"cdata_not_found", plainArticle("Текст <![CDATA[ данные ]]> виден."), "данные", false},
     {"text_after_declarations_found", kXhtmlDoctype + plainArticle("<![CDATA[x]]>Текст виден."), "виден", true},
-    {"other_inline_tags_keep_a_word_whole", plainArticle("<acronym>Кла</acronym>виа<code>ту</code>ра"), "клавиатура", true},
+    {"other_inline_tags_keep_a_word_whole", plainArticle("<acronym>Кла</acronym>виа<code>ту</code>ра"), "клавиатура",
+     true},
     {"block_tags_split_words", plainArticle("<table><tr><td>один</td><td>два</td></tr></table>"), "два", true},
     {"number_joined_by_semicolons", plainArticle("Красный (255;0;0)."), "255", true},
     {"number_joined_by_commas", plainArticle("Точки 12,34,56."), "34", true},
@@ -128,7 +129,8 @@ TEST(TextResultPage, ASnippetFromTheTextsFirstPartIsThatOfTheWholeText)
     ASSERT_TRUE(whole && whole->find("<b>ПИСЬМАМИ</b>") != std::string::npos);
     size_t given = 0;
     for (size_t part = 0; part < text.size(); part += 13) {
-        const std::optional<std::string> first = snippetOf(std::string_view(text).substr(0, part), false, words, stemmer, 300);
+        const std::optional<std::string> first = snippetOf(std::string_view(text).substr(0, part), false, words,
+                                                           stemmer, 300);
         if (first) {
             ++given;
             EXPECT_EQ(*first, *whole) << part;
@@ -143,7 +145,8 @@ TEST(TextResultPage, CharactersTheCodePageLacksBecomeReferences)
     const struct {
         std::string utf8, page;
     } cases[] = {
-        {"Письмо — €5", "\xCF\xE8\xF1\xFC\xEC\xEE \x97 \x88" "5"},
+        {"Письмо — €5", "\xCF\xE8\xF1\xFC\xEC\xEE \x97 \x88"
+                        "5"},
         {"Ѐ и 😀", "&#1024; \xE8 &#128512;"},
         {std::string("a\0b", 3), "a&#0;b"},
         {"bad \xD0 byte", "bad &#65533; byte"},
@@ -198,7 +201,8 @@ TEST(TextResultPage, TheSnippetOfALongArticleShowsWhereTheWordIs)
     archive.import(2, 2);
     const TextSearch search = archive.search("письмо");
     ASSERT_EQ(search.result.hits.size(), 1u);
-    EXPECT_NE(search.result.hits[0].snippet.find("<b>ПИСЬМАМИ</b>"), std::string::npos) << search.result.hits[0].snippet;
+    EXPECT_NE(search.result.hits[0].snippet.find("<b>ПИСЬМАМИ</b>"), std::string::npos)
+        << search.result.hits[0].snippet;
 }
 
 // The snippet is placed on a whole word that matches, not on the stem's letters inside another word.
@@ -213,7 +217,8 @@ TEST(TextResultPage, TheSnippetIsPlacedOnAWholeWordThatMatches)
     for (const char* query : {"правка", "правк*"}) {
         const TextSearch search = archive.search(query);
         ASSERT_EQ(search.result.hits.size(), 1u) << query;
-        EXPECT_NE(search.result.hits[0].snippet.find("<b>Правка</b>"), std::string::npos) << search.result.hits[0].snippet;
+        EXPECT_NE(search.result.hits[0].snippet.find("<b>Правка</b>"), std::string::npos)
+            << search.result.hits[0].snippet;
     }
 }
 
@@ -240,7 +245,8 @@ TEST(TextResultPage, TheSnippetKeepsTheArticlesYo)
 TEST(TextResultPage, TheSnippetBoldsEveryFormOfTheQuerysWordsAndOnlyThem)
 {
     TextArchive archive;
-    archive.addIssue(2, {{"a.htm", "Статья", plainArticle("Клавиатуры и КЛАВИШИ, клавесин; письма &amp; Письмами. ЇЖАКИ.")}});
+    archive.addIssue(
+        2, {{"a.htm", "Статья", plainArticle("Клавиатуры и КЛАВИШИ, клавесин; письма &amp; Письмами. ЇЖАКИ.")}});
     archive.import(2, 2);
     const struct {
         const char* query;

@@ -63,7 +63,7 @@ TEST_F(MemoryFile, WritesItsFolderForTheUserAloneAndRefusesALinkedFolder)
 {
     writeMemoryLines(path("f"), {"a", "b"});
     EXPECT_EQ(readFile(path("f")), "a\r\nb\r\n");
-    struct stat info {};
+    struct stat info{};
     ASSERT_EQ(::stat(folder.file("pelora-reader").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 

@@ -31,13 +31,16 @@ protected:
         const std::string issue = folder.file("pelora9");
         QDir().mkpath(QString::fromStdString(issue + "/frame"));
         QDir().mkpath(QString::fromStdString(issue + "/pub"));
-        writeFile(issue + "/frame/left.htm", ansi("<html>\r\n<a href=\"../pub/let.htm\" target=\"main\">Письма</a><br>\r\n"
-                                                  "<a href=\"../pub/ans.htm\" target=\"main\">Ответ</a><br>\r\n</html>\r\n"));
-        writeFile(issue + "/pub/let.htm",
-                  ansi("<html><body><p><a id=\"down\" href=\"#answer\">Вниз</a> Пришли письма.</p><iframe src=\"note.htm\"></iframe><p>Письменный стол завален <i>письмами</i>.</p>"
-                       "<p><font size=\"+2\">П</font>исьмом не ответить.</p>"
-                       "<p style=\"margin-top:3000px\"><a id=\"answer\" href=\"ans.htm\" "
-                       "style=\"display:block;height:40px\">Ответ на письмо</a></p></body></html>"));
+        writeFile(issue + "/frame/left.htm",
+                  ansi("<html>\r\n<a href=\"../pub/let.htm\" target=\"main\">Письма</a><br>\r\n"
+                       "<a href=\"../pub/ans.htm\" target=\"main\">Ответ</a><br>\r\n</html>\r\n"));
+        writeFile(
+            issue + "/pub/let.htm",
+            ansi(
+                "<html><body><p><a id=\"down\" href=\"#answer\">Вниз</a> Пришли письма.</p><iframe src=\"note.htm\"></iframe><p>Письменный стол завален <i>письмами</i>.</p>"
+                "<p><font size=\"+2\">П</font>исьмом не ответить.</p>"
+                "<p style=\"margin-top:3000px\"><a id=\"answer\" href=\"ans.htm\" "
+                "style=\"display:block;height:40px\">Ответ на письмо</a></p></body></html>"));
         writeFile(issue + "/pub/note.htm", ansi("<html><body>Приписка к письмам</body></html>"));
         writeFile(issue + "/pub/ans.htm", ansi("<html><body><p>Ответ на ваше письмо.</p></body></html>"));
         Form1->Show();
@@ -65,7 +68,8 @@ protected:
     // Where the element that selector picks lies in the view.
     QPoint elementCentre(const QString& selector)
     {
-        const QVariantList box = evaluate("var r = document.querySelector('" + selector + "').getBoundingClientRect();"
+        const QVariantList box = evaluate("var r = document.querySelector('" + selector +
+                                          "').getBoundingClientRect();"
                                           "[r.left + r.width / 2, r.top + r.height / 2]")
                                      .toList();
         EXPECT_EQ(box.size(), 2) << selector.toStdString();
@@ -87,7 +91,8 @@ protected:
     QStringList markedWords() { return evaluate(kMarks + ".map(m => m.textContent)").toStringList(); }
     QString currentWord()
     {
-        return evaluate(kMarks + ".filter(m => m.style.backgroundColor !== '').map(m => m.textContent).join('')").toString();
+        return evaluate(kMarks + ".filter(m => m.style.backgroundColor !== '').map(m => m.textContent).join('')")
+            .toString();
     }
     const QString kMarks = "[...document.querySelectorAll('mark'), "
                            "...(frames.length ? frames[0].document.querySelectorAll('mark') : [])]";
@@ -115,7 +120,8 @@ TEST_F(RealViewArticleMarks, TheQuerysFormsAreMarkedAndF3StepsThroughThemUntilTh
     ASSERT_NO_FATAL_FAILURE(follow("a[href$=\"let.htm\"]"));
     // A word set in two styles is marked in both.
     const QStringList marked = QString::fromUtf8("письма письмами П исьмом письмо письмам").split(' ');
-    ASSERT_TRUE(waitFor([&] { return markedWords().size() == marked.size(); })) << markedWords().join('|').toStdString();
+    ASSERT_TRUE(waitFor([&] { return markedWords().size() == marked.size(); }))
+        << markedWords().join('|').toStdString();
     EXPECT_EQ(markedWords(), marked);
     // The page's own scripts see nothing of the script that marked it.
     EXPECT_EQ(evaluate("typeof peloraMarks").toString(), "undefined");
@@ -127,12 +133,19 @@ TEST_F(RealViewArticleMarks, TheQuerysFormsAreMarkedAndF3StepsThroughThemUntilTh
     const struct {
         Qt::KeyboardModifiers modifiers;
         const char* current;
-    } steps[] = {{{}, "письма"},    {{}, "письмами"}, {{}, "Письмом"}, {{}, "письмо"}, {{}, "письмам"},
-                 {{}, "письма"},    {Qt::ShiftModifier, "письмам"}, {Qt::ShiftModifier, "письмо"}};
+    } steps[] = {{{}, "письма"},
+                 {{}, "письмами"},
+                 {{}, "Письмом"},
+                 {{}, "письмо"},
+                 {{}, "письмам"},
+                 {{}, "письма"},
+                 {Qt::ShiftModifier, "письмам"},
+                 {Qt::ShiftModifier, "письмо"}};
     for (const auto& step : steps) {
         SCOPED_TRACE(step.current);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3, step.modifiers);
-        EXPECT_TRUE(waitFor([&] { return currentWord() == QString::fromUtf8(step.current); })) << currentWord().toStdString();
+        EXPECT_TRUE(waitFor([&] { return currentWord() == QString::fromUtf8(step.current); }))
+            << currentWord().toStdString();
     }
     // A jump to a place in the article keeps its marks.
     evaluate("scrollTo(0, 0)");

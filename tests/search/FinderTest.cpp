@@ -33,7 +33,7 @@ const std::string kClosedLink = ansi("<a href=\"/arch/pelora7/pub/a.htm\"><font 
 const std::string kOpenLink = ansi("<a href=\"/arch/pelora8/pub/b.htm\"><font size=+0>Длинная");
 const std::string kContinuation = ansi("заметка про HTML</font></a>");
 
-const std::vector<std::string> kListPage = {kHtml,     kBody,         kHeading7, kTitle, kClosedLink, kBr, kBr,
+const std::vector<std::string> kListPage = {kHtml,     kBody,     kHeading7,     kTitle, kClosedLink, kBr, kBr,
                                             kHeading8, kOpenLink, kContinuation, kBr,    kBr,         kBr};
 
 class FinderTest : public BrowserFixture {
@@ -70,7 +70,8 @@ TEST_F(FinderTest, SearchPageHoldsTheMatchesUnderTheReducedHeadings)
         {"small letters find capitals", ansi("статья"), {kReduced7, kBr, kClosedLink, kMatchEnd, kReduced8, kBr}},
         {"Cyrillic capitals of a title", ansi("новости"), {kReduced7, kBr, kTitle, kMatchEnd, kReduced8, kBr}},
         {"query inside a heading", "pelora 8", {kReduced7, kBr, kHeading8, kMatchEnd, kReduced8, kBr}},
-        {"br", "br",
+        {"br",
+         "br",
          {kReduced7, kBr, kTitle, kMatchEnd, kClosedLink, kMatchEnd, kBr, kMatchEnd, kBr, kMatchEnd, kReduced8, kBr,
           kBr, kMatchEnd, kBr, kMatchEnd, kBr, kMatchEnd}},
         {"html", "html", {kHtml, kMatchEnd, kReduced7, kBr, kReduced8, kBr, kContinuation, kMatchEnd}},
@@ -270,7 +271,11 @@ TEST_F(FinderTest, WindowHasItsControls)
         const char* expected;
         QRect place;  // of a label that sizes itself to its text in the faces here, the corner only
     } table[] = {
-        {"Label1", Form4->Label1, Form4->Label1->Caption(), "Введите строку поиска маленькими буквами:", {16, 8, 234, 13}},
+        {"Label1",
+         Form4->Label1,
+         Form4->Label1->Caption(),
+         "Введите строку поиска маленькими буквами:",
+         {16, 8, 234, 13}},
         {"Edit1", Form4->Edit1, Form4->Edit1->Text(), "", {8, 24, 313, 21}},
         {"BitBtn1", Form4->BitBtn1, Form4->BitBtn1->Caption(), "Найти", {160, 48, 75, 17}},
         {"BitBtn2", Form4->BitBtn2, Form4->BitBtn2->Caption(), "Отмена", {248, 48, 75, 17}},
@@ -357,7 +362,8 @@ TEST_F(DockingTest, DockedItLeavesTheMainWindowsButtonsVisible)
     ASSERT_NE(frame, nullptr);
     for (const QSize size : {Form1->size(), QSize(300, 200)}) {
         Form1->resize(size);
-        EXPECT_LE(frame->geometry().bottom(), Form1->WebBrowser1->geometry().bottom()) << size.width() << "x" << size.height();
+        EXPECT_LE(frame->geometry().bottom(), Form1->WebBrowser1->geometry().bottom())
+            << size.width() << "x" << size.height();
         for (TBitBtn* button : {Form1->BitBtn1, Form1->BitBtn2, Form1->BitBtn3})
             EXPECT_FALSE(frame->geometry().intersects(button->geometry())) << button->Caption();
     }

@@ -23,15 +23,15 @@ namespace {
 
 std::string ansi(const char* utf8) { return toAnsi(QString::fromUtf8(utf8)); }
 
-const std::string kListPage = kPageHeader + ansi(
-    "<center><font size=+3 color=\"#008080\">Pelora 7</font></center>\r\n"
-    "<br> <font color=\"#800000\">НОВОСТИ</font> <br>\r\n"
-    "<a href=\"pelora7/pub/a.htm\"><font size=+0>Статья о лесе</font></a> <br>\r\n"
-    "<a href=\"pelora7/pub/b.htm\"><font size=+0>Заметка о реке</font></a> <br>\r\n"
-    "<br>\r\n<br>\r\n"
-    "<center><font size=+3 color=\"#008080\">Pelora 8</font></center>\r\n"
-    "<a href=\"pelora8/pub/c.htm\"><font size=+0>Вторая статья о лесе</font></a> <br>\r\n"
-    "<br>\r\n<br>\r\n");
+const std::string kListPage =
+    kPageHeader + ansi("<center><font size=+3 color=\"#008080\">Pelora 7</font></center>\r\n"
+                       "<br> <font color=\"#800000\">НОВОСТИ</font> <br>\r\n"
+                       "<a href=\"pelora7/pub/a.htm\"><font size=+0>Статья о лесе</font></a> <br>\r\n"
+                       "<a href=\"pelora7/pub/b.htm\"><font size=+0>Заметка о реке</font></a> <br>\r\n"
+                       "<br>\r\n<br>\r\n"
+                       "<center><font size=+3 color=\"#008080\">Pelora 8</font></center>\r\n"
+                       "<a href=\"pelora8/pub/c.htm\"><font size=+0>Вторая статья о лесе</font></a> <br>\r\n"
+                       "<br>\r\n<br>\r\n");
 
 // How many pixels of a part of a picture are of a kind.
 int pixelsIn(const QImage& picture, const QRect& part, const std::function<bool(QColor)>& ofKind)
@@ -40,7 +40,8 @@ int pixelsIn(const QImage& picture, const QRect& part, const std::function<bool(
     const QRect inside = part & picture.rect();
     for (int y = inside.top(); y <= inside.bottom(); ++y)
         for (int x = inside.left(); x <= inside.right(); ++x)
-            if (ofKind(picture.pixelColor(x, y))) ++count;
+            if (ofKind(picture.pixelColor(x, y)))
+                ++count;
     return count;
 }
 
@@ -59,8 +60,9 @@ protected:
     }
 
     // The picture of the windows once drawn holds of it, saved when a folder for screenshots is named.
-    QImage take(const std::vector<QWidget*>& windows, const QString& name,
-                const std::function<bool(const QImage&)>& drawn = [](const QImage&) { return true; })
+    QImage take(
+        const std::vector<QWidget*>& windows, const QString& name,
+        const std::function<bool(const QImage&)>& drawn = [](const QImage&) { return true; })
     {
         const QImage shot = shotWhen(windows, drawn);
         EXPECT_FALSE(shot.isNull());
@@ -95,7 +97,8 @@ TEST_F(SearchWindowScreenshot, SearchWindowOverTheMainWindow)
     // The search window lies over the main window with its prompt, the query and its buttons in writing.
     const QRect client = placeOf(Form4->clientArea(), Form1);
     EXPECT_EQ(shot.pixelColor(client.topLeft() + QPoint(2, 2)), Form4->clientArea()->palette().color(QPalette::Window));
-    for (QWidget* written : std::initializer_list<QWidget*>{Form4->Label1, Form4->Edit1, Form4->BitBtn1, Form4->BitBtn2})
+    for (QWidget* written :
+         std::initializer_list<QWidget*>{Form4->Label1, Form4->Edit1, Form4->BitBtn1, Form4->BitBtn2})
         EXPECT_GT(pixelsIn(shot, placeOf(written, Form1), dark), 10) << written->objectName().toStdString();
     // The query takes only the left of the edit; the rest is the edit's white.
     const QRect edit = placeOf(Form4->Edit1, Form1);
@@ -113,8 +116,8 @@ TEST_F(SearchWindowScreenshot, SearchWindowDockedInTheMainWindow)
     ASSERT_NE(dockFrameOf(*Form4), nullptr);
     const QImage shot = take({Form1}, "search-window-docked.png");
 
-    for (QWidget* written : std::initializer_list<QWidget*>{Form4->Label1, Form4->Edit1, Form4->BitBtn1, Form4->BitBtn2,
-                                                            Form1->BitBtn3})
+    for (QWidget* written :
+         std::initializer_list<QWidget*>{Form4->Label1, Form4->Edit1, Form4->BitBtn1, Form4->BitBtn2, Form1->BitBtn3})
         EXPECT_GT(pixelsIn(shot, placeOf(written, Form1), dark), 10) << written->objectName().toStdString();
     for (TBitBtn* button : {Form1->BitBtn1, Form1->BitBtn2, Form1->BitBtn3})
         EXPECT_FALSE(dockFrameOf(*Form4)->geometry().intersects(button->geometry())) << button->Caption();
@@ -128,7 +131,8 @@ protected:
 TEST_F(RealViewSearchPageScreenshot, MainWindowShowingASearchPage)
 {
     int pages = 0;
-    Form1->WebBrowser1->OnDownloadComplete = [&pages, original = Form1->WebBrowser1->OnDownloadComplete](TObject* sender) {
+    Form1->WebBrowser1->OnDownloadComplete = [&pages,
+                                              original = Form1->WebBrowser1->OnDownloadComplete](TObject* sender) {
         ++pages;
         original(sender);
     };
@@ -158,7 +162,8 @@ TEST_F(RealViewSearchPageScreenshot, MainWindowShowingASearchPage)
     for (int y = top.top(); y <= top.bottom(); ++y) {
         const QRect row(top.left(), y, top.width(), 1);
         const char kind = pixelsIn(shot, row, teal) > 0 ? 't' : pixelsIn(shot, row, dark) > 0 ? 'b' : ' ';
-        if (kind != ' ' && (rows.empty() || rows.back() != kind)) rows += kind;
+        if (kind != ' ' && (rows.empty() || rows.back() != kind))
+            rows += kind;
     }
     EXPECT_EQ(rows, "tbtb");
 }

@@ -28,7 +28,8 @@ protected:
         QDir().mkpath(QString::fromStdString(issue + "/pub"));
         writeFile(issue + "/frame/left.htm",
                   ansi("<html>\r\n<a href=\"../pub/let.htm\" target=\"main\">Письмо из Самары</a><br>\r\n</html>\r\n"));
-        writeFile(issue + "/pub/let.htm", ansi("<html><body><p>Читатель благодарит редакцию за письма.</p></body></html>"));
+        writeFile(issue + "/pub/let.htm",
+                  ansi("<html><body><p>Читатель благодарит редакцию за письма.</p></body></html>"));
         startAndLoad();
     }
 

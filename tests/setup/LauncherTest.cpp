@@ -36,8 +36,8 @@ protected:
     {
         ASSERT_TRUE(root_.isValid());
         const QDir root(root_.path());
-        for (const char* folder : {"usr/bin", "usr/libexec/pelora-reader", "usr/share/pelora-reader", "home",
-                                   "config", "data"})
+        for (const char* folder :
+             {"usr/bin", "usr/libexec/pelora-reader", "usr/share/pelora-reader", "home", "config", "data"})
             ASSERT_TRUE(root.mkpath(folder));
         prefix_ = real(root.filePath("usr"));
         home_ = real(root.filePath("home"));
@@ -53,7 +53,8 @@ protected:
             {PELORA_TOOLS_DIR "/import_issues", "libexec/pelora-reader/import_issues"},
             {PELORA_SOURCE_DIR "/resources/demo", "share/pelora-reader/demo"},
         };
-        for (const auto& l : links) ASSERT_TRUE(QFile::link(l.target, prefix_ + "/" + l.link)) << l.link.toStdString();
+        for (const auto& l : links)
+            ASSERT_TRUE(QFile::link(l.target, prefix_ + "/" + l.link)) << l.link.toStdString();
         makeProgram(prefix_ + "/bin/PeloraBr", "#!/bin/sh\npwd -P >> '" + startedLog().toStdString() + "'\n");
     }
 
@@ -106,7 +107,8 @@ protected:
     QStringList started() const
     {
         QFile log(startedLog());
-        if (!log.open(QIODevice::ReadOnly)) return {};
+        if (!log.open(QIODevice::ReadOnly))
+            return {};
         return QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
     }
 
@@ -160,7 +162,8 @@ TEST_F(Launcher, WithoutANoteOfAnArchiveItPreparesTheDemoArchiveOnceAndStartsThe
     // No note, a note of a folder that is gone, a note that is no absolute path.
     for (const QByteArray& note : {QByteArray(), QByteArray("/no/such/folder\n"), QByteArray("relative\n")}) {
         SCOPED_TRACE(note.toStdString());
-        if (!note.isEmpty()) record(note);
+        if (!note.isEmpty())
+            record(note);
         ASSERT_NO_FATAL_FAILURE(launch());
         const QString demo = real(demoArchive());
         ASSERT_FALSE(demo.isEmpty()) << "the demo archive is prepared";
@@ -219,8 +222,8 @@ TEST_F(Launcher, TwoFirstStartsAtOncePrepareTheDemoOnce)
 TEST_F(Launcher, AFirstStartKilledMidwayLeavesNoHalfArchive)
 {
     const std::string importing = scratch("importing").toStdString();
-    replaceTool("import_issues", "#!/bin/sh\n" PELORA_TOOLS_DIR "/import_issues \"$@\" || exit 1\n: > '" +
-                                     importing + "'\nexec sleep 600\n");
+    replaceTool("import_issues", "#!/bin/sh\n" PELORA_TOOLS_DIR "/import_issues \"$@\" || exit 1\n: > '" + importing +
+                                     "'\nexec sleep 600\n");
     QProcess killed;
     start(killed);
     ASSERT_TRUE(waitFor([&] { return fileExists(importing); }, 60000)) << "the first issue was imported";

@@ -24,8 +24,10 @@ SetupRun runSetup(const QString& folder, const QStringList& display = {"QT_QPA_P
 {
     const QString program = QStringLiteral(PELORA_SETUP_PROGRAM);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
-    for (const QString& setting : display) environment.insert(setting.section('=', 0, 0), setting.section('=', 1));
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(name);
+    for (const QString& setting : display)
+        environment.insert(setting.section('=', 0, 0), setting.section('=', 1));
     QProcess setup;
     setup.setProcessEnvironment(environment);
     setup.setWorkingDirectory(folder);
@@ -35,7 +37,10 @@ SetupRun runSetup(const QString& folder, const QStringList& display = {"QT_QPA_P
     return {setup.exitCode(), setup.readAllStandardError().toStdString()};
 }
 
-std::string configurationIn(const QString& folder) { return readFile(QDir(folder).filePath("plrbrows.ini").toStdString()); }
+std::string configurationIn(const QString& folder)
+{
+    return readFile(QDir(folder).filePath("plrbrows.ini").toStdString());
+}
 
 class SetupTest : public ::testing::Test {
 protected:

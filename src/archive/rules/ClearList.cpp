@@ -6,7 +6,8 @@
 void stageEmptyListPage(TStrings& staging)
 {
     staging.Clear();
-    for (const std::string_view line : listPageHeaderLines()) staging.Add(std::string(line));
+    for (const std::string_view line : listPageHeaderLines())
+        staging.Add(std::string(line));
 }
 
 void writeEmptyListPage(const std::string& path)

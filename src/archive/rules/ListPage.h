@@ -12,10 +12,7 @@ inline constexpr std::string_view kBodyHeaderLine =
     "<body bgcolor=\"#ECECEC\" link=\"#000000\" vlink=\"#000000\" alink=\"#FF0000\">";
 
 // The lines that open the list page and the search page.
-constexpr std::array<std::string_view, 2> listPageHeaderLines()
-{
-    return {kHtmlHeaderLine, kBodyHeaderLine};
-}
+constexpr std::array<std::string_view, 2> listPageHeaderLines() { return {kHtmlHeaderLine, kBodyHeaderLine}; }
 
 // What every issue heading begins with; the search finds the headings by it.
 inline constexpr std::string_view kIssueHeadingStart = "<center><font size=+3 color=\"#008080\">Pelora";

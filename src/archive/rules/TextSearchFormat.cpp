@@ -7,7 +7,8 @@ ListPageFormat archiveListPageFormat()
 {
     ListPageFormat format;
     format.issueHeadingStart = std::string(kIssueHeadingStart);
-    for (const std::string_view line : listPageHeaderLines()) format.headerLines.emplace_back(line);
+    for (const std::string_view line : listPageHeaderLines())
+        format.headerLines.emplace_back(line);
     format.resultHeading = [](int32_t issue) { return reducedHeading(issueHeading(issue)); };
     format.articleFolder = [](int32_t issue) { return issuePubFolder("", issue); };
     format.linkAddress = [](std::string_view path) { return percentEncodedPath(path); };

@@ -11,12 +11,16 @@ namespace {
 // xdg-open hands an address to the default handler of its scheme: the browser, the mail program.
 class DesktopShell : public ShellLauncher {
 public:
-    void openAddress(const std::string& address) override { startProgram("xdg-open", {fromAnsi(address).toStdString()}); }
+    void openAddress(const std::string& address) override
+    {
+        startProgram("xdg-open", {fromAnsi(address).toStdString()});
+    }
 
     bool startProgram(const std::string& program, const std::vector<std::string>& arguments) override
     {
         QStringList list;
-        for (const std::string& argument : arguments) list << QString::fromStdString(argument);
+        for (const std::string& argument : arguments)
+            list << QString::fromStdString(argument);
         return QProcess::startDetached(QString::fromStdString(program), list);
     }
 };
@@ -38,7 +42,8 @@ std::unique_ptr<ClassesRoot>& installedClassesRoot()
 ShellLauncher& Shell()
 {
     auto& shell = installedShell();
-    if (!shell) shell = std::make_unique<DesktopShell>();
+    if (!shell)
+        shell = std::make_unique<DesktopShell>();
     return *shell;
 }
 
@@ -48,7 +53,8 @@ const ClassesRoot& classesRoot()
 {
     // Its files are read at every lookup, so a default changed while the program runs is seen.
     auto& root = installedClassesRoot();
-    if (!root) root = XdgClassesRoot::fromEnvironment();
+    if (!root)
+        root = XdgClassesRoot::fromEnvironment();
     return *root;
 }
 

@@ -50,7 +50,7 @@ constexpr size_t kLineSearchBlock = 64 * 1024;
 bool lockFileAt(const std::string& name, int& fd, int openFlags, int operation, struct stat& held)
 {
     for (;;) {
-        struct stat atName {};
+        struct stat atName{};
         if (!lockFile(fd, operation) || ::fstat(fd, &held) != 0)
             return false;
         // A file taken away without a successor is still the one to use.
@@ -68,8 +68,8 @@ void unlockFile(int fd) { lockCall(fd, LOCK_UN); }
 
 FileState fileStateOf(const struct stat& info)
 {
-    return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino), info.st_size,
-            info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+    return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino), info.st_size, info.st_mtim.tv_sec,
+            info.st_mtim.tv_nsec};
 }
 
 Tail tailOf(int fd, off_t length, std::string_view blockMark, std::string_view blockEnd)
@@ -111,8 +111,9 @@ Tail tailOf(int fd, off_t length, std::string_view blockMark, std::string_view b
 
 std::string tornTailText(const std::string& path)
 {
-    return ownText("Файл ") + path + ownText(" кончается неполным блоком, который программа не обрезает наугад: "
-                                            "к нему ничего не дописано, пока его конец не исправлен");
+    return ownText("Файл ") + path +
+           ownText(" кончается неполным блоком, который программа не обрезает наугад: "
+                   "к нему ничего не дописано, пока его конец не исправлен");
 }
 
 std::string heldByAnotherText(const std::string& path)
@@ -136,7 +137,7 @@ bool AppendJournal::open(bool create)
     const bool created = fd_ >= 0;
     if (!created && (!create || errno == EEXIST))
         fd_ = ::open(name_.c_str(), flags);
-    struct stat info {};
+    struct stat info{};
     // In a shared folder anyone may have put a file of that name there, or a link to another file: only the
     // user's own file, that no one else may write, is used, and another is left alone.
     const bool trusted = fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
@@ -146,9 +147,9 @@ bool AppendJournal::open(bool create)
     const char none[kJournalSize] = {};
     const auto missing = static_cast<size_t>(std::max<off_t>(0, static_cast<off_t>(kJournalSize) - info.st_size));
     const bool usable = trusted && lockFile(fd_, LOCK_SH) &&
-                        (missing == 0 || (create && ::pwrite(fd_, none, missing, info.st_size) == static_cast<ssize_t>(missing)));
-    void* mapped = usable ? mapCall(nullptr, kJournalSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0)
-                          : MAP_FAILED;
+                        (missing == 0 ||
+                         (create && ::pwrite(fd_, none, missing, info.st_size) == static_cast<ssize_t>(missing)));
+    void* mapped = usable ? mapCall(nullptr, kJournalSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0) : MAP_FAILED;
     if (mapped == MAP_FAILED) {
         // A journal that never got to be used is of use to no one.
         if (created)
@@ -162,7 +163,7 @@ bool AppendJournal::open(bool create)
 
 void AppendJournal::unlinkIfStillAtName()
 {
-    struct stat held {}, atName {};
+    struct stat held{}, atName{};
     if (::fstat(fd_, &held) == 0 && ::lstat(name_.c_str(), &atName) == 0 && sameFile(held, atName))
         ::unlink(name_.c_str());
 }

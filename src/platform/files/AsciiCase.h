@@ -10,7 +10,8 @@ inline char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>
 
 inline std::string asciiLower(std::string text)
 {
-    for (char& c : text) c = asciiLower(c);
+    for (char& c : text)
+        c = asciiLower(c);
     return text;
 }
 

@@ -44,8 +44,8 @@ Lanes16 equal(Lanes16 bytes, unsigned char b) { return reinterpret_cast<Lanes16>
 // ---- Marking the lines
 
 // Marks the words from firstWord to the end one byte at a time, every look ahead bounded by the text's end.
-void markScalar(const unsigned char* bytes, size_t size, const PlaceSift& one, const PlaceSift& other,
-                MarkWord* words, size_t firstWord)
+void markScalar(const unsigned char* bytes, size_t size, const PlaceSift& one, const PlaceSift& other, MarkWord* words,
+                size_t firstWord)
 {
     std::fill(words + firstWord, words + (size + 63) / 64, MarkWord{});
     for (size_t at = firstWord * 64; at < size; ++at) {
@@ -68,9 +68,8 @@ ByteTest firstTestOf(const PlaceSift& sift) { return sift.active ? sift.first : 
 // Marks whole words, a vector of Lanes at a time, turned into bits by bits; the caller leaves room for
 // every look ahead. Inlined into a function built for each width.
 template <class Lanes, class Bits>
-__attribute__((always_inline)) inline void markWords(const unsigned char* bytes, size_t wordCount,
-                                                     const PlaceSift& one, const PlaceSift& other,
-                                                     MarkWord* words, Bits bits)
+__attribute__((always_inline)) inline void markWords(const unsigned char* bytes, size_t wordCount, const PlaceSift& one,
+                                                     const PlaceSift& other, MarkWord* words, Bits bits)
 {
     const ByteTest oneFirst = firstTestOf(one), otherFirst = firstTestOf(other);
     const size_t oneProbe = probeOffsetOf(one), otherProbe = probeOffsetOf(other);
@@ -104,8 +103,8 @@ void markWords16(const unsigned char* bytes, size_t wordCount, const PlaceSift& 
 }
 
 #if defined(__SSE2__)
-__attribute__((target("avx2"))) void markWords32(const unsigned char* bytes, size_t wordCount,
-                                                 const PlaceSift& one, const PlaceSift& other, MarkWord* words)
+__attribute__((target("avx2"))) void markWords32(const unsigned char* bytes, size_t wordCount, const PlaceSift& one,
+                                                 const PlaceSift& other, MarkWord* words)
 {
     // One instruction where the generic form would take the vector apart in halves.
     const auto bits = [](const Lanes32& mask) __attribute__((target("avx2"))) {
@@ -231,8 +230,8 @@ MarkInstructions bestMarkInstructions()
 #endif
 }
 
-void markLineWords(std::string_view text, const PlaceSift& one, const PlaceSift& other,
-                   MarkInstructions instructions, std::vector<MarkWord>& words)
+void markLineWords(std::string_view text, const PlaceSift& one, const PlaceSift& other, MarkInstructions instructions,
+                   std::vector<MarkWord>& words)
 {
     const unsigned char* bytes = bytesOf(text);
     words.resize((text.size() + 63) / 64);

@@ -70,8 +70,8 @@ MarkInstructions bestMarkInstructions();
 
 // Marks text's line feeds, and as candidates its lone CRs and the places that pass one sift or the other,
 // into words, one a 64-byte stretch.
-void markLineWords(std::string_view text, const PlaceSift& one, const PlaceSift& other,
-                   MarkInstructions instructions, std::vector<MarkWord>& words);
+void markLineWords(std::string_view text, const PlaceSift& one, const PlaceSift& other, MarkInstructions instructions,
+                   std::vector<MarkWord>& words);
 
 // text[from, to) into out in the form its words are matched in, where that keeps their length in UTF-8:
 // Latin A to Z and Cyrillic А to Я lower-cased, ё and Ё made е. Enough to find where a word may be; whether

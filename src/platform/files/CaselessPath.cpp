@@ -18,7 +18,7 @@ namespace {
 
 bool exists(const std::string& path)
 {
-    struct stat info {};
+    struct stat info{};
     return ::stat(fileSystemName(path).c_str(), &info) == 0;
 }
 
@@ -55,7 +55,7 @@ public:
     std::optional<std::string> entryFor(const std::string& folder, std::string_view name)
     {
         const std::string folderName = fileSystemName(folder.empty() ? "." : folder);
-        struct stat state {};
+        struct stat state{};
         if (::stat(folderName.c_str(), &state) != 0)
             return std::nullopt;
         const std::lock_guard lock(mutex_);
@@ -92,7 +92,7 @@ private:
 
     static bool settled(const struct stat& state)
     {
-        timespec now {};
+        timespec now{};
         ::clock_gettime(CLOCK_REALTIME, &now);
         return state.st_mtim.tv_sec + kClockTick < now.tv_sec;
     }

@@ -15,7 +15,10 @@
 // A folder's entries by name, each name once, and the letter-case rule over them.
 class ImageFolder {
 public:
-    explicit ImageFolder(std::vector<ImageEntry> entries) : entries_(byName(std::move(entries))), listing_(namesOf(entries_)) {}
+    explicit ImageFolder(std::vector<ImageEntry> entries)
+        : entries_(byName(std::move(entries))), listing_(namesOf(entries_))
+    {
+    }
 
     const std::vector<ImageEntry>& entries() const { return entries_; }
 
@@ -32,7 +35,8 @@ private:
     // Sorted by name, the first of a name kept: the one the library finds by that name.
     static std::vector<ImageEntry> byName(std::vector<ImageEntry> entries)
     {
-        std::stable_sort(entries.begin(), entries.end(), [](const ImageEntry& a, const ImageEntry& b) { return a.name < b.name; });
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const ImageEntry& a, const ImageEntry& b) { return a.name < b.name; });
         entries.erase(std::unique(entries.begin(), entries.end(),
                                   [](const ImageEntry& a, const ImageEntry& b) { return a.name == b.name; }),
                       entries.end());
@@ -74,10 +78,7 @@ std::string ansi(std::string_view utf8)
     return text;
 }
 
-ImageEntry folderAt(const iso9660_dir_t& record)
-{
-    return {"", true, from_733(record.extent), from_733(record.size)};
-}
+ImageEntry folderAt(const iso9660_dir_t& record) { return {"", true, from_733(record.extent), from_733(record.size)}; }
 
 }  // namespace
 
@@ -109,9 +110,9 @@ void DiscImage::readVolume()
     quietLibrary();
     // The library opens a file by its name; this name is the very file open here, whatever is renamed.
     const std::string source = "/proc/self/fd/" + std::to_string(fd_);
-    const std::unique_ptr<iso9660_t, decltype(&iso9660_close)> volume(iso9660_open_ext(source.c_str(), ISO_EXTENSION_JOLIET),
-                                                                      iso9660_close);
-    iso9660_pvd_t primary {};
+    const std::unique_ptr<iso9660_t, decltype(&iso9660_close)> volume(
+        iso9660_open_ext(source.c_str(), ISO_EXTENSION_JOLIET), iso9660_close);
+    iso9660_pvd_t primary{};
     if (!volume || !iso9660_ifs_read_pvd(volume.get(), &primary))
         damaged();
     // Rock Ridge names lie in the primary tree, which its root's first record tells of.
@@ -132,10 +133,7 @@ void DiscImage::readVolume()
     vet(root_);
 }
 
-void DiscImage::damaged() const
-{
-    throw Error(ansi("Образ диска ") + path_ + ansi(" повреждён"));
-}
+void DiscImage::damaged() const { throw Error(ansi("Образ диска ") + path_ + ansi(" повреждён")); }
 
 void DiscImage::vet(const ImageEntry& entry) const
 {
@@ -170,7 +168,9 @@ std::string DiscImage::folderBlocks(const ImageEntry& folder) const
 
 std::shared_ptr<const ImageFolder> DiscImage::readFolder(const ImageEntry& folder) const
 {
-    const ImageBytesRead read = [this](uint64_t at, size_t size, std::string& into) { return readBytes(at, size, into); };
+    const ImageBytesRead read = [this](uint64_t at, size_t size, std::string& into) {
+        return readBytes(at, size, into);
+    };
     std::optional<std::vector<ImageEntry>> entries = folderRecords(folderBlocks(folder), naming_, read);
     if (!entries)
         damaged();

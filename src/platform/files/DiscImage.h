@@ -78,7 +78,7 @@ private:
     uint64_t fileSize_;
     ImageNaming naming_;
     ImageEntry root_;
-    std::mutex mutex_;  // the kept folders
+    std::mutex mutex_;                                                // the kept folders
     std::map<uint32_t, std::shared_ptr<const ImageFolder>> folders_;  // by extent
     size_t keptEntries_ = 0;
 };

@@ -32,7 +32,7 @@ public:
         const int fd = openRegularFile(fileSystemName(path), O_RDONLY);
         if (fd < 0)
             return nullptr;
-        struct stat opened {};
+        struct stat opened{};
         std::shared_ptr<DiscImage> image;
         if (::fstat(fd, &opened) != 0 || !DiscImage::holdsVolume(fd))
             ::close(fd);
@@ -55,7 +55,7 @@ public:
             if (!kept.image || path.size() <= kept.path.size() || !path.starts_with(kept.path) ||
                 path[kept.path.size()] != '/')
                 continue;
-            struct stat state {};
+            struct stat state{};
             if (::stat(fileSystemName(kept.path).c_str(), &state) == 0 && sameState(state, kept.state))
                 return PlaceInImage{kept.image, kept.path, path.substr(kept.path.size() + 1)};
         }
@@ -90,7 +90,7 @@ ImageCache& cache()
 
 std::shared_ptr<DiscImage> discImageAt(const std::string& path)
 {
-    struct stat state {};
+    struct stat state{};
     if (::stat(fileSystemName(path).c_str(), &state) != 0 || !S_ISREG(state.st_mode))
         return nullptr;
     return cache().imageAt(path, state);
@@ -104,7 +104,7 @@ std::optional<PlaceInImage> placeInImage(const std::string& path)
         return kept;
     for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
         const std::string prefix = path.substr(0, slash);
-        struct stat state {};
+        struct stat state{};
         if (::stat(fileSystemName(prefix).c_str(), &state) != 0)
             return std::nullopt;
         if (S_ISDIR(state.st_mode))
@@ -123,14 +123,15 @@ bool pathExists(const std::string& path)
 {
     if (path.find('\0') != std::string::npos)
         return false;
-    struct stat state {};
+    struct stat state{};
     if (::stat(fileSystemName(path).c_str(), &state) == 0)
         return true;
     if (errno != ENOTDIR)
         return false;
     try {
         const std::optional<PlaceInImage> place = placeInImage(path);
-        const std::optional<ImageEntry> entry = place ? place->image->find(place->inner, place->inner.size()) : std::nullopt;
+        const std::optional<ImageEntry> entry = place ? place->image->find(place->inner, place->inner.size())
+                                                      : std::nullopt;
         if (entry)
             place->image->vet(*entry);
         return entry.has_value();

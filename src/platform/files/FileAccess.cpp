@@ -18,7 +18,7 @@ namespace {
 
 bool isFolder(const std::string& name)
 {
-    struct stat info {};
+    struct stat info{};
     return ::stat(name.empty() ? "." : name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -95,7 +95,7 @@ int openRegularFile(const std::string& name, int flags)
             errno = EACCES;
         return -1;
     }
-    struct stat info {};
+    struct stat info{};
     const bool looked = ::fstat(fd, &info) == 0;
     if (!looked || !S_ISREG(info.st_mode)) {
         const int failure = looked ? EACCES : errno;

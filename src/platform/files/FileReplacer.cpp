@@ -44,7 +44,7 @@ void removeStaleTemporariesIn(const std::string& folder, const std::string& pref
         const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
         if (fd < 0)
             continue;
-        struct stat held {}, atName {};
+        struct stat held{}, atName{};
         if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
             tryLockFile(fd, LOCK_EX) && ::lstat(file.c_str(), &atName) == 0 && sameFile(held, atName))
             ::unlink(file.c_str());
@@ -77,7 +77,7 @@ int createTemporary(const std::string& prefix, std::string& name)
         const int fd = ::mkostemp(name.data(), O_CLOEXEC);
         if (fd < 0)
             return -1;
-        struct stat info {};
+        struct stat info{};
         if (!lockFile(fd, LOCK_EX)) {
             const int failure = errno;
             ::unlink(name.c_str());
@@ -104,9 +104,9 @@ std::string temporaryPrefixOf(const std::string& target)
 }  // namespace
 
 struct FileReplacer::Impl {
-    std::string path;        // as given, for the error text
-    std::string target;      // the file system's name of the file that gets replaced
-    std::string temporary;   // the file being written
+    std::string path;       // as given, for the error text
+    std::string target;     // the file system's name of the file that gets replaced
+    std::string temporary;  // the file being written
     int fd = -1;
     bool synced = true;
     bool committed = false;
@@ -151,7 +151,7 @@ FileReplacer::FileReplacer(const std::string& path, Sync sync) : impl_(std::make
     out.synced = sync == Sync::synced;
     out.target = fileSystemName(path);
 
-    struct stat info {};
+    struct stat info{};
     bool replacing = false;
     bool likeOld = false;
     if (out.synced) {
@@ -185,7 +185,8 @@ FileReplacer::FileReplacer(const std::string& path, Sync sync) : impl_(std::make
         // the rename; it then has no protection against a failure part way.
         if (out.synced && replacing && (error == EACCES || error == EPERM)) {
             out.fd = openRegularFile(out.target, O_WRONLY | O_TRUNC);
-            if (out.fd < 0) out.cannotCreate();
+            if (out.fd < 0)
+                out.cannotCreate();
             return;
         }
         out.cannotCreate();
@@ -260,7 +261,7 @@ void replaceAppendedFile(const std::string& path, const std::vector<std::string>
     int fd = openRegularFile(name, O_RDWR);
     if (fd >= 0) {
         AppendJournal journal(name, {});
-        struct stat held {};
+        struct stat held{};
         if (lockFileAt(name, fd, O_RDWR, LOCK_EX, held)) {
             journal.settle(fd, held);
         } else if (errno == EWOULDBLOCK) {

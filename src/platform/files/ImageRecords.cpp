@@ -154,8 +154,8 @@ std::optional<std::vector<ImageEntry>> folderRecords(std::string_view blocks, co
             return std::nullopt;
         std::string component;
         if (!ansiFromUtf8(name, component) || component.empty() ||
-            component.find_first_of(std::string_view("/\0", 2)) != std::string::npos ||
-            component == "." || component == "..")
+            component.find_first_of(std::string_view("/\0", 2)) != std::string::npos || component == "." ||
+            component == "..")
             continue;
         entries.push_back({std::move(component), (flags & ISO_DIRECTORY) != 0, both733At(record, kExtentAt),
                            both733At(record, kSizeAt)});

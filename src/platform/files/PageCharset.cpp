@@ -18,7 +18,8 @@ bool startsWith(std::string_view text, std::string_view prefix) { return text.su
 size_t endOfSearch(std::string_view start)
 {
     size_t headEnd = start.size();
-    for (std::string_view tag : {"</head", "<body", "<frameset"}) headEnd = std::min(headEnd, findIgnoringCase(start, tag));
+    for (std::string_view tag : {"</head", "<body", "<frameset"})
+        headEnd = std::min(headEnd, findIgnoringCase(start, tag));
     return std::min(start.size(), std::max(headEnd, kUnconditionalReach));
 }
 
@@ -46,7 +47,8 @@ std::string charsetNamed(std::string_view tag, size_t charset)
     std::string name;
     for (; at < tag.size(); ++at) {
         const char c = asciiLower(tag[at]);
-        if (!isCharsetNameByte(c)) break;
+        if (!isCharsetNameByte(c))
+            break;
         name += c;
     }
     return name;
@@ -57,17 +59,20 @@ Declaration declarationOf(std::string_view start)
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kByteOrderMarks{
         {{"\xEF\xBB\xBF", "utf-8"}, {"\xFE\xFF", "utf-16be"}, {"\xFF\xFE", "utf-16le"}}};
     for (const auto& [mark, name] : kByteOrderMarks)
-        if (startsWith(start, mark)) return {true, std::string(name)};
+        if (startsWith(start, mark))
+            return {true, std::string(name)};
     Declaration found;
     std::string_view searched = start.substr(0, endOfSearch(start));
     for (size_t meta = findIgnoringCase(searched, "<meta"); meta != std::string_view::npos;
          meta = findIgnoringCase(searched, "<meta", meta + 1)) {
         std::string_view tag = searched.substr(meta, searched.find('>', meta) - meta);
         const size_t charset = findIgnoringCase(tag, "charset");
-        if (charset == std::string_view::npos) continue;
+        if (charset == std::string_view::npos)
+            continue;
         found.declared = true;
         found.name = charsetNamed(tag, charset);
-        if (!found.name.empty()) break;
+        if (!found.name.empty())
+            break;
     }
     return found;
 }

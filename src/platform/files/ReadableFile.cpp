@@ -38,7 +38,8 @@ ReadableFile::ReadableFile(const std::string& path)
 ReadableFile::~ReadableFile() { close(); }
 
 ReadableFile::ReadableFile(ReadableFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), image_(std::move(other.image_)), entry_(std::move(other.entry_)), at_(other.at_)
+    : fd_(std::exchange(other.fd_, -1)), image_(std::move(other.image_)), entry_(std::move(other.entry_)),
+      at_(other.at_)
 {
 }
 
@@ -79,7 +80,7 @@ uint64_t ReadableFile::size()
 {
     if (image_)
         return entry_.size;
-    struct stat state {};
+    struct stat state{};
     return fd_ >= 0 && ::fstat(fd_, &state) == 0 ? static_cast<uint64_t>(state.st_size) : 0;
 }
 

@@ -29,10 +29,7 @@ int digitValue(char c, int base)
 
 }  // namespace
 
-std::string IntToStr(int64_t value)
-{
-    return std::to_string(value);
-}
+std::string IntToStr(int64_t value) { return std::to_string(value); }
 
 bool TryStrToInt(const std::string& text, int32_t& value)
 {

@@ -37,8 +37,8 @@ struct TextAppender::Impl {
     AppendJournal journal;
     bool locked = false;
     std::chrono::steady_clock::time_point lockedAt;
-    struct stat lockedFile {};  // the file as the lock found it
-    off_t length = 0;  // the file's length while it is locked
+    struct stat lockedFile{};  // the file as the lock found it
+    off_t length = 0;          // the file's length while it is locked
     // Where the block being written began, under the lock; -1 while no block is open.
     off_t blockStart = -1;
 
@@ -111,7 +111,7 @@ struct TextAppender::Impl {
         unlock();
         if (!journal.inUse())
             return;
-        struct stat found {};
+        struct stat found{};
         if (lockFileAt(name, fd, kAppendFlags, LOCK_EX, found))
             journal.settle(fd, found);
         unlockFile(fd);
@@ -149,10 +149,7 @@ void TextAppender::writeLine(std::string_view line)
         impl_->writePending(false);
 }
 
-void TextAppender::flush()
-{
-    impl_->writePending(true);
-}
+void TextAppender::flush() { impl_->writePending(true); }
 
 void TextAppender::close()
 {

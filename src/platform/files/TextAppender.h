@@ -21,8 +21,8 @@ public:
     TextAppender& operator=(const TextAppender&) = delete;
 
     void writeLine(std::string_view line);  // the line and CR LF
-    void flush();  // writes the block and starts the next one
-    void close();  // flushes
+    void flush();                           // writes the block and starts the next one
+    void close();                           // flushes
 
 private:
     struct Impl;

@@ -83,18 +83,16 @@ size_t dropCrs(char* line, size_t size)
 TextReader::TextReader(const std::string& path, Blocks blocks) : impl_(std::make_unique<Impl>())
 {
     impl_->file = ReadableFile(path);
-    struct stat locked {};
-    if (blocks == Blocks::wholeOnly && !lockFileAt(fileSystemName(path), impl_->file.descriptor(), O_RDONLY, LOCK_SH, locked)) {
+    struct stat locked{};
+    if (blocks == Blocks::wholeOnly &&
+        !lockFileAt(fileSystemName(path), impl_->file.descriptor(), O_RDONLY, LOCK_SH, locked)) {
         const int failure = errno;
         close();
         throw Error(failure == EWOULDBLOCK ? heldByAnotherText(path) : ioErrorText(failure));
     }
 }
 
-TextReader::~TextReader()
-{
-    close();
-}
+TextReader::~TextReader() { close(); }
 
 bool TextReader::readLine(std::string& line)
 {
@@ -147,10 +145,7 @@ bool TextReader::readLineBlock(std::string_view& lines)
     }
 }
 
-bool TextReader::atEnd() const
-{
-    return impl_->pos == impl_->end && !impl_->readMore();
-}
+bool TextReader::atEnd() const { return impl_->pos == impl_->end && !impl_->readMore(); }
 
 void TextReader::close()
 {

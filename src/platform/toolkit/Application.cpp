@@ -32,7 +32,8 @@ std::vector<std::unique_ptr<QTranslator>> useRussian()
     std::vector<std::unique_ptr<QTranslator>> translators;
     for (const char* texts : {"qtbase_ru", "qtwebengine_ru"}) {
         auto translator = std::make_unique<QTranslator>();
-        if (!translator->load(QString::fromLatin1(texts), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) continue;
+        if (!translator->load(QString::fromLatin1(texts), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            continue;
         QCoreApplication::installTranslator(translator.get());
         translators.push_back(std::move(translator));
     }
@@ -49,7 +50,8 @@ void fitCaption(QMessageBox& box)
     const int room = 6 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight);
     const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + room;
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    if (!grid) return;
+    if (!grid)
+        return;
     grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
                   grid->columnCount());
 }
@@ -82,23 +84,27 @@ TApplication::~TApplication()
 void TApplication::adopt(TForm* form)
 {
     forms_.push_back(form);
-    if (!mainForm_) mainForm_ = form;
+    if (!mainForm_)
+        mainForm_ = form;
 }
 
 void TApplication::destroyForms()
 {
-    for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) delete *it;
+    for (auto it = forms_.rbegin(); it != forms_.rend(); ++it)
+        delete *it;
     forms_.clear();
     mainForm_ = nullptr;
 }
 
 void TApplication::Run()
 {
-    if (!mainForm_) return;
+    if (!mainForm_)
+        return;
     mainClosed_ = false;
     mainForm_->Show();
     // The main window may close while it is being shown (a program that only does its work at start).
-    if (!mainClosed_) QApplication::exec();
+    if (!mainClosed_)
+        QApplication::exec();
 }
 
 void TApplication::mainFormClosed()
@@ -109,7 +115,8 @@ void TApplication::mainFormClosed()
 
 std::string withFullStop(const std::string& text)
 {
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') return text + ".";
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
+        return text + ".";
     return text;
 }
 

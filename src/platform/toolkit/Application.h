@@ -12,7 +12,6 @@ class TForm;
 // The application object: its title, its windows created in order, the loop and the standard error box.
 class TApplication {
 public:
-
     TApplication();
     ~TApplication();
     TApplication(const TApplication&) = delete;

@@ -17,8 +17,10 @@ bool isMouseButton(QEvent::Type type)
     case QEvent::MouseButtonDblClick:
     case QEvent::NonClientAreaMouseButtonPress:
     case QEvent::NonClientAreaMouseButtonRelease:
-    case QEvent::NonClientAreaMouseButtonDblClick: return true;
-    default: return false;
+    case QEvent::NonClientAreaMouseButtonDblClick:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -42,8 +44,10 @@ bool isActingInput(QEvent::Type type)
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
     case QEvent::TabletPress:
-    case QEvent::TabletRelease: return true;
-    default: return isMouseButton(type);
+    case QEvent::TabletRelease:
+        return true;
+    default:
+        return isMouseButton(type);
     }
 }
 
@@ -61,7 +65,8 @@ public:
 
     void enter()
     {
-        if (depth_++ > 0) return;
+        if (depth_++ > 0)
+            return;
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         startedByClick_ = lastPress_ != 0 && sincePress_.isValid() && sincePress_.elapsed() < doubleClickInterval();
     }
@@ -82,11 +87,14 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (!isActingInput(event->type())) return false;
-        if (depth_ > 0) return true;
+        if (!isActingInput(event->type()))
+            return false;
+        if (depth_ > 0)
+            return true;
         if (!isMouseButton(event->type())) {
             // A handler that a key starts was no click's.
-            if (event->type() == QEvent::KeyPress) lastPress_ = 0;
+            if (event->type() == QEvent::KeyPress)
+                lastPress_ = 0;
             return false;
         }
         const auto* mouse = static_cast<QMouseEvent*>(event);

@@ -67,7 +67,7 @@ struct PropertyInfo {
     std::function<void(TPersistent&, const PropValue&)> set;
     std::function<void(TPersistent&, TNotifyEvent)> bindEvent;  // Event
     std::function<bool(const TPersistent&)> eventAssigned;      // Event
-    std::function<TPersistent&(TPersistent&)> group;             // Group
+    std::function<TPersistent&(TPersistent&)> group;            // Group
 
     // The same property with another stored rule: prop::boolean<...>(...).storedAs(stored::always()).
     PropertyInfo storedAs(StoredRule rule) &&
@@ -113,7 +113,8 @@ PropertyInfo integer(std::string name, V (T::*get)() const, void (T::*set)(V), s
     p.name = std::move(name);
     p.kind = kind;
     p.enumInfo = info;
-    if (def) p.defaultValue = *def;
+    if (def)
+        p.defaultValue = *def;
     p.minValue = std::numeric_limits<V>::min();
     p.maxValue = std::numeric_limits<V>::max();
     p.get = [get](const TPersistent& o) { return PropValue(static_cast<int64_t>((static_cast<const T&>(o).*get)())); };
@@ -134,12 +135,14 @@ template <class T, class E>
 PropertyInfo enumeration(std::string name, const EnumInfo& info, E (T::*get)() const, void (T::*set)(E),
                          std::optional<E> def)
 {
-    return integer<T, E>(std::move(name), get, set, def ? std::optional<int64_t>(static_cast<int64_t>(*def)) : std::nullopt,
-                         PropKind::Enum, &info);
+    return integer<T, E>(std::move(name), get, set,
+                         def ? std::optional<int64_t>(static_cast<int64_t>(*def)) : std::nullopt, PropKind::Enum,
+                         &info);
 }
 
 template <class T, class V>
-PropertyInfo set(std::string name, const EnumInfo& info, V (T::*get)() const, void (T::*setter)(V), std::optional<int64_t> def)
+PropertyInfo set(std::string name, const EnumInfo& info, V (T::*get)() const, void (T::*setter)(V),
+                 std::optional<int64_t> def)
 {
     return integer<T, V>(std::move(name), get, setter, def, PropKind::Set, &info);
 }
@@ -151,14 +154,15 @@ PropertyInfo text(std::string name, std::string (T::*get)() const, void (T::*set
     PropertyInfo p;
     p.name = std::move(name);
     p.kind = kind;
-    if (def) p.defaultValue = *def;
+    if (def)
+        p.defaultValue = *def;
     p.get = [get](const TPersistent& o) { return PropValue((static_cast<const T&>(o).*get)()); };
     p.set = [set](TPersistent& o, const PropValue& v) { (static_cast<T&>(o).*set)(std::get<std::string>(v)); };
     return p;
 }
 
 template <class T>
-PropertyInfo event(std::string name, TNotifyEvent T::*slot)
+PropertyInfo event(std::string name, TNotifyEvent T::* slot)
 {
     PropertyInfo p;
     p.name = std::move(name);

@@ -19,7 +19,8 @@ void TProgressBar::setMax(int v) { setMaximum(v); }
 void TProgressBar::setPosition(int v)
 {
     const int shown = std::clamp(v, minimum(), std::max(minimum(), maximum()));
-    if (shown == value()) return;
+    if (shown == value())
+        return;
     // The bar repaints itself at once whenever the change shows in its pixels.
     setValue(shown);
     // A window shown by the running handler is not on the screen until the window system has exposed it.
@@ -34,10 +35,13 @@ const ClassInfo& TProgressBar::classInfo() const
     static const ClassInfo info{
         "TProgressBar",
         &TControl::staticClassInfo(),
-        {prop::integer<TProgressBar, int>("Min", &TProgressBar::Min, &TProgressBar::setMin, 0),
-         prop::integer<TProgressBar, int>("Max", &TProgressBar::Max, &TProgressBar::setMax, 100),
-         prop::integer<TProgressBar, int>("Position", &TProgressBar::Position, &TProgressBar::setPosition, 0),
-         prop::boolean<TProgressBar>("Smooth", &TProgressBar::Smooth, &TProgressBar::setSmooth, false),
-         prop::integer<TProgressBar, int>("Step", &TProgressBar::Step, &TProgressBar::setStep, 10)}};
+        {
+            prop::integer<TProgressBar, int>("Min", &TProgressBar::Min, &TProgressBar::setMin, 0),
+            prop::integer<TProgressBar, int>("Max", &TProgressBar::Max, &TProgressBar::setMax, 100),
+            prop::integer<TProgressBar, int>("Position", &TProgressBar::Position, &TProgressBar::setPosition, 0),
+            prop::boolean<TProgressBar>("Smooth", &TProgressBar::Smooth, &TProgressBar::setSmooth, false),
+            prop::integer<TProgressBar, int>("Step", &TProgressBar::Step, &TProgressBar::setStep, 10),
+        },
+    };
     return info;
 }

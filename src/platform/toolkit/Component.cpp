@@ -4,13 +4,16 @@
 
 TComponent::TComponent(TComponent* owner) : owner_(owner)
 {
-    if (owner_) owner_->components_.push_back(this);
+    if (owner_)
+        owner_->components_.push_back(this);
 }
 
 TComponent::~TComponent()
 {
-    for (TComponent* c : components_) c->owner_ = nullptr;
-    if (owner_) std::erase(owner_->components_, this);
+    for (TComponent* c : components_)
+        c->owner_ = nullptr;
+    if (owner_)
+        std::erase(owner_->components_, this);
 }
 
 TComponent* TComponent::FindComponent(const std::string& name) const
@@ -29,7 +32,11 @@ void TComponent::setParentComponent(TComponent* parent) { parent_ = parent; }
 
 const ClassInfo& TComponent::staticClassInfo()
 {
-    static const ClassInfo info{"TComponent", nullptr, {}};
+    static const ClassInfo info{
+        "TComponent",
+        nullptr,
+        {},
+    };
     return info;
 }
 
@@ -43,7 +50,10 @@ std::map<std::string, ComponentFactory>& classes()
 }
 }  // namespace
 
-void RegisterClass(const std::string& className, ComponentFactory factory) { classes()[className] = std::move(factory); }
+void RegisterClass(const std::string& className, ComponentFactory factory)
+{
+    classes()[className] = std::move(factory);
+}
 
 const ComponentFactory* FindClass(const std::string& className)
 {

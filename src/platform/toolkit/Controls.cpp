@@ -10,7 +10,8 @@
 TControl::TControl(TComponent* owner) : TComponent(owner)
 {
     font_.OnChange = [this] {
-        if (!applyingParentFont_) parentFont_ = false;
+        if (!applyingParentFont_)
+            parentFont_ = false;
         applyFont();
     };
 }
@@ -24,8 +25,10 @@ void TControl::SetBounds(int left, int top, int width, int height)
 void TControl::setCursorIndex(TCursor v)
 {
     cursor_ = v;
-    if (v == crDefault) widget()->unsetCursor();
-    else widget()->setCursor(Screen::cursor(v));
+    if (v == crDefault)
+        widget()->unsetCursor();
+    else
+        widget()->setCursor(Screen::cursor(v));
 }
 
 void TControl::setHint(const std::string& v)
@@ -70,8 +73,10 @@ void TControl::applyColor()
 
 QWidget* containerOf(TComponent* component)
 {
-    if (auto* window = dynamic_cast<QMainWindow*>(component)) return window->centralWidget();
-    if (auto* control = dynamic_cast<TControl*>(component)) return control->widget();
+    if (auto* window = dynamic_cast<QMainWindow*>(component))
+        return window->centralWidget();
+    if (auto* control = dynamic_cast<TControl*>(component))
+        return control->widget();
     return nullptr;
 }
 
@@ -79,7 +84,8 @@ void TControl::setParentComponent(TComponent* parent)
 {
     TComponent::setParentComponent(parent);
     QWidget* container = containerOf(parent);
-    if (!container) throw Error("the control " + Name() + " is not inside a window or a control");
+    if (!container)
+        throw Error("the control " + Name() + " is not inside a window or a control");
     widget()->setParent(container);
     // A font of the control's own, set before it was placed, stays.
     if (auto* holder = dynamic_cast<TFontHolder*>(parent); holder && parentFont_) {
@@ -125,21 +131,26 @@ const ClassInfo& TControl::staticClassInfo()
     static const ClassInfo info{
         "TControl",
         &TComponent::staticClassInfo(),
-        {prop::integer<TControl, int>("Left", &TControl::Left, &TControl::setLeft, std::nullopt),
-         prop::integer<TControl, int>("Top", &TControl::Top, &TControl::setTop, std::nullopt),
-         prop::integer<TControl, int>("Width", &TControl::Width, &TControl::setWidth, std::nullopt),
-         prop::integer<TControl, int>("Height", &TControl::Height, &TControl::setHeight, std::nullopt),
-         prop::integer<TControl, TCursor>("Cursor", &TControl::cursorIndex, &TControl::setCursorIndex, crDefault, PropKind::Cursor),
-         prop::text<TControl>("Hint", &TControl::Hint, &TControl::setHint, ""),
-         prop::integer<TControl, TColor>("Color", &TControl::Color, &TControl::setColor, std::nullopt, PropKind::Color)
-             .storedAs(stored::unless(&TControl::ParentColor)),
-         widgetFlag("Enabled", &QWidget::setEnabled, &TControl::Enabled),
-         prop::group<TControl, TFont>("Font", &TControl::Font).storedAs(stored::unless(&TControl::ParentFont)),
-         prop::boolean<TControl>("ParentColor", &TControl::ParentColor, &TControl::setParentColor, true),
-         prop::boolean<TControl>("ParentFont", &TControl::ParentFont, &TControl::setParentFont, true),
-         prop::boolean<TControl>("ShowHint", &TControl::ShowHint, &TControl::setShowHint, false),
-         prop::integer<TControl, int>("TabOrder", &TControl::TabOrder, &TControl::setTabOrder, -1),
-         widgetFlag("Visible", &QWidget::setVisible, &TControl::Visible)}};
+        {
+            prop::integer<TControl, int>("Left", &TControl::Left, &TControl::setLeft, std::nullopt),
+            prop::integer<TControl, int>("Top", &TControl::Top, &TControl::setTop, std::nullopt),
+            prop::integer<TControl, int>("Width", &TControl::Width, &TControl::setWidth, std::nullopt),
+            prop::integer<TControl, int>("Height", &TControl::Height, &TControl::setHeight, std::nullopt),
+            prop::integer<TControl, TCursor>("Cursor", &TControl::cursorIndex, &TControl::setCursorIndex, crDefault,
+                                             PropKind::Cursor),
+            prop::text<TControl>("Hint", &TControl::Hint, &TControl::setHint, ""),
+            prop::integer<TControl, TColor>("Color", &TControl::Color, &TControl::setColor, std::nullopt,
+                                            PropKind::Color)
+                .storedAs(stored::unless(&TControl::ParentColor)),
+            widgetFlag("Enabled", &QWidget::setEnabled, &TControl::Enabled),
+            prop::group<TControl, TFont>("Font", &TControl::Font).storedAs(stored::unless(&TControl::ParentFont)),
+            prop::boolean<TControl>("ParentColor", &TControl::ParentColor, &TControl::setParentColor, true),
+            prop::boolean<TControl>("ParentFont", &TControl::ParentFont, &TControl::setParentFont, true),
+            prop::boolean<TControl>("ShowHint", &TControl::ShowHint, &TControl::setShowHint, false),
+            prop::integer<TControl, int>("TabOrder", &TControl::TabOrder, &TControl::setTabOrder, -1),
+            widgetFlag("Visible", &QWidget::setVisible, &TControl::Visible),
+        },
+    };
     return info;
 }
 

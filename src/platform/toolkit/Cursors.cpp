@@ -10,7 +10,10 @@ uint16_t read16(const QByteArray& data, qsizetype at)
 {
     return static_cast<uint16_t>(static_cast<uint8_t>(data.at(at)) | static_cast<uint8_t>(data.at(at + 1)) << 8);
 }
-uint32_t read32(const QByteArray& data, qsizetype at) { return read16(data, at) | uint32_t{read16(data, at + 2)} << 16; }
+uint32_t read32(const QByteArray& data, qsizetype at)
+{
+    return read16(data, at) | uint32_t{read16(data, at + 2)} << 16;
+}
 
 constexpr qsizetype kDirectory = 6, kEntry = 16, kInfoHeader = 40;
 
@@ -31,14 +34,16 @@ std::optional<CursorImage> decodeCursorFile(const QByteArray& data)
         (bits != 1 && bits != 4 && bits != 8) || read32(data, offset + 16) != 0)
         return std::nullopt;
     const int height = doubleHeight / 2;
-    if (hotSpot.x() >= width || hotSpot.y() >= height) return std::nullopt;
+    if (hotSpot.x() >= width || hotSpot.y() >= height)
+        return std::nullopt;
     const int colours = 1 << bits;
     const qsizetype palette = offset + kInfoHeader;
     const qsizetype colourStride = (qsizetype{width} * bits + 31) / 32 * 4;
     const qsizetype maskStride = (qsizetype{width} + 31) / 32 * 4;
     const qsizetype pixels = palette + qsizetype{colours} * 4;
     const qsizetype mask = pixels + colourStride * height;
-    if (mask + maskStride * height > data.size()) return std::nullopt;
+    if (mask + maskStride * height > data.size())
+        return std::nullopt;
 
     const auto* bytes = reinterpret_cast<const uchar*>(data.constData());
     QImage image(width, height, QImage::Format_ARGB32);
@@ -64,14 +69,16 @@ std::optional<CursorImage> decodeCursorFile(const QByteArray& data)
 std::optional<CursorImage> cursorResource(const std::string& name)
 {
     QFile file(QStringLiteral(":/cursors/") + QString::fromStdString(name) + QStringLiteral(".cur"));
-    if (name.empty() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (name.empty() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
     return decodeCursorFile(file.readAll());
 }
 
 std::optional<QCursor> systemPointer(int resourceNumber)
 {
     // The link-select hand; this platform has no handwriting pen (32631) nor any other of the set.
-    if (resourceNumber == 32649) return QCursor(Qt::PointingHandCursor);
+    if (resourceNumber == 32649)
+        return QCursor(Qt::PointingHandCursor);
     return std::nullopt;
 }
 

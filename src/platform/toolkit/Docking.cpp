@@ -26,7 +26,8 @@ public:
 
     ~DockController() override
     {
-        if (frame_) frame_->deleteLater();
+        if (frame_)
+            frame_->deleteLater();
     }
 
     QDockWidget* frame() const { return frame_; }
@@ -34,14 +35,17 @@ public:
     // The window leaves the site it is docked in and waits hidden, a window of its own again.
     void release()
     {
-        if (frame_) takeOutOfFrame();
+        if (frame_)
+            takeOutOfFrame();
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == form_.clientArea()) return dragEvent(event);
-        if (watched == &form_ && frame_ && !form_.reparenting()) followForm(event);
+        if (watched == form_.clientArea())
+            return dragEvent(event);
+        if (watched == &form_ && frame_ && !form_.reparenting())
+            followForm(event);
         if (watched == room_ && frame_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
             fitIntoRoom(frame_->pos());
         if (watched == site_ && event->type() == QEvent::Hide && frame_ && !site_->isVisible()) {
@@ -67,14 +71,16 @@ private:
         switch (event->type()) {
         case QEvent::MouseButtonPress: {
             auto* mouse = static_cast<QMouseEvent*>(event);
-            if (!draggable() || mouse->button() != Qt::LeftButton || form_.clientArea()->childAt(mouse->position().toPoint()))
+            if (!draggable() || mouse->button() != Qt::LeftButton ||
+                form_.clientArea()->childAt(mouse->position().toPoint()))
                 return false;
             pressedAt_ = mouse->globalPosition().toPoint();
             grabOffset_ = *pressedAt_ - form_.clientArea()->mapToGlobal(QPoint(0, 0));
             return true;
         }
         case QEvent::MouseMove: {
-            if (!pressedAt_) return false;
+            if (!pressedAt_)
+                return false;
             const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
             if (!outline_ && (at - *pressedAt_).manhattanLength() >= QApplication::startDragDistance())
                 outline_ = std::make_unique<QRubberBand>(QRubberBand::Rectangle);
@@ -85,31 +91,38 @@ private:
             return true;
         }
         case QEvent::MouseButtonRelease: {
-            if (!pressedAt_) return false;
+            if (!pressedAt_)
+                return false;
             const bool dragged = outline_ != nullptr;
             outline_.reset();
             pressedAt_.reset();
-            if (dragged) drop(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            if (dragged)
+                drop(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
             return true;
         }
-        default: return false;
+        default:
+            return false;
         }
     }
 
     void drop(QPoint at)
     {
         const QPoint clientTopLeft = at - grabOffset_;
-        if (TForm* site = siteAt(at)) dockInto(*site, site->clientArea()->mapFromGlobal(clientTopLeft));
-        else if (frame_) undock(clientTopLeft);
-        else form_.move(form_.pos() + clientTopLeft - form_.clientArea()->mapToGlobal(QPoint(0, 0)));
+        if (TForm* site = siteAt(at))
+            dockInto(*site, site->clientArea()->mapFromGlobal(clientTopLeft));
+        else if (frame_)
+            undock(clientTopLeft);
+        else
+            form_.move(form_.pos() + clientTopLeft - form_.clientArea()->mapToGlobal(QPoint(0, 0)));
     }
 
     // A shown dock site, other than the window itself, whose client area lies under the point.
     TForm* siteAt(QPoint at) const
     {
         for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* site = dynamic_cast<TForm*>(window); site && site != &form_ && site->isVisible() && site->DockSite() &&
-                                                          site->clientArea()->rect().contains(site->clientArea()->mapFromGlobal(at)))
+            if (auto* site = dynamic_cast<TForm*>(window);
+                site && site != &form_ && site->isVisible() && site->DockSite() &&
+                site->clientArea()->rect().contains(site->clientArea()->mapFromGlobal(at)))
                 return site;
         return nullptr;
     }
@@ -118,15 +131,20 @@ private:
     {
         const Reparenting reparenting(*this);
         if (!frame_ || frame_->parentWidget() != site.clientArea()) {
-            if (frame_) takeOutOfFrame();
+            if (frame_)
+                takeOutOfFrame();
             ownSize_ = form_.size();
             frame_ = new QDockWidget(form_.windowTitle(), site.clientArea());
             frame_->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetFloatable);
             frame_->installEventFilter(this);
             // Queued: the frame has just made itself a window and is still busy with that.
-            connect(frame_, &QDockWidget::topLevelChanged, this, [this](bool floating) {
-                if (floating && frame_) undock(form_.mapToGlobal(QPoint(0, 0)));
-            }, Qt::QueuedConnection);
+            connect(
+                frame_, &QDockWidget::topLevelChanged, this,
+                [this](bool floating) {
+                    if (floating && frame_)
+                        undock(form_.mapToGlobal(QPoint(0, 0)));
+                },
+                Qt::QueuedConnection);
             frame_->setWidget(&form_);
             if (Application && Application->MainForm() == &form_) {
                 site_ = &site;
@@ -175,9 +193,11 @@ private:
     void takeOutOfFrame()
     {
         const Reparenting reparenting(*this);
-        if (site_) site_->removeEventFilter(this);
+        if (site_)
+            site_->removeEventFilter(this);
         site_ = nullptr;
-        if (room_) room_->removeEventFilter(this);
+        if (room_)
+            room_->removeEventFilter(this);
         room_ = nullptr;
         QDockWidget* frame = frame_;
         frame_ = nullptr;
@@ -218,9 +238,9 @@ private:
 
     TForm& form_;
     QPointer<QDockWidget> frame_;
-    QPointer<TForm> site_;  // watched while the main window is docked in it
-    QSize ownSize_;         // the window's size when it was docked
-    QSize frameSize_;       // the frame's size around that
+    QPointer<TForm> site_;    // watched while the main window is docked in it
+    QSize ownSize_;           // the window's size when it was docked
+    QSize frameSize_;         // the frame's size around that
     QPointer<QWidget> room_;  // the site's room for docked windows, watched while docked
     std::optional<QPoint> pressedAt_;
     QPoint grabOffset_;
@@ -236,14 +256,16 @@ DockController* controllerOf(const TForm& form)
 
 void enableDocking(TForm& form)
 {
-    if (!controllerOf(form)) new DockController(form);
+    if (!controllerOf(form))
+        new DockController(form);
 }
 
 void endDocking(TForm& form)
 {
     for (QDockWidget* frame : form.clientArea()->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (auto* docked = dynamic_cast<TForm*>(frame->widget()))
-            if (DockController* controller = controllerOf(*docked)) controller->release();
+            if (DockController* controller = controllerOf(*docked))
+                controller->release();
     delete controllerOf(form);
 }
 

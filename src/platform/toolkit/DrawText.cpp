@@ -35,10 +35,12 @@ public:
     {
         int x = 0, start = from;
         for (int i = from; i <= to; ++i) {
-            if (i < to && !(tabWidth_ && s[i] == u'\t')) continue;
+            if (i < to && !(tabWidth_ && s[i] == u'\t'))
+                continue;
             f(start, i, x);
             x += advance(s, start, i);
-            if (i < to) x = (x / tabWidth_ + 1) * tabWidth_;
+            if (i < to)
+                x = (x / tabWidth_ + 1) * tabWidth_;
             start = i + 1;
         }
     }
@@ -65,8 +67,10 @@ TextLine stripPrefixes(const QString& text)
             break;
         }
         line.text += all.mid(from, prefix - from);
-        if (prefix + 1 == text.size()) break;
-        if (text[prefix + 1] != u'&') line.underlined.push_back(static_cast<int>(line.text.size()));
+        if (prefix + 1 == text.size())
+            break;
+        if (text[prefix + 1] != u'&')
+            line.underlined.push_back(static_cast<int>(line.text.size()));
         line.text += text[prefix + 1];
         from = prefix + 2;
     }
@@ -79,7 +83,8 @@ TextLine part(const TextLine& line, int from, int to)
     TextLine result;
     result.text = line.text.mid(from, to - from);
     for (int i : line.underlined)
-        if (i >= from && i < to) result.underlined.push_back(i - from);
+        if (i >= from && i < to)
+            result.underlined.push_back(i - from);
     return result;
 }
 
@@ -90,9 +95,11 @@ std::vector<TextLine> splitAtLineBreaks(const TextLine& all)
     const QString& s = all.text;
     int start = 0;
     for (int i = 0; i <= s.size(); ++i) {
-        if (i < s.size() && s[i] != u'\n' && s[i] != u'\r') continue;
+        if (i < s.size() && s[i] != u'\n' && s[i] != u'\r')
+            continue;
         lines.push_back(part(all, start, i));
-        if (i + 1 < s.size() && s[i] == u'\r' && s[i + 1] == u'\n') ++i;
+        if (i + 1 < s.size() && s[i] == u'\r' && s[i + 1] == u'\n')
+            ++i;
         start = i + 1;
     }
     return lines;
@@ -104,7 +111,8 @@ std::vector<TextLine> wordBreak(const Measure& measure, const TextLine& line, in
 {
     const QString& s = line.text;
     const int n = static_cast<int>(s.size());
-    if (n == 0) return {line};
+    if (n == 0)
+        return {line};
     std::vector<TextLine> lines;
     int start = 0;
     while (start < n) {
@@ -112,15 +120,18 @@ std::vector<TextLine> wordBreak(const Measure& measure, const TextLine& line, in
         for (bool first = true; i < n; first = false) {
             int wordEnd = i;
             if (first)
-                while (wordEnd < n && isBlank(s[wordEnd])) ++wordEnd;
-            while (wordEnd < n && !isBlank(s[wordEnd])) ++wordEnd;
+                while (wordEnd < n && isBlank(s[wordEnd]))
+                    ++wordEnd;
+            while (wordEnd < n && !isBlank(s[wordEnd]))
+                ++wordEnd;
             if (!first && measure.width(s, start, wordEnd) > limit) {
                 next = i;
                 break;
             }
             end = wordEnd;
             i = wordEnd;
-            while (i < n && isBlank(s[i])) ++i;
+            while (i < n && isBlank(s[i]))
+                ++i;
         }
         lines.push_back(part(line, start, end));
         start = next;
@@ -151,7 +162,8 @@ TextLine elided(const TextLine& line, int keep, int tailStart, int tailEnd)
     TextLine result = part(line, 0, keep);
     result.text += ellipsis;
     TextLine tail = part(line, tailStart, tailEnd);
-    for (int i : tail.underlined) result.underlined.push_back(static_cast<int>(result.text.size()) + i);
+    for (int i : tail.underlined)
+        result.underlined.push_back(static_cast<int>(result.text.size()) + i);
     result.text += tail.text;
     return result;
 }
@@ -168,12 +180,15 @@ TextLine pathEllipsis(const Measure& measure, const TextLine& line, int limit)
 {
     const QString& s = line.text;
     const int slash = static_cast<int>(s.lastIndexOf(u'\\'));
-    if (slash < 0) return endEllipsis(measure, line, limit);
+    if (slash < 0)
+        return endEllipsis(measure, line, limit);
     const int n = static_cast<int>(s.size());
     const QString tail = s.mid(slash);
     const int keep = largestFitting(slash, [&](int k) { return measure.width(s.left(k) + ellipsis + tail) <= limit; });
-    if (keep >= 0) return elided(line, keep, slash, n);
-    const int tailKept = largestFitting(n - slash, [&](int m) { return measure.width(ellipsis + tail.left(m)) <= limit; });
+    if (keep >= 0)
+        return elided(line, keep, slash, n);
+    const int tailKept = largestFitting(n - slash,
+                                        [&](int m) { return measure.width(ellipsis + tail.left(m)) <= limit; });
     return elided(line, 0, slash, slash + std::max(tailKept, 0));
 }
 
@@ -197,22 +212,27 @@ std::vector<TextLine> layoutText(const QFont& font, const QString& text, const Q
             lines.push_back(std::move(line));
             continue;
         }
-        for (TextLine& broken : wordBreak(measure, line, rect.width())) lines.push_back(std::move(broken));
+        for (TextLine& broken : wordBreak(measure, line, rect.width()))
+            lines.push_back(std::move(broken));
     }
     if (flags & DT_EDITCONTROL) {
         const size_t whole = static_cast<size_t>(std::max(0, rect.height() / std::max(1, lineMetrics(font).height)));
-        if (lines.size() > whole) lines.resize(whole);
+        if (lines.size() > whole)
+            lines.resize(whole);
     }
     for (TextLine& line : lines) {
         line.width = measure.width(line.text);
         if (line.width > rect.width() && (flags & (DT_PATH_ELLIPSIS | DT_END_ELLIPSIS))) {
             line = (flags & DT_PATH_ELLIPSIS) ? pathEllipsis(measure, line, rect.width())
-                                               : endEllipsis(measure, line, rect.width());
+                                              : endEllipsis(measure, line, rect.width());
             line.width = measure.width(line.text);
         }
-        if (flags & DT_RIGHT) line.left = rect.right() + 1 - line.width;
-        else if (flags & DT_CENTER) line.left = rect.left() + (rect.width() - line.width) / 2;
-        else line.left = rect.left();
+        if (flags & DT_RIGHT)
+            line.left = rect.right() + 1 - line.width;
+        else if (flags & DT_CENTER)
+            line.left = rect.left() + (rect.width() - line.width) / 2;
+        else
+            line.left = rect.left();
     }
     return lines;
 }
@@ -231,7 +251,8 @@ void DrawText(QPainter& painter, const QString& text, const QRect& rect, DrawTex
         const int baseline = top + cell.ascent;
         const int count = static_cast<int>(line.text.size());
         measure.forEachSegment(line.text, 0, count, [&](int start, int end, int left) {
-            if (end > start) painter.drawText(QPoint(line.left + left, baseline), line.text.mid(start, end - start));
+            if (end > start)
+                painter.drawText(QPoint(line.left + left, baseline), line.text.mid(start, end - start));
         });
         for (int i : line.underlined) {
             const int x = line.left + measure.width(line.text, 0, i);
@@ -248,7 +269,8 @@ QSize textExtent(const QFont& font, const QString& text, int width, DrawTextFlag
     const DrawTextFlags layoutFlags = flags & (DT_EXPANDTABS | DT_WORDBREAK | DT_NOPREFIX);
     const std::vector<TextLine> lines = layoutText(font, text, QRect(0, 0, width, 0x7FFF), layoutFlags);
     int widest = 0;
-    for (const TextLine& line : lines) widest = std::max(widest, line.width);
+    for (const TextLine& line : lines)
+        widest = std::max(widest, line.width);
     return QSize(widest, static_cast<int>(lines.size()) * lineMetrics(font).height);
 }
 

@@ -13,7 +13,8 @@ TCustomLabel::TCustomLabel(TComponent* owner) : TControl(owner) {}
 
 void TCustomLabel::setCaption(const std::string& v)
 {
-    if (caption_ == v) return;
+    if (caption_ == v)
+        return;
     caption_ = v;
     adjustBounds();
     update();
@@ -22,28 +23,32 @@ void TCustomLabel::setCaption(const std::string& v)
 
 void TCustomLabel::setAlignment(TAlignment v)
 {
-    if (alignment_ == v) return;
+    if (alignment_ == v)
+        return;
     alignment_ = v;
     update();
 }
 
 void TCustomLabel::setAutoSize(bool v)
 {
-    if (autoSize_ == v) return;
+    if (autoSize_ == v)
+        return;
     autoSize_ = v;
     adjustBounds();
 }
 
 void TCustomLabel::setTransparent(bool v)
 {
-    if (transparent_ == v) return;
+    if (transparent_ == v)
+        return;
     transparent_ = v;
     update();
 }
 
 void TCustomLabel::setShowAccelChar(bool v)
 {
-    if (showAccelChar_ == v) return;
+    if (showAccelChar_ == v)
+        return;
     showAccelChar_ = v;
     update();
     announceCaption();
@@ -51,7 +56,8 @@ void TCustomLabel::setShowAccelChar(bool v)
 
 void TCustomLabel::setWordWrap(bool v)
 {
-    if (wordWrap_ == v) return;
+    if (wordWrap_ == v)
+        return;
     wordWrap_ = v;
     adjustBounds();
     repaint();
@@ -65,7 +71,8 @@ void TCustomLabel::setColor(TColor v)
 
 void TCustomLabel::setFocusControl(QWidget* v)
 {
-    if (focusControl_ == v) return;
+    if (focusControl_ == v)
+        return;
     focusControl_ = v;
     announceCaption();
 }
@@ -74,7 +81,8 @@ QString TCustomLabel::shownCaption() const { return shownText(fromAnsi(caption_)
 
 void TCustomLabel::announceCaption()
 {
-    if (focusControl_) focusControl_->setAccessibleName(shownCaption());
+    if (focusControl_)
+        focusControl_->setAccessibleName(shownCaption());
     QAccessibleEvent event(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
 }
@@ -90,16 +98,20 @@ DrawTextFlags TCustomLabel::textFlags() const
 {
     DrawTextFlags flags = DT_EXPANDTABS;
     flags |= alignment_ == taRightJustify ? DT_RIGHT : alignment_ == taCenter ? DT_CENTER : DT_LEFT;
-    if (wordWrap_) flags |= DT_WORDBREAK;
-    if (!showAccelChar_) flags |= DT_NOPREFIX;
+    if (wordWrap_)
+        flags |= DT_WORDBREAK;
+    if (!showAccelChar_)
+        flags |= DT_NOPREFIX;
     return flags;
 }
 
 void TCustomLabel::adjustBounds()
 {
-    if (!autoSize_ || loading()) return;
+    if (!autoSize_ || loading())
+        return;
     QString text = fromAnsi(caption_);
-    if (text.isEmpty() || (showAccelChar_ && text == u"&")) text = QStringLiteral(" ");
+    if (text.isEmpty() || (showAccelChar_ && text == u"&"))
+        text = QStringLiteral(" ");
     const QSize extent = textExtent(font(), text, Width(), textFlags());
     const int left = alignment_ == taRightJustify ? Left() + Width() - extent.width() : Left();
     setGeometry(left, Top(), extent.width(), extent.height());
@@ -107,7 +119,8 @@ void TCustomLabel::adjustBounds()
 
 void TCustomLabel::Paint(QPainter& canvas)
 {
-    if (!transparent_) canvas.fillRect(rect(), toQColor(Color()));
+    if (!transparent_)
+        canvas.fillRect(rect(), toQColor(Color()));
     canvas.setFont(font());
     canvas.setPen(toQColor(Font().Color()));
     DrawText(canvas, fromAnsi(caption_), rect(), textFlags());
@@ -121,28 +134,33 @@ void TCustomLabel::paintEvent(QPaintEvent*)
 
 void TCustomLabel::Click()
 {
-    if (OnClick) OnClick(this);
+    if (OnClick)
+        OnClick(this);
 }
 
 void TCustomLabel::mousePressEvent(QMouseEvent* event)
 {
     QWidget::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton) clickArmed_ = true;
+    if (event->button() == Qt::LeftButton)
+        clickArmed_ = true;
 }
 
 // The second press of a double click is the double click alone: its release is no click.
 void TCustomLabel::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && OnDblClick) guarded([this] { OnDblClick(this); });
+    if (event->button() == Qt::LeftButton && OnDblClick)
+        guarded([this] { OnDblClick(this); });
 }
 
 void TCustomLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     QWidget::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton) return;
+    if (event->button() != Qt::LeftButton)
+        return;
     const bool click = clickArmed_ && rect().contains(event->position().toPoint());
     clickArmed_ = false;
-    if (click) guarded([this] { Click(); });
+    if (click)
+        guarded([this] { Click(); });
 }
 
 const ClassInfo& TCustomLabel::staticClassInfo()
@@ -150,15 +168,20 @@ const ClassInfo& TCustomLabel::staticClassInfo()
     static const ClassInfo info{
         "TCustomLabel",
         &TControl::staticClassInfo(),
-        {prop::enumeration<TCustomLabel, TAlignment>("Alignment", alignmentInfo(), &TCustomLabel::Alignment,
-                                                     &TCustomLabel::setAlignment, taLeftJustify),
-         prop::boolean<TCustomLabel>("AutoSize", &TCustomLabel::AutoSize, &TCustomLabel::setAutoSize, true),
-         prop::text<TCustomLabel>("Caption", &TCustomLabel::Caption, &TCustomLabel::setCaption, std::nullopt),
-         prop::boolean<TCustomLabel>("ShowAccelChar", &TCustomLabel::ShowAccelChar, &TCustomLabel::setShowAccelChar, true),
-         prop::boolean<TCustomLabel>("Transparent", &TCustomLabel::Transparent, &TCustomLabel::setTransparent, false),
-         prop::boolean<TCustomLabel>("WordWrap", &TCustomLabel::WordWrap, &TCustomLabel::setWordWrap, false),
-         prop::event<TCustomLabel>("OnClick", &TCustomLabel::OnClick),
-         prop::event<TCustomLabel>("OnDblClick", &TCustomLabel::OnDblClick)}};
+        {
+            prop::enumeration<TCustomLabel, TAlignment>("Alignment", alignmentInfo(), &TCustomLabel::Alignment,
+                                                        &TCustomLabel::setAlignment, taLeftJustify),
+            prop::boolean<TCustomLabel>("AutoSize", &TCustomLabel::AutoSize, &TCustomLabel::setAutoSize, true),
+            prop::text<TCustomLabel>("Caption", &TCustomLabel::Caption, &TCustomLabel::setCaption, std::nullopt),
+            prop::boolean<TCustomLabel>("ShowAccelChar", &TCustomLabel::ShowAccelChar, &TCustomLabel::setShowAccelChar,
+                                        true),
+            prop::boolean<TCustomLabel>("Transparent", &TCustomLabel::Transparent, &TCustomLabel::setTransparent,
+                                        false),
+            prop::boolean<TCustomLabel>("WordWrap", &TCustomLabel::WordWrap, &TCustomLabel::setWordWrap, false),
+            prop::event<TCustomLabel>("OnClick", &TCustomLabel::OnClick),
+            prop::event<TCustomLabel>("OnDblClick", &TCustomLabel::OnDblClick),
+        },
+    };
     return info;
 }
 
@@ -175,7 +198,11 @@ REGISTER_CLASS(TLabel)
 
 const ClassInfo& TLabel::classInfo() const
 {
-    static const ClassInfo info{"TLabel", &TCustomLabel::staticClassInfo(), {}};
+    static const ClassInfo info{
+        "TLabel",
+        &TCustomLabel::staticClassInfo(),
+        {},
+    };
     return info;
 }
 
@@ -183,28 +210,33 @@ QPixmap pictureResource(const std::string& name)
 {
     for (const char* folder : pictureFolders) {
         QPixmap picture(picturePath(folder, name));
-        if (!picture.isNull()) return picture;
+        if (!picture.isNull())
+            return picture;
     }
     throw Error("Picture " + name + " not found");
 }
 
 bool pictureExists(const std::string& name)
 {
-    if (name.empty()) return false;
+    if (name.empty())
+        return false;
     for (const char* folder : pictureFolders)
-        if (QFile::exists(picturePath(folder, name))) return true;
+        if (QFile::exists(picturePath(folder, name)))
+            return true;
     return false;
 }
 
 QImage withoutBottomLeftColour(const QImage& picture)
 {
     QImage image = picture.convertToFormat(QImage::Format_ARGB32);
-    if (image.isNull()) return image;
+    if (image.isNull())
+        return image;
     const QRgb transparent = image.pixel(0, image.height() - 1);
     for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x)
-            if (row[x] == transparent) row[x] = qRgba(0, 0, 0, 0);
+            if (row[x] == transparent)
+                row[x] = qRgba(0, 0, 0, 0);
     }
     return image;
 }
@@ -246,12 +278,16 @@ void TImage::prepare()
 
 void TImage::paintEvent(QPaintEvent*)
 {
-    if (shown_.isNull()) return;
+    if (shown_.isNull())
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (stretch_) painter.drawPixmap(rect(), shown_);
-    else if (center_) painter.drawPixmap((width() - shown_.width()) / 2, (height() - shown_.height()) / 2, shown_);
-    else painter.drawPixmap(0, 0, shown_);
+    if (stretch_)
+        painter.drawPixmap(rect(), shown_);
+    else if (center_)
+        painter.drawPixmap((width() - shown_.width()) / 2, (height() - shown_.height()) / 2, shown_);
+    else
+        painter.drawPixmap(0, 0, shown_);
 }
 
 const ClassInfo& TImage::classInfo() const
@@ -259,9 +295,12 @@ const ClassInfo& TImage::classInfo() const
     static const ClassInfo info{
         "TImage",
         &TControl::staticClassInfo(),
-        {prop::boolean<TImage>("Center", &TImage::Center, &TImage::setCenter, false),
-         prop::text<TImage>("Picture", &TImage::Picture, &TImage::setPicture, "", PropKind::Picture),
-         prop::boolean<TImage>("Stretch", &TImage::Stretch, &TImage::setStretch, false),
-         prop::boolean<TImage>("Transparent", &TImage::Transparent, &TImage::setTransparent, false)}};
+        {
+            prop::boolean<TImage>("Center", &TImage::Center, &TImage::setCenter, false),
+            prop::text<TImage>("Picture", &TImage::Picture, &TImage::setPicture, "", PropKind::Picture),
+            prop::boolean<TImage>("Stretch", &TImage::Stretch, &TImage::setStretch, false),
+            prop::boolean<TImage>("Transparent", &TImage::Transparent, &TImage::setTransparent, false),
+        },
+    };
     return info;
 }

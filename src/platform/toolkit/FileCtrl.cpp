@@ -52,12 +52,14 @@ std::string currentFolder()
 {
     std::vector<char> buffer(4096);
     while (!::getcwd(buffer.data(), buffer.size())) {
-        if (errno != ERANGE) throw Error(ioErrorText(errno));
+        if (errno != ERANGE)
+            throw Error(ioErrorText(errno));
         buffer.resize(buffer.size() * 2);
     }
     const QString name = QFile::decodeName(buffer.data());
     // A name written with "?" in place of a character would name another folder.
-    if (!isAnsiRepresentable(name)) throw Error("The current folder's name cannot be written in the system code page");
+    if (!isAnsiRepresentable(name))
+        throw Error("The current folder's name cannot be written in the system code page");
     return toAnsi(name);
 }
 
@@ -75,7 +77,8 @@ std::vector<FolderEntry> folderListEntries(const std::string& folder, const std:
         start = slash + 1;
     }
     const int level = static_cast<int>(entries.size());
-    for (const std::string& name : subfolders) entries.push_back({name, joinPath(path, name), level, false});
+    for (const std::string& name : subfolders)
+        entries.push_back({name, joinPath(path, name), level, false});
     return entries;
 }
 
@@ -93,7 +96,8 @@ std::vector<std::string> representable(const QStringList& names)
 {
     std::vector<std::string> result;
     for (const QString& name : names)
-        if (isAnsiRepresentable(name)) result.push_back(toAnsi(name));
+        if (isAnsiRepresentable(name))
+            result.push_back(toAnsi(name));
     return result;
 }
 
@@ -102,7 +106,8 @@ std::vector<std::string> subfoldersInImage(const PlaceInImage& place)
 {
     QStringList names;
     for (const ImageEntry& entry : place.image->folderEntries(place.inner).value_or(std::vector<ImageEntry>{}))
-        if (entry.folder) names << fromAnsi(entry.name);
+        if (entry.folder)
+            names << fromAnsi(entry.name);
     sortAsFolderList(names);
     return representable(names);
 }
@@ -111,11 +116,15 @@ std::vector<std::string> subfoldersInImage(const PlaceInImage& place)
 
 std::vector<std::string> subfoldersOf(const std::string& folder)
 {
-    if (const std::optional<PlaceInImage> inImage = folderInImage(folder)) return subfoldersInImage(*inImage);
+    if (const std::optional<PlaceInImage> inImage = folderInImage(folder))
+        return subfoldersInImage(*inImage);
     QStringList names;
-    for (const QFileInfo& entry : QDir(fromAnsi(folder)).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot)) {
-        const bool image = entry.isFile() && isAnsiRepresentable(entry.filePath()) && holdsDiscImage(toAnsi(entry.filePath()));
-        if (entry.isDir() || image) names << entry.fileName();
+    for (const QFileInfo& entry :
+         QDir(fromAnsi(folder)).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot)) {
+        const bool image = entry.isFile() && isAnsiRepresentable(entry.filePath()) &&
+                           holdsDiscImage(toAnsi(entry.filePath()));
+        if (entry.isDir() || image)
+            names << entry.fileName();
     }
     sortAsFolderList(names);
     return representable(names);
@@ -133,14 +142,14 @@ TDirectoryListBox::TDirectoryListBox(TComponent* owner) : TControl(owner)
         error_ = e.what();
     }
     fill();
-    connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        guarded([this, item] { openEntry(row(item)); });
-    });
+    connect(this, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { guarded([this, item] { openEntry(row(item)); }); });
 }
 
 const std::string& TDirectoryListBox::Directory() const
 {
-    if (!error_.empty()) throw Error(error_);
+    if (!error_.empty())
+        throw Error(error_);
     return directory_;
 }
 
@@ -155,8 +164,10 @@ void TDirectoryListBox::setDirectory(const std::string& folder)
     if (inImage) {
         directory_ = joinPath(directory_, inImage->imagePath.substr(folderPrefixOf(inImage->imagePath).size()));
         std::string inner = inImage->inner;
-        while (!inner.empty() && inner.back() == '/') inner.pop_back();
-        if (!inner.empty()) directory_ += "/" + inner;
+        while (!inner.empty() && inner.back() == '/')
+            inner.pop_back();
+        if (!inner.empty())
+            directory_ += "/" + inner;
     }
     error_.clear();
     fill();
@@ -164,14 +175,16 @@ void TDirectoryListBox::setDirectory(const std::string& folder)
 
 void TDirectoryListBox::setItemHeight(int v)
 {
-    if (itemHeight_ == v) return;
+    if (itemHeight_ == v)
+        return;
     itemHeight_ = v;
     fill();
 }
 
 void TDirectoryListBox::openEntry(int row)
 {
-    if (row < 0 || row >= static_cast<int>(entries_.size())) return;
+    if (row < 0 || row >= static_cast<int>(entries_.size()))
+        return;
     setDirectory(entries_[static_cast<size_t>(row)].path);
 }
 
@@ -185,7 +198,8 @@ void TDirectoryListBox::fill()
     for (const FolderEntry& entry : entries_) {
         auto* item = new QListWidgetItem(entry.open ? openIcon : closedIcon, fromAnsi(entry.name), this);
         item->setData(kLevelRole, entry.level);
-        if (entry.open) current = row(item);
+        if (entry.open)
+            current = row(item);
     }
     setCurrentRow(current);
 }
@@ -194,12 +208,16 @@ void TDirectoryListBox::fill()
 void TDirectoryListBox::focusInEvent(QFocusEvent* event)
 {
     QListWidget::focusInEvent(event);
-    QMetaObject::invokeMethod(this, [this] {
-        if (!hasFocus() || currentRow() < 0) return;
-        QAccessibleEvent focus(this, QAccessible::Focus);
-        focus.setChild(currentRow());
-        QAccessible::updateAccessibility(&focus);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!hasFocus() || currentRow() < 0)
+                return;
+            QAccessibleEvent focus(this, QAccessible::Focus);
+            focus.setChild(currentRow());
+            QAccessible::updateAccessibility(&focus);
+        },
+        Qt::QueuedConnection);
 }
 
 const ClassInfo& TDirectoryListBox::classInfo() const
@@ -207,7 +225,11 @@ const ClassInfo& TDirectoryListBox::classInfo() const
     static const ClassInfo info{
         "TDirectoryListBox",
         &TControl::staticClassInfo(),
-        {prop::integer<TDirectoryListBox, int>("ItemHeight", &TDirectoryListBox::ItemHeight, &TDirectoryListBox::setItemHeight, 16)}};
+        {
+            prop::integer<TDirectoryListBox, int>("ItemHeight", &TDirectoryListBox::ItemHeight,
+                                                  &TDirectoryListBox::setItemHeight, 16),
+        },
+    };
     return info;
 }
 
@@ -221,7 +243,8 @@ std::vector<Volume> pickableVolumes(const std::vector<Volume>& mounted)
         const bool pickable = root == "/" || root.starts_with("/media/") || root.starts_with("/run/media/") ||
                               root.starts_with("/mnt/");
         const bool listed = std::any_of(result.begin(), result.end(), [&](const Volume& v) { return v.root == root; });
-        if (pickable && !listed) result.push_back(volume);
+        if (pickable && !listed)
+            result.push_back(volume);
     }
     return result;
 }
@@ -252,7 +275,8 @@ std::vector<Volume> mountedVolumes()
 {
     std::vector<Volume> mounted{{"/", ""}};
     for (const QStorageInfo& storage : QStorageInfo::mountedVolumes()) {
-        if (!storage.isValid() || !storage.isReady() || !isAnsiRepresentable(storage.rootPath())) continue;
+        if (!storage.isValid() || !storage.isReady() || !isAnsiRepresentable(storage.rootPath()))
+            continue;
         const QString label = storage.name();
         mounted.push_back({toAnsi(storage.rootPath()), isAnsiRepresentable(label) ? toAnsi(label) : std::string()});
     }
@@ -266,16 +290,19 @@ REGISTER_CLASS(TDriveComboBox)
 TDriveComboBox::TDriveComboBox(TComponent* owner) : TControl(owner), volumes_(mountedVolumes())
 {
     const QIcon icon = style()->standardIcon(QStyle::SP_DriveHDIcon);
-    for (const Volume& volume : volumes_) addItem(icon, fromAnsi(volumeCaption(volume)));
+    for (const Volume& volume : volumes_)
+        addItem(icon, fromAnsi(volumeCaption(volume)));
     connect(this, &QComboBox::activated, this, [this](int index) { guarded([this, index] { chooseVolume(index); }); });
 }
 
 void TDriveComboBox::Loaded()
 {
     dirList_ = nullptr;
-    if (dirListName_.empty() || !Owner()) return;
+    if (dirListName_.empty() || !Owner())
+        return;
     dirList_ = dynamic_cast<TDirectoryListBox*>(Owner()->FindComponent(dirListName_));
-    if (!dirList_) throw Error(Name() + ".DirList: no folder list " + dirListName_);
+    if (!dirList_)
+        throw Error(Name() + ".DirList: no folder list " + dirListName_);
     try {
         setCurrentIndex(volumeHolding(volumes_, dirList_->Directory()));
     } catch (const Error&) {
@@ -285,9 +312,11 @@ void TDriveComboBox::Loaded()
 
 void TDriveComboBox::chooseVolume(int index)
 {
-    if (index < 0 || index >= static_cast<int>(volumes_.size())) return;
+    if (index < 0 || index >= static_cast<int>(volumes_.size()))
+        return;
     setCurrentIndex(index);
-    if (dirList_) dirList_->setDirectory(volumes_[static_cast<size_t>(index)].root);
+    if (dirList_)
+        dirList_->setDirectory(volumes_[static_cast<size_t>(index)].root);
 }
 
 // On this platform a screen reader reads a list box's value as its name and takes its label from a label
@@ -307,6 +336,10 @@ const ClassInfo& TDriveComboBox::classInfo() const
     static const ClassInfo info{
         "TDriveComboBox",
         &TControl::staticClassInfo(),
-        {prop::text<TDriveComboBox>("DirList", &TDriveComboBox::DirList, &TDriveComboBox::setDirList, "", PropKind::Component)}};
+        {
+            prop::text<TDriveComboBox>("DirList", &TDriveComboBox::DirList, &TDriveComboBox::setDirList, "",
+                                       PropKind::Component),
+        },
+    };
     return info;
 }

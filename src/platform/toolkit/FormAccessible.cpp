@@ -19,7 +19,8 @@ public:
 
 QAccessibleInterface* formInterface(const QString& className, QObject* object)
 {
-    if (className != u"TForm") return nullptr;
+    if (className != u"TForm")
+        return nullptr;
     return new FormAccessible(static_cast<TForm*>(object));
 }
 

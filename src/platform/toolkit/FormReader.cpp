@@ -22,7 +22,8 @@ namespace {
 int64_t enumOrdinal(const EnumInfo& info, const std::string& ident, const std::string& source, int line)
 {
     for (size_t i = 0; i < info.names.size(); ++i)
-        if (sameText(info.names[i], ident)) return static_cast<int64_t>(i);
+        if (sameText(info.names[i], ident))
+            return static_cast<int64_t>(i);
     fail(source, line, "'" + ident + "' is not a value of " + info.typeName);
 }
 
@@ -32,19 +33,23 @@ int64_t inRange(const PropertyInfo& p, const DefValue& v, const std::string& sou
 {
     int64_t value = v.number;
     const int64_t span = p.maxValue - p.minValue;
-    if (v.hex && value > p.maxValue && value <= span) value -= span + 1;
+    if (v.hex && value > p.maxValue && value <= span)
+        value -= span + 1;
     if (value < p.minValue || value > p.maxValue)
-        fail(source, line, std::to_string(v.number) + " is out of range for " + p.name + " (" +
-                               std::to_string(p.minValue) + " to " + std::to_string(p.maxValue) + ")");
+        fail(source, line,
+             std::to_string(v.number) + " is out of range for " + p.name + " (" + std::to_string(p.minValue) + " to " +
+                 std::to_string(p.maxValue) + ")");
     return value;
 }
 
 int64_t identOrNumber(const PropertyInfo& p, IdentType type, const DefValue& v, const std::string& source, int line)
 {
-    if (v.kind == DefValue::Kind::Number) return inRange(p, v, source, line);
+    if (v.kind == DefValue::Kind::Number)
+        return inRange(p, v, source, line);
     int32_t value = 0;
     if (v.kind != DefValue::Kind::Identifier || !IdentToInt(type, v.text, value))
-        fail(source, line, "unknown " + std::string(type == IdentType::Cursor ? "cursor" : "colour") + " '" + v.text + "'");
+        fail(source, line,
+             "unknown " + std::string(type == IdentType::Cursor ? "cursor" : "colour") + " '" + v.text + "'");
     DefValue number;
     number.number = value;
     return inRange(p, number, source, line);
@@ -56,15 +61,18 @@ std::string ansiText(const std::string& utf8, const std::string& source, int lin
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
-    if (decoder.hasError()) fail(source, line, "the text is not UTF-8");
-    if (!isAnsiRepresentable(text)) fail(source, line, "the text has characters outside the code page");
+    if (decoder.hasError())
+        fail(source, line, "the text is not UTF-8");
+    if (!isAnsiRepresentable(text))
+        fail(source, line, "the text has characters outside the code page");
     return toAnsi(text);
 }
 
 PropValue convert(const PropertyInfo& p, const DefValue& v, const std::string& source, int line)
 {
     auto expect = [&](DefValue::Kind kind, const char* what) {
-        if (v.kind != kind) fail(source, line, std::string(what) + " expected for " + p.name);
+        if (v.kind != kind)
+            fail(source, line, std::string(what) + " expected for " + p.name);
     };
     switch (p.kind) {
     case PropKind::Integer:
@@ -72,8 +80,10 @@ PropValue convert(const PropertyInfo& p, const DefValue& v, const std::string& s
         return inRange(p, v, source, line);
     case PropKind::Boolean:
         expect(DefValue::Kind::Identifier, "True or False");
-        if (sameText(v.text, "True")) return int64_t{1};
-        if (sameText(v.text, "False")) return int64_t{0};
+        if (sameText(v.text, "True"))
+            return int64_t{1};
+        if (sameText(v.text, "False"))
+            return int64_t{0};
         fail(source, line, "True or False expected for " + p.name);
     case PropKind::Enum:
         expect(DefValue::Kind::Identifier, "an identifier");
@@ -81,7 +91,8 @@ PropValue convert(const PropertyInfo& p, const DefValue& v, const std::string& s
     case PropKind::Set: {
         expect(DefValue::Kind::Set, "a set");
         int64_t mask = 0;
-        for (const std::string& item : v.items) mask |= int64_t{1} << enumOrdinal(*p.enumInfo, item, source, line);
+        for (const std::string& item : v.items)
+            mask |= int64_t{1} << enumOrdinal(*p.enumInfo, item, source, line);
         return mask;
     }
     case PropKind::Cursor:
@@ -94,7 +105,8 @@ PropValue convert(const PropertyInfo& p, const DefValue& v, const std::string& s
     case PropKind::Picture:
         if (v.kind != DefValue::Kind::String && v.kind != DefValue::Kind::Identifier)
             fail(source, line, "a picture name expected for " + p.name);
-        if (!pictureExists(v.text)) fail(source, line, "picture '" + v.text + "' not found");
+        if (!pictureExists(v.text))
+            fail(source, line, "picture '" + v.text + "' not found");
         return v.text;
     case PropKind::Component:
         expect(DefValue::Kind::Identifier, "a component name");
@@ -108,7 +120,8 @@ PropValue convert(const PropertyInfo& p, const DefValue& v, const std::string& s
 
 }  // namespace
 
-void applyProperty(TPersistent& target, const DefProperty& property, const FormReaderHost& host, const std::string& source)
+void applyProperty(TPersistent& target, const DefProperty& property, const FormReaderHost& host,
+                   const std::string& source)
 {
     TPersistent* object = &target;
     std::string rest = property.name;
@@ -116,19 +129,23 @@ void applyProperty(TPersistent& target, const DefProperty& property, const FormR
         size_t dot = rest.find('.');
         std::string head = rest.substr(0, dot);
         const PropertyInfo* p = object->classInfo().find(head);
-        if (!p) fail(source, property.line, "unknown property '" + head + "' of " + object->classInfo().name);
+        if (!p)
+            fail(source, property.line, "unknown property '" + head + "' of " + object->classInfo().name);
         if (dot != std::string::npos) {
-            if (p->kind != PropKind::Group) fail(source, property.line, head + " has no settings of its own");
+            if (p->kind != PropKind::Group)
+                fail(source, property.line, head + " has no settings of its own");
             object = &p->group(*object);
             rest = rest.substr(dot + 1);
             continue;
         }
-        if (p->kind == PropKind::Group) fail(source, property.line, head + " is set through its parts");
+        if (p->kind == PropKind::Group)
+            fail(source, property.line, head + " is set through its parts");
         if (p->kind == PropKind::Event) {
             if (property.value.kind != DefValue::Kind::Identifier)
                 fail(source, property.line, "a handler name expected for " + head);
             TNotifyEvent handler = host.findHandler(property.value.text);
-            if (!handler) fail(source, property.line, "unknown handler '" + property.value.text + "'");
+            if (!handler)
+                fail(source, property.line, "unknown handler '" + property.value.text + "'");
             p->bindEvent(*object, std::move(handler));
             object->setHandlerName(head, property.value.text);
             return;
@@ -145,7 +162,8 @@ void readChildren(TComponent& root, TComponent& parent, FormReaderHost& host, co
 {
     for (const DefObject& child : definition.children) {
         const ComponentFactory* factory = FindClass(child.className);
-        if (!factory) fail(source, child.line, "unknown class '" + child.className + "'");
+        if (!factory)
+            fail(source, child.line, "unknown class '" + child.className + "'");
         if (child.name == root.Name() || root.FindComponent(child.name))
             fail(source, child.line, "a component named " + child.name + " exists already");
         TComponent* component = (*factory)(&root);
@@ -161,22 +179,26 @@ void readChildren(TComponent& root, TComponent& parent, FormReaderHost& host, co
             fail(source, child.line, e.what());
         }
         host.bindField(child.name, component);
-        for (const DefProperty& p : child.properties) applyProperty(*component, p, host, source);
+        for (const DefProperty& p : child.properties)
+            applyProperty(*component, p, host, source);
         readChildren(root, *component, host, child, source, created);
     }
 }
 
 }  // namespace
 
-void readWindowDefinition(TComponent& root, FormReaderHost& host, const DefObject& definition, const std::string& source)
+void readWindowDefinition(TComponent& root, FormReaderHost& host, const DefObject& definition,
+                          const std::string& source)
 {
     if (definition.className != host.formClassName())
         fail(source, definition.line, "the definition is of " + definition.className + ", not " + host.formClassName());
     root.setName(definition.name);
     root.beginLoading();
-    for (const DefProperty& p : definition.properties) applyProperty(root, p, host, source);
+    for (const DefProperty& p : definition.properties)
+        applyProperty(root, p, host, source);
     std::vector<TComponent*> created;
     readChildren(root, root, host, definition, source, created);
     root.endLoading();
-    for (TComponent* c : created) c->endLoading();
+    for (TComponent* c : created)
+        c->endLoading();
 }

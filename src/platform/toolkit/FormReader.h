@@ -18,7 +18,9 @@ public:
 
 // Builds the components of a definition under root (the window itself) and applies every property line in
 // order while the components are loading; then ends the loading of each, root first.
-void readWindowDefinition(TComponent& root, FormReaderHost& host, const DefObject& definition, const std::string& source);
+void readWindowDefinition(TComponent& root, FormReaderHost& host, const DefObject& definition,
+                          const std::string& source);
 
 // Applies one property (dotted names reach settings groups); raises Error naming source and line.
-void applyProperty(TPersistent& target, const DefProperty& property, const FormReaderHost& host, const std::string& source);
+void applyProperty(TPersistent& target, const DefProperty& property, const FormReaderHost& host,
+                   const std::string& source);

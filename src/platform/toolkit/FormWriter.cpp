@@ -17,24 +17,29 @@ std::string definitionString(const std::string& utf8)
     for (char c : utf8) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F) {
-            if (quoted) out += '\'';
+            if (quoted)
+                out += '\'';
             quoted = false;
             out += '#' + std::to_string(byte);
             continue;
         }
-        if (!quoted) out += '\'';
+        if (!quoted)
+            out += '\'';
         quoted = true;
         out += c;
-        if (c == '\'') out += '\'';
+        if (c == '\'')
+            out += '\'';
     }
-    if (quoted) out += '\'';
+    if (quoted)
+        out += '\'';
     return out.empty() ? "''" : out;
 }
 
 std::string identOrNumber(IdentType type, int64_t value)
 {
     std::string ident;
-    if (IntToIdent(type, static_cast<int32_t>(value), ident)) return ident;
+    if (IntToIdent(type, static_cast<int32_t>(value), ident))
+        return ident;
     return std::to_string(value);
 }
 
@@ -43,7 +48,8 @@ std::string setText(const EnumInfo& info, int64_t mask)
     std::string out = "[";
     for (size_t i = 0; i < info.names.size(); ++i)
         if (mask & (int64_t{1} << i)) {
-            if (out.size() > 1) out += ", ";
+            if (out.size() > 1)
+                out += ", ";
             out += info.names[i];
         }
     return out + "]";
@@ -96,14 +102,16 @@ private:
         out_ += indent + "object " + component.Name() + ": " + className + "\n";
         writeProperties(component, "", indent + "  ");
         for (const TComponent* child : root_.Components())
-            if (child->ParentComponent() == &component) writeObject(*child, child->classInfo().name, depth + 1);
+            if (child->ParentComponent() == &component)
+                writeObject(*child, child->classInfo().name, depth + 1);
         out_ += indent + "end\n";
     }
 
     void writeProperties(const TPersistent& object, const std::string& prefix, const std::string& indent)
     {
         for (const PropertyInfo* p : object.classInfo().all()) {
-            if (!p->isStored(object)) continue;
+            if (!p->isStored(object))
+                continue;
             if (p->kind == PropKind::Group) {
                 // Reading a group's settings needs the owner's group accessor, which is not const.
                 writeProperties(p->group(const_cast<TPersistent&>(object)), prefix + p->name + ".", indent);
@@ -112,7 +120,8 @@ private:
             std::string value;
             if (p->kind == PropKind::Event) {
                 value = object.handlerName(p->name);
-                if (value.empty()) continue;  // bound in code, not by a definition
+                if (value.empty())
+                    continue;  // bound in code, not by a definition
             } else {
                 value = valueText(*p, p->get(object));
             }

@@ -22,12 +22,15 @@
 namespace {
 const EnumInfo& borderStyleInfo()
 {
-    static const EnumInfo info{"TFormBorderStyle", {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"}};
+    static const EnumInfo info{"TFormBorderStyle",
+                               {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"}};
     return info;
 }
 const EnumInfo& positionInfo()
 {
-    static const EnumInfo info{"TPosition", {"poDesigned", "poDefault", "poScreenCenter", "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"}};
+    static const EnumInfo info{
+        "TPosition",
+        {"poDesigned", "poDefault", "poScreenCenter", "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"}};
     return info;
 }
 const EnumInfo& dragKindInfo()
@@ -64,12 +67,15 @@ TForm::~TForm() { endDocking(*this); }
 void TForm::loadDefinition()
 {
     QFile file(QString::fromStdString(definitionResource_));
-    if (!file.open(QIODevice::ReadOnly)) throw Error("Window definition " + definitionResource_ + " not found");
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error("Window definition " + definitionResource_ + " not found");
     std::string source = QFileInfo(file.fileName()).fileName().toStdString();
     readWindowDefinition(*this, *this, parseFormDefinition(file.readAll().toStdString(), source), source);
     for (const auto& [name, bind] : fields_)
-        if (!FindComponent(name)) throw Error(source + ": no component " + name);
-    if (OnCreate) guarded([this] { OnCreate(this); });
+        if (!FindComponent(name))
+            throw Error(source + ": no component " + name);
+    if (OnCreate)
+        guarded([this] { OnCreate(this); });
 }
 
 TNotifyEvent TForm::findHandler(const std::string& name) const
@@ -88,8 +94,10 @@ void TForm::bindField(const std::string& name, TComponent* component)
 void TForm::Loaded()
 {
     applyTabOrder(*this);
-    if (dragKind_ == dkDock && dragMode_ == dmAutomatic) enableDocking(*this);
-    if (autoSize_) fitToControls();
+    if (dragKind_ == dkDock && dragMode_ == dmAutomatic)
+        enableDocking(*this);
+    if (autoSize_)
+        fitToControls();
 }
 
 void TForm::fitToControls()
@@ -97,14 +105,15 @@ void TForm::fitToControls()
     int right = 0, bottom = 0;
     bool any = false;
     for (TComponent* c : Components())
-        if (auto* control = dynamic_cast<TControl*>(c); control && control->Visible() &&
-                                                        control->widget()->parentWidget() == centralWidget()) {
+        if (auto* control = dynamic_cast<TControl*>(c);
+            control && control->Visible() && control->widget()->parentWidget() == centralWidget()) {
             any = true;
             right = std::max(right, control->Left() + control->Width());
             bottom = std::max(bottom, control->Top() + control->Height());
         }
     // A window without controls keeps its designed size.
-    if (!any) return;
+    if (!any)
+        return;
     setClientWidth(right);
     setClientHeight(bottom);
 }
@@ -115,16 +124,20 @@ void TForm::setCaption(const std::string& v) { setWindowTitle(fromAnsi(v)); }
 int TForm::border() const
 {
     switch (borderStyle_) {
-    case bsNone: return 0;
+    case bsNone:
+        return 0;
     case bsSizeable:
-    case bsSizeToolWin: return 4;
-    default: return 3;
+    case bsSizeToolWin:
+        return 4;
+    default:
+        return 3;
     }
 }
 
 int TForm::captionHeight() const
 {
-    if (borderStyle_ == bsNone) return 0;
+    if (borderStyle_ == bsNone)
+        return 0;
     return borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin ? 16 : 19;
 }
 
@@ -153,7 +166,8 @@ void TForm::setClientWidth(int v)
     setMinimumWidth(0);
     setMaximumWidth(QWIDGETSIZE_MAX);
     resize(std::max(0, v), height());
-    if (fixedSize()) setFixedWidth(width());
+    if (fixedSize())
+        setFixedWidth(width());
 }
 
 void TForm::setClientHeight(int v)
@@ -161,7 +175,8 @@ void TForm::setClientHeight(int v)
     setMinimumHeight(0);
     setMaximumHeight(QWIDGETSIZE_MAX);
     resize(width(), std::max(0, v) + realMenuHeight());
-    if (fixedSize()) setFixedHeight(height());
+    if (fixedSize())
+        setFixedHeight(height());
 }
 
 void TForm::setBorderStyle(TFormBorderStyle v)
@@ -170,11 +185,18 @@ void TForm::setBorderStyle(TFormBorderStyle v)
     borderStyle_ = v;
     Qt::WindowFlags flags = Qt::Window;
     switch (v) {
-    case bsNone: flags |= Qt::FramelessWindowHint; break;
-    case bsDialog: flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint; break;
+    case bsNone:
+        flags |= Qt::FramelessWindowHint;
+        break;
+    case bsDialog:
+        flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        break;
     case bsToolWindow:
-    case bsSizeToolWin: flags = Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint; break;
-    default: break;
+    case bsSizeToolWin:
+        flags = Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        break;
+    default:
+        break;
     }
     setWindowFlags(flags);
     setClientWidth(clientW);
@@ -209,13 +231,15 @@ void TForm::setMainMenu(TMainMenu* menu, const std::function<void(QMenuBar* bar)
 
 void TForm::placeOnFirstShow()
 {
-    if (placed_) return;
+    if (placed_)
+        return;
     placed_ = true;
     QRect area;
     switch (position_) {
     case poScreenCenter:
     case poDesktopCenter:
-        if (QScreen* screen = QGuiApplication::primaryScreen()) area = screen->availableGeometry();
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            area = screen->availableGeometry();
         break;
     case poMainFormCenter:
     case poOwnerFormCenter:
@@ -224,9 +248,11 @@ void TForm::placeOnFirstShow()
             area = QRect(main->Left(), main->Top(), main->Width(), main->Height());
         }
         break;
-    default: break;
+    default:
+        break;
     }
-    if (area.isNull()) return;
+    if (area.isNull())
+        return;
     int left = area.x() + (area.width() - Width()) / 2;
     int top = area.y() + (area.height() - Height()) / 2;
     move(std::max(0, left), std::max(0, top));
@@ -235,7 +261,8 @@ void TForm::placeOnFirstShow()
 void raiseWindow(QWidget& window)
 {
     const QString platform = QGuiApplication::platformName();
-    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) window.raise();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        window.raise();
 }
 
 void TForm::Show()
@@ -245,22 +272,23 @@ void TForm::Show()
     raiseWindow(*this);
     // As the platform's show: the window becomes the active one, with its first control focused. A show
     // handler may have closed it again.
-    if (!isVisible()) return;
+    if (!isVisible())
+        return;
     activateWindow();
     // The focused control shows its focus mark from the start, not only after a Tab.
     setAttribute(Qt::WA_KeyboardFocusChange);
-    if (QWidget* first = firstTabStop()) first->setFocus(Qt::ActiveWindowFocusReason);
+    if (QWidget* first = firstTabStop())
+        first->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 QWidget* TForm::firstTabStop()
 {
     TControl* first = nullptr;
     for (TComponent* c : Components())
-        if (auto* control = dynamic_cast<TControl*>(c); control && control->TabOrder() >= 0 &&
-                                                        control->widget()->parentWidget() == centralWidget() &&
-                                                        control->widget()->isVisibleTo(this) && control->Enabled() &&
-                                                        (control->widget()->focusPolicy() & Qt::TabFocus) &&
-                                                        (!first || control->TabOrder() < first->TabOrder()))
+        if (auto* control = dynamic_cast<TControl*>(c);
+            control && control->TabOrder() >= 0 && control->widget()->parentWidget() == centralWidget() &&
+            control->widget()->isVisibleTo(this) && control->Enabled() &&
+            (control->widget()->focusPolicy() & Qt::TabFocus) && (!first || control->TabOrder() < first->TabOrder()))
             first = control;
     return first ? first->widget() : nullptr;
 }
@@ -274,7 +302,8 @@ void TForm::ShowModal()
     Show();
     QEventLoop loop;
     modalLoop_ = &loop;
-    if (isVisible()) loop.exec();
+    if (isVisible())
+        loop.exec();
     modalLoop_ = nullptr;
     setWindowModality(Qt::NonModal);
 }
@@ -315,7 +344,8 @@ void TForm::keyPressEvent(QKeyEvent* event)
     if (plain && (key == Qt::Key_Return || key == Qt::Key_Escape)) {
         bool acted = false;
         guarded([&] { acted = DialogKey(key); });
-        if (acted) return;
+        if (acted)
+            return;
     }
     QMainWindow::keyPressEvent(event);
 }
@@ -323,9 +353,11 @@ void TForm::keyPressEvent(QKeyEvent* event)
 void TForm::tieToOwner()
 {
     TForm* owner = owner_ ? owner_() : nullptr;
-    if (!owner || !isWindow()) return;
+    if (!owner || !isWindow())
+        return;
     QWidget* ownerWindow = owner->window();
-    if (ownerWindow == this) return;
+    if (ownerWindow == this)
+        return;
     ownerWindow->winId();
     windowHandle()->setTransientParent(ownerWindow->windowHandle());
 }
@@ -333,28 +365,34 @@ void TForm::tieToOwner()
 void TForm::showEvent(QShowEvent* event)
 {
     // Before the window is mapped, so the window manager learns whose it is.
-    if (!event->spontaneous()) tieToOwner();
+    if (!event->spontaneous())
+        tieToOwner();
     QMainWindow::showEvent(event);
-    if (!event->spontaneous() && !reparenting_ && OnShow) guarded([this] { OnShow(this); });
+    if (!event->spontaneous() && !reparenting_ && OnShow)
+        guarded([this] { OnShow(this); });
 }
 
 void TForm::hideEvent(QHideEvent* event)
 {
     QMainWindow::hideEvent(event);
-    if (!event->spontaneous() && modalLoop_) modalLoop_->quit();
+    if (!event->spontaneous() && modalLoop_)
+        modalLoop_->quit();
 }
 
 void TForm::closeEvent(QCloseEvent* event)
 {
-    if (OnClose) guarded([this] { OnClose(this); });
+    if (OnClose)
+        guarded([this] { OnClose(this); });
     event->accept();
-    if (Application && Application->MainForm() == this) Application->mainFormClosed();
+    if (Application && Application->MainForm() == this)
+        Application->mainFormClosed();
 }
 
 void TForm::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    if (OnResize && !loading()) guarded([this] { OnResize(this); });
+    if (OnResize && !loading())
+        guarded([this] { OnResize(this); });
 }
 
 const ClassInfo& TForm::staticClassInfo()
@@ -364,27 +402,36 @@ const ClassInfo& TForm::staticClassInfo()
         &TComponent::staticClassInfo(),
         // One size is written: a menu, read after the window's own lines, keeps the outer size; a border
         // style keeps the client size.
-        {prop::integer<TForm, int>("Left", &TForm::Left, &TForm::setLeft, std::nullopt),
-         prop::integer<TForm, int>("Top", &TForm::Top, &TForm::setTop, std::nullopt),
-         prop::integer<TForm, int>("Width", &TForm::Width, &TForm::setWidth, std::nullopt).storedAs(stored::when(&TForm::HasMainMenu)),
-         prop::integer<TForm, int>("Height", &TForm::Height, &TForm::setHeight, std::nullopt).storedAs(stored::when(&TForm::HasMainMenu)),
-         prop::boolean<TForm>("AutoSize", &TForm::AutoSize, &TForm::setAutoSize, false),
-         prop::enumeration<TForm, TFormBorderStyle>("BorderStyle", borderStyleInfo(), &TForm::BorderStyle, &TForm::setBorderStyle, bsSizeable),
-         prop::text<TForm>("Caption", &TForm::Caption, &TForm::setCaption, std::nullopt),
-         prop::integer<TForm, int>("ClientHeight", &TForm::ClientHeight, &TForm::setClientHeight, std::nullopt)
-             .storedAs(stored::unless(&TForm::HasMainMenu)),
-         prop::integer<TForm, int>("ClientWidth", &TForm::ClientWidth, &TForm::setClientWidth, std::nullopt)
-             .storedAs(stored::unless(&TForm::HasMainMenu)),
-         prop::integer<TForm, TColor>("Color", &TForm::Color, &TForm::setColor, clBtnFace, PropKind::Color),
-         prop::boolean<TForm>("DockSite", &TForm::DockSite, &TForm::setDockSite, false),
-         prop::enumeration<TForm, TDragKind>("DragKind", dragKindInfo(), &TForm::DragKind, &TForm::setDragKind, dkDrag),
-         prop::enumeration<TForm, TDragMode>("DragMode", dragModeInfo(), &TForm::DragMode, &TForm::setDragMode, dmManual),
-         prop::group<TForm, TFont>("Font", &TForm::Font),
-         prop::enumeration<TForm, TPosition>("Position", positionInfo(), &TForm::Position, &TForm::setPosition, poDesigned),
-         prop::event<TForm>("OnClose", &TForm::OnClose),
-         prop::event<TForm>("OnCreate", &TForm::OnCreate),
-         prop::event<TForm>("OnResize", &TForm::OnResize),
-         prop::event<TForm>("OnShow", &TForm::OnShow)}};
+        {
+            prop::integer<TForm, int>("Left", &TForm::Left, &TForm::setLeft, std::nullopt),
+            prop::integer<TForm, int>("Top", &TForm::Top, &TForm::setTop, std::nullopt),
+            prop::integer<TForm, int>("Width", &TForm::Width, &TForm::setWidth, std::nullopt)
+                .storedAs(stored::when(&TForm::HasMainMenu)),
+            prop::integer<TForm, int>("Height", &TForm::Height, &TForm::setHeight, std::nullopt)
+                .storedAs(stored::when(&TForm::HasMainMenu)),
+            prop::boolean<TForm>("AutoSize", &TForm::AutoSize, &TForm::setAutoSize, false),
+            prop::enumeration<TForm, TFormBorderStyle>("BorderStyle", borderStyleInfo(), &TForm::BorderStyle,
+                                                       &TForm::setBorderStyle, bsSizeable),
+            prop::text<TForm>("Caption", &TForm::Caption, &TForm::setCaption, std::nullopt),
+            prop::integer<TForm, int>("ClientHeight", &TForm::ClientHeight, &TForm::setClientHeight, std::nullopt)
+                .storedAs(stored::unless(&TForm::HasMainMenu)),
+            prop::integer<TForm, int>("ClientWidth", &TForm::ClientWidth, &TForm::setClientWidth, std::nullopt)
+                .storedAs(stored::unless(&TForm::HasMainMenu)),
+            prop::integer<TForm, TColor>("Color", &TForm::Color, &TForm::setColor, clBtnFace, PropKind::Color),
+            prop::boolean<TForm>("DockSite", &TForm::DockSite, &TForm::setDockSite, false),
+            prop::enumeration<TForm, TDragKind>("DragKind", dragKindInfo(), &TForm::DragKind, &TForm::setDragKind,
+                                                dkDrag),
+            prop::enumeration<TForm, TDragMode>("DragMode", dragModeInfo(), &TForm::DragMode, &TForm::setDragMode,
+                                                dmManual),
+            prop::group<TForm, TFont>("Font", &TForm::Font),
+            prop::enumeration<TForm, TPosition>("Position", positionInfo(), &TForm::Position, &TForm::setPosition,
+                                                poDesigned),
+            prop::event<TForm>("OnClose", &TForm::OnClose),
+            prop::event<TForm>("OnCreate", &TForm::OnCreate),
+            prop::event<TForm>("OnResize", &TForm::OnResize),
+            prop::event<TForm>("OnShow", &TForm::OnShow),
+        },
+    };
     return info;
 }
 

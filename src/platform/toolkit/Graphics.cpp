@@ -12,21 +12,43 @@
 QColor toQColor(TColor color)
 {
     if (static_cast<uint32_t>(color) & 0x80000000u) {
-        static const QPalette::ColorRole roles[] = {
-            QPalette::Base,       QPalette::Window,      QPalette::Highlight,       QPalette::Window,
-            QPalette::Window,     QPalette::Base,        QPalette::Shadow,          QPalette::WindowText,
-            QPalette::Text,       QPalette::HighlightedText, QPalette::Window,      QPalette::Window,
-            QPalette::Dark,       QPalette::Highlight,   QPalette::HighlightedText, QPalette::Button,
-            QPalette::Mid,        QPalette::PlaceholderText, QPalette::ButtonText,  QPalette::WindowText,
-            QPalette::Light,      QPalette::Shadow,      QPalette::Midlight,        QPalette::ToolTipText,
-            QPalette::ToolTipBase, QPalette::Window,     QPalette::Link};
+        static const QPalette::ColorRole roles[] = {QPalette::Base,
+                                                    QPalette::Window,
+                                                    QPalette::Highlight,
+                                                    QPalette::Window,
+                                                    QPalette::Window,
+                                                    QPalette::Base,
+                                                    QPalette::Shadow,
+                                                    QPalette::WindowText,
+                                                    QPalette::Text,
+                                                    QPalette::HighlightedText,
+                                                    QPalette::Window,
+                                                    QPalette::Window,
+                                                    QPalette::Dark,
+                                                    QPalette::Highlight,
+                                                    QPalette::HighlightedText,
+                                                    QPalette::Button,
+                                                    QPalette::Mid,
+                                                    QPalette::PlaceholderText,
+                                                    QPalette::ButtonText,
+                                                    QPalette::WindowText,
+                                                    QPalette::Light,
+                                                    QPalette::Shadow,
+                                                    QPalette::Midlight,
+                                                    QPalette::ToolTipText,
+                                                    QPalette::ToolTipBase,
+                                                    QPalette::Window,
+                                                    QPalette::Link};
         uint32_t n = static_cast<uint32_t>(color) & 0xFFu;
         QPalette palette = QApplication::palette();
-        if (n == 17) return palette.color(QPalette::Disabled, QPalette::Text);
+        if (n == 17)
+            return palette.color(QPalette::Disabled, QPalette::Text);
         return palette.color(n < std::size(roles) ? roles[n] : QPalette::Window);
     }
-    if (color == clNone) return Qt::transparent;
-    if (color == clDefault) return QApplication::palette().color(QPalette::Base);
+    if (color == clNone)
+        return Qt::transparent;
+    if (color == clDefault)
+        return QApplication::palette().color(QPalette::Base);
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
@@ -40,33 +62,63 @@ struct Named {
 const std::vector<Named>& standardCursors()
 {
     static const std::vector<Named> table = {
-        {"crDefault", 0},       {"crNone", -1},       {"crArrow", -2},     {"crCross", -3},
-        {"crIBeam", -4},        {"crSizeNESW", -6},   {"crSizeNS", -7},    {"crSizeNWSE", -8},
-        {"crSizeWE", -9},       {"crUpArrow", -10},   {"crHourGlass", -11}, {"crDrag", -12},
-        {"crNoDrop", -13},      {"crHSplit", -14},    {"crVSplit", -15},   {"crMultiDrag", -16},
-        {"crSQLWait", -17},     {"crNo", -18},        {"crAppStart", -19}, {"crHelp", -20},
-        {"crHandPoint", -21},   {"crSizeAll", -22}};
+        {"crDefault", 0},     {"crNone", -1},     {"crArrow", -2},    {"crCross", -3},     {"crIBeam", -4},
+        {"crSizeNESW", -6},   {"crSizeNS", -7},   {"crSizeNWSE", -8}, {"crSizeWE", -9},    {"crUpArrow", -10},
+        {"crHourGlass", -11}, {"crDrag", -12},    {"crNoDrop", -13},  {"crHSplit", -14},   {"crVSplit", -15},
+        {"crMultiDrag", -16}, {"crSQLWait", -17}, {"crNo", -18},      {"crAppStart", -19}, {"crHelp", -20},
+        {"crHandPoint", -21}, {"crSizeAll", -22}};
     return table;
 }
 
 const std::vector<Named>& standardColors()
 {
-    static const std::vector<Named> table = {
-        {"clBlack", 0x000000},   {"clMaroon", 0x000080}, {"clGreen", 0x008000},   {"clOlive", 0x008080},
-        {"clNavy", 0x800000},    {"clPurple", 0x800080}, {"clTeal", 0x808000},    {"clGray", 0x808080},
-        {"clSilver", 0xC0C0C0},  {"clRed", 0x0000FF},    {"clLime", 0x00FF00},    {"clYellow", 0x00FFFF},
-        {"clBlue", 0xFF0000},    {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00},   {"clWhite", 0xFFFFFF},
-        {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6}, {"clCream", 0xF0FBFF}, {"clMedGray", 0xA4A0A0},
-        {"clNone", 0x1FFFFFFF},  {"clDefault", 0x20000000},
-        {"clScrollBar", clSystem + 0},      {"clBackground", clSystem + 1},   {"clActiveCaption", clSystem + 2},
-        {"clInactiveCaption", clSystem + 3}, {"clMenu", clSystem + 4},        {"clWindow", clSystem + 5},
-        {"clWindowFrame", clSystem + 6},    {"clMenuText", clSystem + 7},     {"clWindowText", clSystem + 8},
-        {"clCaptionText", clSystem + 9},    {"clActiveBorder", clSystem + 10}, {"clInactiveBorder", clSystem + 11},
-        {"clAppWorkSpace", clSystem + 12},  {"clHighlight", clSystem + 13},   {"clHighlightText", clSystem + 14},
-        {"clBtnFace", clSystem + 15},       {"clBtnShadow", clSystem + 16},   {"clGrayText", clSystem + 17},
-        {"clBtnText", clSystem + 18},       {"clInactiveCaptionText", clSystem + 19},
-        {"clBtnHighlight", clSystem + 20},  {"cl3DDkShadow", clSystem + 21},  {"cl3DLight", clSystem + 22},
-        {"clInfoText", clSystem + 23},      {"clInfoBk", clSystem + 24}};
+    static const std::vector<Named> table = {{"clBlack", 0x000000},
+                                             {"clMaroon", 0x000080},
+                                             {"clGreen", 0x008000},
+                                             {"clOlive", 0x008080},
+                                             {"clNavy", 0x800000},
+                                             {"clPurple", 0x800080},
+                                             {"clTeal", 0x808000},
+                                             {"clGray", 0x808080},
+                                             {"clSilver", 0xC0C0C0},
+                                             {"clRed", 0x0000FF},
+                                             {"clLime", 0x00FF00},
+                                             {"clYellow", 0x00FFFF},
+                                             {"clBlue", 0xFF0000},
+                                             {"clFuchsia", 0xFF00FF},
+                                             {"clAqua", 0xFFFF00},
+                                             {"clWhite", 0xFFFFFF},
+                                             {"clMoneyGreen", 0xC0DCC0},
+                                             {"clSkyBlue", 0xF0CAA6},
+                                             {"clCream", 0xF0FBFF},
+                                             {"clMedGray", 0xA4A0A0},
+                                             {"clNone", 0x1FFFFFFF},
+                                             {"clDefault", 0x20000000},
+                                             {"clScrollBar", clSystem + 0},
+                                             {"clBackground", clSystem + 1},
+                                             {"clActiveCaption", clSystem + 2},
+                                             {"clInactiveCaption", clSystem + 3},
+                                             {"clMenu", clSystem + 4},
+                                             {"clWindow", clSystem + 5},
+                                             {"clWindowFrame", clSystem + 6},
+                                             {"clMenuText", clSystem + 7},
+                                             {"clWindowText", clSystem + 8},
+                                             {"clCaptionText", clSystem + 9},
+                                             {"clActiveBorder", clSystem + 10},
+                                             {"clInactiveBorder", clSystem + 11},
+                                             {"clAppWorkSpace", clSystem + 12},
+                                             {"clHighlight", clSystem + 13},
+                                             {"clHighlightText", clSystem + 14},
+                                             {"clBtnFace", clSystem + 15},
+                                             {"clBtnShadow", clSystem + 16},
+                                             {"clGrayText", clSystem + 17},
+                                             {"clBtnText", clSystem + 18},
+                                             {"clInactiveCaptionText", clSystem + 19},
+                                             {"clBtnHighlight", clSystem + 20},
+                                             {"cl3DDkShadow", clSystem + 21},
+                                             {"cl3DLight", clSystem + 22},
+                                             {"clInfoText", clSystem + 23},
+                                             {"clInfoBk", clSystem + 24}};
     return table;
 }
 
@@ -116,14 +168,16 @@ void RegisterIntegerConsts(IdentType type, IdentToIntFn toInt, IntToIdentFn toId
 bool IdentToInt(IdentType type, const std::string& ident, int32_t& value)
 {
     auto& list = registered()[type];
-    if (!list.empty()) return list.back().toInt(ident, value);
+    if (!list.empty())
+        return list.back().toInt(ident, value);
     return StandardIdentToInt(type, ident, value);
 }
 
 bool IntToIdent(IdentType type, int32_t value, std::string& ident)
 {
     auto& list = registered()[type];
-    if (!list.empty()) return list.back().toIdent(value, ident);
+    if (!list.empty())
+        return list.back().toIdent(value, ident);
     return StandardIntToIdent(type, value, ident);
 }
 
@@ -133,14 +187,17 @@ namespace {
 std::map<TCursor, QCursor>& table()
 {
     static std::map<TCursor, QCursor> cursors = {
-        {0, QCursor(Qt::ArrowCursor)},        {-1, QCursor(Qt::BlankCursor)},     {-2, QCursor(Qt::ArrowCursor)},
-        {-3, QCursor(Qt::CrossCursor)},       {-4, QCursor(Qt::IBeamCursor)},     {-6, QCursor(Qt::SizeBDiagCursor)},
-        {-7, QCursor(Qt::SizeVerCursor)},     {-8, QCursor(Qt::SizeFDiagCursor)}, {-9, QCursor(Qt::SizeHorCursor)},
-        {-10, QCursor(Qt::UpArrowCursor)},    {-11, QCursor(Qt::WaitCursor)},     {-12, QCursor(Qt::DragCopyCursor)},
-        {-13, QCursor(Qt::ForbiddenCursor)},  {-14, QCursor(Qt::SplitHCursor)},   {-15, QCursor(Qt::SplitVCursor)},
-        {-16, QCursor(Qt::DragCopyCursor)},   {-17, QCursor(Qt::BusyCursor)},     {-18, QCursor(Qt::ForbiddenCursor)},
-        {-19, QCursor(Qt::BusyCursor)},       {-20, QCursor(Qt::WhatsThisCursor)}, {-21, QCursor(Qt::PointingHandCursor)},
-        {-22, QCursor(Qt::SizeAllCursor)}};
+        {0, QCursor(Qt::ArrowCursor)},          {-1, QCursor(Qt::BlankCursor)},
+        {-2, QCursor(Qt::ArrowCursor)},         {-3, QCursor(Qt::CrossCursor)},
+        {-4, QCursor(Qt::IBeamCursor)},         {-6, QCursor(Qt::SizeBDiagCursor)},
+        {-7, QCursor(Qt::SizeVerCursor)},       {-8, QCursor(Qt::SizeFDiagCursor)},
+        {-9, QCursor(Qt::SizeHorCursor)},       {-10, QCursor(Qt::UpArrowCursor)},
+        {-11, QCursor(Qt::WaitCursor)},         {-12, QCursor(Qt::DragCopyCursor)},
+        {-13, QCursor(Qt::ForbiddenCursor)},    {-14, QCursor(Qt::SplitHCursor)},
+        {-15, QCursor(Qt::SplitVCursor)},       {-16, QCursor(Qt::DragCopyCursor)},
+        {-17, QCursor(Qt::BusyCursor)},         {-18, QCursor(Qt::ForbiddenCursor)},
+        {-19, QCursor(Qt::BusyCursor)},         {-20, QCursor(Qt::WhatsThisCursor)},
+        {-21, QCursor(Qt::PointingHandCursor)}, {-22, QCursor(Qt::SizeAllCursor)}};
     return cursors;
 }
 }  // namespace
@@ -156,7 +213,8 @@ bool hasCursor(TCursor index) { return table().contains(index); }
 void setCursor(TCursor index, const std::optional<QCursor>& shape)
 {
     table().erase(index);
-    if (shape) table().emplace(index, *shape);
+    if (shape)
+        table().emplace(index, *shape);
 }
 
 }  // namespace Screen
@@ -203,13 +261,16 @@ const ClassInfo& TFont::classInfo() const
     static const ClassInfo info{
         "TFont",
         nullptr,
-        {prop::integer<TFont, int>("Charset", &TFont::Charset, &TFont::setCharset, 1),
-         prop::integer<TFont, TColor>("Color", &TFont::Color, &TFont::setColor, clWindowText, PropKind::Color),
-         prop::integer<TFont, int>("Height", &TFont::Height, &TFont::setHeight, std::nullopt),
-         prop::text<TFont>("Name", &TFont::Name, &TFont::setName, std::nullopt),
-         // Height carries the size; Size only rounds it.
-         prop::integer<TFont, int>("Size", &TFont::Size, &TFont::setSize, std::nullopt).storedAs(stored::never()),
-         prop::set<TFont, TFontStyles>("Style", fontStyleInfo(), &TFont::Style, &TFont::setStyle, 0)}};
+        {
+            prop::integer<TFont, int>("Charset", &TFont::Charset, &TFont::setCharset, 1),
+            prop::integer<TFont, TColor>("Color", &TFont::Color, &TFont::setColor, clWindowText, PropKind::Color),
+            prop::integer<TFont, int>("Height", &TFont::Height, &TFont::setHeight, std::nullopt),
+            prop::text<TFont>("Name", &TFont::Name, &TFont::setName, std::nullopt),
+            // Height carries the size; Size only rounds it.
+            prop::integer<TFont, int>("Size", &TFont::Size, &TFont::setSize, std::nullopt).storedAs(stored::never()),
+            prop::set<TFont, TFontStyles>("Style", fontStyleInfo(), &TFont::Style, &TFont::setStyle, 0),
+        },
+    };
     return info;
 }
 

@@ -12,8 +12,8 @@
 using TColor = int32_t;  // 0x00BBGGRR, or 0x80000000 + a system colour's number
 using TCursor = int16_t;
 
-constexpr TColor clBlack = 0x000000, clMaroon = 0x000080, clGreen = 0x008000, clNavy = 0x800000,
-                 clBlue = 0xFF0000, clRed = 0x0000FF, clWhite = 0xFFFFFF, clTeal = 0x808000;
+constexpr TColor clBlack = 0x000000, clMaroon = 0x000080, clGreen = 0x008000, clNavy = 0x800000, clBlue = 0xFF0000,
+                 clRed = 0x0000FF, clWhite = 0xFFFFFF, clTeal = 0x808000;
 constexpr TColor clSystem = static_cast<TColor>(0x80000000);
 constexpr TColor clWindow = clSystem + 5, clWindowText = clSystem + 8, clBtnFace = clSystem + 15,
                  clHighlightText = clSystem + 14, clGrayText = clSystem + 17;
@@ -54,17 +54,37 @@ QFont withStyles(QFont font, TFontStyles styles);
 class TFont : public TPersistent {
 public:
     std::string Name() const { return name_; }
-    void setName(const std::string& v) { name_ = v; changed(); }
+    void setName(const std::string& v)
+    {
+        name_ = v;
+        changed();
+    }
     int Height() const { return height_; }
-    void setHeight(int v) { height_ = v; changed(); }
+    void setHeight(int v)
+    {
+        height_ = v;
+        changed();
+    }
     int Size() const;  // points at 96 dots per inch
     void setSize(int points);
     TColor Color() const { return color_; }
-    void setColor(TColor v) { color_ = v; changed(); }
+    void setColor(TColor v)
+    {
+        color_ = v;
+        changed();
+    }
     TFontStyles Style() const { return style_; }
-    void setStyle(TFontStyles v) { style_ = v; changed(); }
+    void setStyle(TFontStyles v)
+    {
+        style_ = v;
+        changed();
+    }
     int Charset() const { return charset_; }
-    void setCharset(int v) { charset_ = v; changed(); }
+    void setCharset(int v)
+    {
+        charset_ = v;
+        changed();
+    }
 
     QFont toQFont() const;
     void assign(const TFont& other);
@@ -75,7 +95,11 @@ public:
     const ClassInfo& classInfo() const override;
 
 private:
-    void changed() { if (OnChange) OnChange(); }
+    void changed()
+    {
+        if (OnChange)
+            OnChange();
+    }
     std::string name_ = "MS Sans Serif";
     int height_ = -11;
     TColor color_ = clWindowText;

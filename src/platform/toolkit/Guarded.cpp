@@ -18,7 +18,9 @@ void guarded(const std::function<void()>& handler)
     try {
         handler();
     } catch (const std::exception& error) {
-        if (shower()) shower()(error);
-        else qWarning("%s", error.what());
+        if (shower())
+            shower()(error);
+        else
+            qWarning("%s", error.what());
     }
 }

@@ -8,7 +8,8 @@ TCustomLabel* LabelAccessible::label() const { return static_cast<TCustomLabel*>
 
 QString LabelAccessible::text(QAccessible::Text t) const
 {
-    if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return label()->shownCaption();
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+        return label()->shownCaption();
     return QAccessibleWidget::text(t);
 }
 
@@ -22,7 +23,8 @@ QList<QPair<QAccessibleInterface*, QAccessible::Relation>> LabelAccessible::rela
 
 void* LabelAccessible::interface_cast(QAccessible::InterfaceType t)
 {
-    if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    if (t == QAccessible::TextInterface)
+        return static_cast<QAccessibleTextInterface*>(this);
     return QAccessibleWidget::interface_cast(t);
 }
 
@@ -44,7 +46,8 @@ namespace {
 
 QAccessibleInterface* labelInterface(const QString& className, QObject* object)
 {
-    if (className != u"TCustomLabel") return nullptr;
+    if (className != u"TCustomLabel")
+        return nullptr;
     return new LabelAccessible(static_cast<TCustomLabel*>(object));
 }
 

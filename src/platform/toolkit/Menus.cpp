@@ -32,7 +32,8 @@ void TMenuItem::setCaption(const std::string& v)
 
 void TMenuItem::Click()
 {
-    if (OnClick) OnClick(this);
+    if (OnClick)
+        OnClick(this);
 }
 
 void TMenuItem::add(TMenuItem* item)
@@ -63,10 +64,13 @@ const ClassInfo& TMenuItem::classInfo() const
     static const ClassInfo info{
         "TMenuItem",
         &TComponent::staticClassInfo(),
-        {prop::text<TMenuItem>("Caption", &TMenuItem::Caption, &TMenuItem::setCaption, ""),
-         prop::boolean<TMenuItem>("Enabled", &TMenuItem::Enabled, &TMenuItem::setEnabled, true),
-         prop::boolean<TMenuItem>("Visible", &TMenuItem::Visible, &TMenuItem::setVisible, true),
-         prop::event<TMenuItem>("OnClick", &TMenuItem::OnClick)}};
+        {
+            prop::text<TMenuItem>("Caption", &TMenuItem::Caption, &TMenuItem::setCaption, ""),
+            prop::boolean<TMenuItem>("Enabled", &TMenuItem::Enabled, &TMenuItem::setEnabled, true),
+            prop::boolean<TMenuItem>("Visible", &TMenuItem::Visible, &TMenuItem::setVisible, true),
+            prop::event<TMenuItem>("OnClick", &TMenuItem::OnClick),
+        },
+    };
     return info;
 }
 
@@ -78,13 +82,16 @@ class MenuBarStyle : public QProxyStyle {
 public:
     MenuBarStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
 
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* data) const override
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override
     {
-        if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+        if (hint == SH_MenuBar_AltKeyNavigation)
+            return 1;
         return QProxyStyle::styleHint(hint, option, widget, data);
     }
 
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
     {
         const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
         if (element == CE_MenuBarItem && item && (item->state & State_Selected) && widget && widget->hasFocus()) {
@@ -116,7 +123,8 @@ TMainMenu::TMainMenu(TComponent* owner) : TComponent(owner) {}
 void TMainMenu::add(TMenuItem* item)
 {
     items_.push_back(item);
-    if (bar_) bar_->addAction(item->action());
+    if (bar_)
+        bar_->addAction(item->action());
 }
 
 void TMainMenu::attach(QMenuBar* bar)
@@ -132,20 +140,26 @@ void TMainMenu::attach(QMenuBar* bar)
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), bar_);
     QObject::connect(f10, &QShortcut::activated, bar_, [bar] { playAltAlone(bar); });
     bar_->clear();
-    for (TMenuItem* item : items_) bar_->addAction(item->action());
+    for (TMenuItem* item : items_)
+        bar_->addAction(item->action());
 }
 
 void TMainMenu::setParentComponent(TComponent* parent)
 {
     TComponent::setParentComponent(parent);
     auto* form = dynamic_cast<TForm*>(parent);
-    if (!form) throw Error("the menu " + Name() + " is not inside a window");
+    if (!form)
+        throw Error("the menu " + Name() + " is not inside a window");
     setParent(form);
     form->setMainMenu(this, [this](QMenuBar* bar) { attach(bar); });
 }
 
 const ClassInfo& TMainMenu::classInfo() const
 {
-    static const ClassInfo info{"TMainMenu", &TComponent::staticClassInfo(), {}};
+    static const ClassInfo info{
+        "TMainMenu",
+        &TComponent::staticClassInfo(),
+        {},
+    };
     return info;
 }

@@ -29,7 +29,8 @@ void TBitBtn::setCaption(const std::string& v) { setText(fromAnsi(v)); }
 
 void TBitBtn::Click()
 {
-    if (OnClick) OnClick(this);
+    if (OnClick)
+        OnClick(this);
 }
 
 void TBitBtn::keyPressEvent(QKeyEvent* event)
@@ -48,10 +49,13 @@ const ClassInfo& TBitBtn::classInfo() const
     static const ClassInfo info{
         "TBitBtn",
         &TControl::staticClassInfo(),
-        {prop::boolean<TBitBtn>("Cancel", &TBitBtn::Cancel, &TBitBtn::setCancel, false),
-         prop::text<TBitBtn>("Caption", &TBitBtn::Caption, &TBitBtn::setCaption, std::nullopt),
-         prop::boolean<TBitBtn>("Default", &TBitBtn::Default, &TBitBtn::setDefault, false),
-         prop::event<TBitBtn>("OnClick", &TBitBtn::OnClick)}};
+        {
+            prop::boolean<TBitBtn>("Cancel", &TBitBtn::Cancel, &TBitBtn::setCancel, false),
+            prop::text<TBitBtn>("Caption", &TBitBtn::Caption, &TBitBtn::setCaption, std::nullopt),
+            prop::boolean<TBitBtn>("Default", &TBitBtn::Default, &TBitBtn::setDefault, false),
+            prop::event<TBitBtn>("OnClick", &TBitBtn::OnClick),
+        },
+    };
     return info;
 }
 
@@ -83,27 +87,28 @@ std::string TEdit::Text() const { return toAnsi(text()); }
 void TEdit::setText(const std::string& v)
 {
     QString text = fromAnsi(v);
-    if (text == QLineEdit::text()) return;
+    if (text == QLineEdit::text())
+        return;
     programWrite_ = true;
     QLineEdit::setText(text);
     programWrite_ = false;
-    if (writeError_) std::rethrow_exception(std::exchange(writeError_, nullptr));
+    if (writeError_)
+        std::rethrow_exception(std::exchange(writeError_, nullptr));
 }
 
 int TEdit::SelStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
 
-void TEdit::setSelStart(int v)
-{
-    setCursorPosition(v);
-}
+void TEdit::setSelStart(int v) { setCursorPosition(v); }
 
 int TEdit::SelLength() const { return hasSelectedText() ? static_cast<int>(selectedText().size()) : 0; }
 
 void TEdit::setSelLength(int v)
 {
     int start = SelStart();
-    if (v <= 0) setCursorPosition(start);
-    else setSelection(start, v);
+    if (v <= 0)
+        setCursorPosition(start);
+    else
+        setSelection(start, v);
 }
 
 void TEdit::setMaxLength(int v)
@@ -114,7 +119,8 @@ void TEdit::setMaxLength(int v)
 
 void TEdit::Change()
 {
-    if (OnChange) OnChange(this);
+    if (OnChange)
+        OnChange(this);
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event)
@@ -131,13 +137,15 @@ void TEdit::keyPressEvent(QKeyEvent* event)
 void TEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    if (OnEnter) guarded([this] { OnEnter(this); });
+    if (OnEnter)
+        guarded([this] { OnEnter(this); });
 }
 
 void TEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    if (OnExit) guarded([this] { OnExit(this); });
+    if (OnExit)
+        guarded([this] { OnExit(this); });
 }
 
 const ClassInfo& TEdit::staticClassInfo()
@@ -145,14 +153,17 @@ const ClassInfo& TEdit::staticClassInfo()
     static const ClassInfo info{
         "TEdit",
         &TControl::staticClassInfo(),
-        {prop::boolean<TEdit>("AutoSelect", &TEdit::AutoSelect, &TEdit::setAutoSelect, true),
-         prop::boolean<TEdit>("AutoSize", &TEdit::AutoSize, &TEdit::setAutoSize, true),
-         prop::integer<TEdit, int>("MaxLength", &TEdit::MaxLength, &TEdit::setMaxLength, 0),
-         prop::boolean<TEdit>("ReadOnly", &TEdit::ReadOnly, &TEdit::setReadOnly, false),
-         prop::text<TEdit>("Text", &TEdit::Text, &TEdit::setText, std::nullopt),
-         prop::event<TEdit>("OnChange", &TEdit::OnChange),
-         prop::event<TEdit>("OnEnter", &TEdit::OnEnter),
-         prop::event<TEdit>("OnExit", &TEdit::OnExit)}};
+        {
+            prop::boolean<TEdit>("AutoSelect", &TEdit::AutoSelect, &TEdit::setAutoSelect, true),
+            prop::boolean<TEdit>("AutoSize", &TEdit::AutoSize, &TEdit::setAutoSize, true),
+            prop::integer<TEdit, int>("MaxLength", &TEdit::MaxLength, &TEdit::setMaxLength, 0),
+            prop::boolean<TEdit>("ReadOnly", &TEdit::ReadOnly, &TEdit::setReadOnly, false),
+            prop::text<TEdit>("Text", &TEdit::Text, &TEdit::setText, std::nullopt),
+            prop::event<TEdit>("OnChange", &TEdit::OnChange),
+            prop::event<TEdit>("OnEnter", &TEdit::OnEnter),
+            prop::event<TEdit>("OnExit", &TEdit::OnExit),
+        },
+    };
     return info;
 }
 
@@ -167,7 +178,8 @@ TMemo::TMemo(TComponent* owner) : TComponent(owner) {}
 void TMemo::setParentComponent(TComponent* parent)
 {
     TComponent::setParentComponent(parent);
-    if (auto* object = dynamic_cast<QObject*>(parent)) setParent(object);
+    if (auto* object = dynamic_cast<QObject*>(parent))
+        setParent(object);
 }
 
 const ClassInfo& TMemo::classInfo() const
@@ -175,11 +187,14 @@ const ClassInfo& TMemo::classInfo() const
     static const ClassInfo info{
         "TMemo",
         &TComponent::staticClassInfo(),
-        {prop::integer<TMemo, int>("Left", &TMemo::Left, &TMemo::setLeft, std::nullopt),
-         prop::integer<TMemo, int>("Top", &TMemo::Top, &TMemo::setTop, std::nullopt),
-         prop::integer<TMemo, int>("Width", &TMemo::Width, &TMemo::setWidth, std::nullopt),
-         prop::integer<TMemo, int>("Height", &TMemo::Height, &TMemo::setHeight, std::nullopt),
-         prop::integer<TMemo, int>("TabOrder", &TMemo::TabOrder, &TMemo::setTabOrder, -1),
-         prop::boolean<TMemo>("Visible", &TMemo::Visible, &TMemo::setVisible, true)}};
+        {
+            prop::integer<TMemo, int>("Left", &TMemo::Left, &TMemo::setLeft, std::nullopt),
+            prop::integer<TMemo, int>("Top", &TMemo::Top, &TMemo::setTop, std::nullopt),
+            prop::integer<TMemo, int>("Width", &TMemo::Width, &TMemo::setWidth, std::nullopt),
+            prop::integer<TMemo, int>("Height", &TMemo::Height, &TMemo::setHeight, std::nullopt),
+            prop::integer<TMemo, int>("TabOrder", &TMemo::TabOrder, &TMemo::setTabOrder, -1),
+            prop::boolean<TMemo>("Visible", &TMemo::Visible, &TMemo::setVisible, true),
+        },
+    };
     return info;
 }

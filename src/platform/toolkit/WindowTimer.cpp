@@ -10,12 +10,14 @@ const std::string WindowTimer::notEnoughTimers = "Not enough timers available";
 
 void WindowTimer::start(int milliseconds)
 {
-    if (!tryStart(milliseconds)) throw Error(notEnoughTimers);
+    if (!tryStart(milliseconds))
+        throw Error(notEnoughTimers);
 }
 
 void WindowTimer::elapsed()
 {
-    if (OnTimer) guarded(OnTimer);
+    if (OnTimer)
+        guarded(OnTimer);
 }
 
 namespace {
@@ -25,7 +27,8 @@ class SystemTimer : public QObject, public WindowTimer {
 public:
     void stop() override
     {
-        if (id_) killTimer(id_);
+        if (id_)
+            killTimer(id_);
         id_ = 0;
     }
     bool active() const override { return id_ != 0; }
@@ -39,7 +42,8 @@ protected:
     }
     void timerEvent(QTimerEvent* event) override
     {
-        if (event->timerId() == id_) elapsed();
+        if (event->timerId() == id_)
+            elapsed();
     }
 
 private:
@@ -56,7 +60,8 @@ WindowTimerFactory& factory()
 
 std::unique_ptr<WindowTimer> createWindowTimer()
 {
-    if (factory()) return factory()();
+    if (factory())
+        return factory()();
     return std::make_unique<SystemTimer>();
 }
 

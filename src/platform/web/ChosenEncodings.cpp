@@ -28,7 +28,10 @@ AddressTable& chosen()
 }
 
 // The file's address as the page scheme finds it on disk.
-std::string fileKey(const QString& path) { return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded).toStdString(); }
+std::string fileKey(const QString& path)
+{
+    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded).toStdString();
+}
 
 std::string pageKey(const QUrl& url)
 {
@@ -39,7 +42,8 @@ std::string pageKey(const QUrl& url)
 bool isOffered(const QByteArray& charset)
 {
     for (const PageEncoding& encoding : pageEncodings())
-        if (!charset.isEmpty() && encoding.charset == charset) return true;
+        if (!charset.isEmpty() && encoding.charset == charset)
+            return true;
     return false;
 }
 
@@ -47,7 +51,8 @@ bool isOffered(const QByteArray& charset)
 QByteArray chosenFor(const std::string& key)
 {
     const std::optional<std::string> charset = chosen().find(key);
-    if (!charset || !isOffered(QByteArray::fromStdString(*charset))) return {};
+    if (!charset || !isOffered(QByteArray::fromStdString(*charset)))
+        return {};
     return QByteArray::fromStdString(*charset);
 }
 
@@ -55,9 +60,9 @@ QByteArray chosenFor(const std::string& key)
 
 const std::vector<PageEncoding>& pageEncodings()
 {
-    static const std::vector<PageEncoding> encodings{
-        {"Автоматически", {}},          {"windows-1251", "windows-1251"}, {"KOI8-R", "koi8-r"},
-        {"CP866", "ibm866"},             {"ISO-8859-5", "iso-8859-5"},    {"UTF-8", "utf-8"}};
+    static const std::vector<PageEncoding> encodings{{"Автоматически", {}},        {"windows-1251", "windows-1251"},
+                                                     {"KOI8-R", "koi8-r"},         {"CP866", "ibm866"},
+                                                     {"ISO-8859-5", "iso-8859-5"}, {"UTF-8", "utf-8"}};
     return encodings;
 }
 
@@ -69,8 +74,10 @@ void chooseEncoding(const std::vector<QUrl>& pages, const QByteArray& charset)
 {
     for (const QUrl& page : pages) {
         const std::string address = pageKey(page);
-        if (charset.isEmpty()) chosen().remove(address);
-        else chosen().set(address, charset.toStdString());
+        if (charset.isEmpty())
+            chosen().remove(address);
+        else
+            chosen().set(address, charset.toStdString());
     }
     keepFile(kFileName, chosen().lines());
 }

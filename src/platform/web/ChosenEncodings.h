@@ -9,8 +9,8 @@ class QUrl;
 // declaration; the find bar and the full-text index read by the rule as before.
 
 struct PageEncoding {
-    const char* name;      // as the menu shows it
-    QByteArray charset;    // as the content type names it; empty for the rule
+    const char* name;    // as the menu shows it
+    QByteArray charset;  // as the content type names it; empty for the rule
 };
 // "Автоматически" (the rule) first, then the encodings of old Russian archives.
 const std::vector<PageEncoding>& pageEncodings();

@@ -28,7 +28,8 @@ public:
     {
         hide();
         setAccessibleName(spoken);
-        if (!spoken.isEmpty()) show();
+        if (!spoken.isEmpty())
+            show();
     }
 };
 
@@ -42,14 +43,17 @@ QAccessibleInterface* noticeInterface(const QString& className, QObject* object)
 
 QString findResultText(int current, int matches, bool hasText)
 {
-    if (!hasText) return {};
+    if (!hasText)
+        return {};
     return QString::fromUtf8("%1 из %2").arg(current).arg(matches);
 }
 
 QString spokenFindResult(int current, int matches, bool hasText)
 {
-    if (!hasText) return {};
-    if (matches == 0) return QString::fromUtf8("Совпадений нет");
+    if (!hasText)
+        return {};
+    if (matches == 0)
+        return QString::fromUtf8("Совпадений нет");
     return QString::fromUtf8("Совпадение %1 из %2").arg(current).arg(matches);
 }
 
@@ -74,7 +78,8 @@ FindBar::FindBar(QWidget* parent, Events events)
     // Tab reaches the buttons, and Enter presses the one that has the focus; a click leaves the focus in the
     // text, as a browser's find bar does.
     tabStops_ = {text_, next, previous, closer};
-    for (QWidget* button : std::initializer_list<QWidget*>{next, previous, closer}) button->setFocusPolicy(Qt::TabFocus);
+    for (QWidget* button : std::initializer_list<QWidget*>{next, previous, closer})
+        button->setFocusPolicy(Qt::TabFocus);
     next->setAutoDefault(true);
     previous->setAutoDefault(true);
 
@@ -90,7 +95,8 @@ FindBar::FindBar(QWidget* parent, Events events)
     connect(next, &QPushButton::clicked, this, [this] { findAgain(false); });
     connect(previous, &QPushButton::clicked, this, [this] { findAgain(true); });
     connect(closer, &QToolButton::clicked, this, [this] { close(); });
-    for (QWidget* stop : tabStops_) stop->installEventFilter(this);
+    for (QWidget* stop : tabStops_)
+        stop->installEventFilter(this);
     setFocusProxy(text_);
     hide();
 }
@@ -105,17 +111,21 @@ void FindBar::open()
 
 void FindBar::close()
 {
-    if (!open_) return;
+    if (!open_)
+        return;
     open_ = false;
     hide();
     setResult({}, {});
-    if (events_.closed) events_.closed();
+    if (events_.closed)
+        events_.closed();
 }
 
 void FindBar::findAgain(bool backward)
 {
-    if (text_->text().isEmpty()) setResult({}, {});
-    if (events_.find) events_.find(text_->text(), backward);
+    if (text_->text().isEmpty())
+        setResult({}, {});
+    if (events_.find)
+        events_.find(text_->text(), backward);
 }
 
 void FindBar::showResult(int current, int matches)
@@ -127,7 +137,8 @@ void FindBar::showResult(int current, int matches)
 // The count is told only when it changes, not at every key that finds again.
 void FindBar::setResult(const QString& shown, const QString& spoken)
 {
-    if (shown == result_->text()) return;
+    if (shown == result_->text())
+        return;
     result_->setText(shown);
     result_->setAccessibleName(spoken.isEmpty() ? QString::fromUtf8(kResultName) : spoken);
     static_cast<CountNotice*>(notice_)->tell(spoken);
@@ -135,13 +146,15 @@ void FindBar::setResult(const QString& shown, const QString& spoken)
 
 bool FindBar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress) return false;
+    if (event->type() != QEvent::KeyPress)
+        return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Escape) {
         close();
         return true;
     }
-    if (watched != text_ || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)) return false;
+    if (watched != text_ || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter))
+        return false;
     findAgain(key->modifiers() & Qt::ShiftModifier);
     return true;
 }
@@ -150,7 +163,8 @@ bool FindBar::eventFilter(QObject* watched, QEvent* event)
 bool FindBar::focusNextPrevChild(bool next)
 {
     const qsizetype at = tabStops_.indexOf(focusWidget());
-    if (at < 0) return QWidget::focusNextPrevChild(next);
+    if (at < 0)
+        return QWidget::focusNextPrevChild(next);
     const qsizetype count = tabStops_.size();
     tabStops_[(at + (next ? 1 : count - 1)) % count]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;

@@ -33,16 +33,17 @@ std::vector<std::string> readKeptFile(std::string_view name)
 
 void keepFile(std::string_view name, const std::vector<std::string>& lines, FileReplacer::Sync sync)
 {
-    if (failed) return;
+    if (failed)
+        return;
     try {
         writeMemoryLines(memoryFilePath(name), lines, sync);
     } catch (const Error& error) {
         failed = true;
         const std::string folder = toAnsi(programConfigurationFolder());
         guarded([&] {
-            throw Error(toAnsi(QString::fromUtf8("Не удаётся сохранить закладки, историю и настройки просмотра в папке ")) +
-                        folder + " (" + error.what() + ")" +
-                        toAnsi(QString::fromUtf8(". До конца работы они не сохраняются")));
+            throw Error(
+                toAnsi(QString::fromUtf8("Не удаётся сохранить закладки, историю и настройки просмотра в папке ")) +
+                folder + " (" + error.what() + ")" + toAnsi(QString::fromUtf8(". До конца работы они не сохраняются")));
         });
     }
 }

@@ -36,7 +36,8 @@ PageSource sourceOf(const QString& path)
 
 bool isListPage(const QString& path)
 {
-    if (!servedFolders()) return false;
+    if (!servedFolders())
+        return false;
     const std::vector<QString>& pages = servedFolders()().listPages;
     const QString clean = QDir::cleanPath(path);
     return std::any_of(pages.begin(), pages.end(), [&](const QString& page) { return clean == page; });
@@ -47,13 +48,16 @@ bool isListPage(const QString& path)
 QString hostOf(const PageSource& source)
 {
     switch (source.kind) {
-    case PageSource::Kind::program: return QStringLiteral("program");
+    case PageSource::Kind::program:
+        return QStringLiteral("program");
     case PageSource::Kind::root:
         return QLatin1String("root-") +
-               QString::fromLatin1(QCryptographicHash::hash(source.root.toCaseFolded().toUtf8(), QCryptographicHash::Sha1)
-                                       .toHex()
-                                       .left(20));
-    case PageSource::Kind::refused: break;
+               QString::fromLatin1(
+                   QCryptographicHash::hash(source.root.toCaseFolded().toUtf8(), QCryptographicHash::Sha1)
+                       .toHex()
+                       .left(20));
+    case PageSource::Kind::refused:
+        break;
     }
     return QStringLiteral("refused");
 }
@@ -63,7 +67,8 @@ QString hostOf(const PageSource& source)
 QString typeOf(const QString& path, QIODevice& file)
 {
     static const QStringList pages{QStringLiteral("htm"), QStringLiteral("html"), QStringLiteral("shtml")};
-    if (pages.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive)) return QStringLiteral("text/html");
+    if (pages.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive))
+        return QStringLiteral("text/html");
     QMimeDatabase types;
     const QMimeType byName = types.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
     return (byName.isDefault() ? types.mimeTypeForData(&file) : byName).name();
@@ -75,12 +80,15 @@ QString typeOf(const QString& path, QIODevice& file)
 QByteArray contentType(const QString& path, QIODevice& file)
 {
     QString type = typeOf(path, file);
-    if (type != QLatin1String("text/html") && type != QLatin1String("text/plain")) return type.toLatin1();
+    if (type != QLatin1String("text/html") && type != QLatin1String("text/plain"))
+        return type.toLatin1();
     // The reader's choice stands over the page's own declaration.
     const QByteArray chosen = chosenEncodingOfFile(path);
-    if (!chosen.isEmpty()) return type.toLatin1() + "; charset=" + chosen;
+    if (!chosen.isEmpty())
+        return type.toLatin1() + "; charset=" + chosen;
     QByteArray start = file.peek(kCharsetDeclarationReach);
-    if (declaresCharset({start.constData(), static_cast<size_t>(start.size())})) return type.toLatin1();
+    if (declaresCharset({start.constData(), static_cast<size_t>(start.size())}))
+        return type.toLatin1();
     return type.toLatin1() + "; charset=windows-1251";
 }
 
@@ -88,7 +96,8 @@ QByteArray contentType(const QString& path, QIODevice& file)
 // code page cannot hold names no file of an archive, so it is taken as it is.
 QString fileOnDisk(const QString& path)
 {
-    if (!isAnsiRepresentable(path)) return path;
+    if (!isAnsiRepresentable(path))
+        return path;
     return fromAnsi(pathIgnoringCase(toAnsi(path)));
 }
 
@@ -96,7 +105,8 @@ QString fileOnDisk(const QString& path)
 // disc may hold a link to a file anywhere.
 bool staysInItsRoot(const QString& path, const PageSource& source)
 {
-    if (source.kind != PageSource::Kind::root) return true;
+    if (source.kind != PageSource::Kind::root)
+        return true;
     const QString target = QFileInfo(path).canonicalFilePath();
     const QString root = QFileInfo(fileOnDisk(source.root)).canonicalFilePath();
     return target.isEmpty() || (!root.isEmpty() && target.startsWith(root + QLatin1Char('/')));
@@ -117,7 +127,8 @@ public:
         if (source.kind == PageSource::Kind::refused || url.host() != hostOf(source))
             return job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         QString path = fileOnDisk(file.toLocalFile());
-        if (!staysInItsRoot(path, source)) return job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        if (!staysInItsRoot(path, source))
+            return job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         QIODevice* opened = openServedFile(path, job);
         if (!opened) {
             job->fail(servedFileExists(path) ? QWebEngineUrlRequestJob::RequestDenied
@@ -125,7 +136,8 @@ public:
             return;
         }
         const QByteArray type = contentType(path, *opened);
-        if (isListPage(file.toLocalFile())) opened = openedInBlocks(opened, PageBlocks(servedFolders()().listPageFormat));
+        if (isListPage(file.toLocalFile()))
+            opened = openedInBlocks(opened, PageBlocks(servedFolders()().listPageFormat));
         job->reply(type, opened);
     }
 };
@@ -134,7 +146,8 @@ public:
 
 void registerLocalPageScheme()
 {
-    if (QWebEngineUrlScheme::schemeByName(kScheme).name() == kScheme) return;
+    if (QWebEngineUrlScheme::schemeByName(kScheme).name() == kScheme)
+        return;
     QWebEngineUrlScheme scheme(kScheme);
     // A host per origin.
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
@@ -146,7 +159,8 @@ void registerLocalPageScheme()
 
 void serveLocalPages(QWebEngineProfile& profile)
 {
-    if (!profile.urlSchemeHandler(kScheme)) profile.installUrlSchemeHandler(kScheme, new LocalPageServer(&profile));
+    if (!profile.urlSchemeHandler(kScheme))
+        profile.installUrlSchemeHandler(kScheme, new LocalPageServer(&profile));
 }
 
 void setServedFolders(std::function<const ServedFolders&()> folders) { servedFolders() = std::move(folders); }
@@ -154,10 +168,12 @@ void setServedFolders(std::function<const ServedFolders&()> folders) { servedFol
 QUrl servedUrl(const QUrl& url)
 {
     // A file on another host keeps the engine's own way there.
-    if (!url.isLocalFile() || !url.host().isEmpty()) return url;
+    if (!url.isLocalFile() || !url.host().isEmpty())
+        return url;
     const PageSource source = sourceOf(url.toLocalFile());
     // A missing file that may be served gets the engine's own page for it.
-    if (source.kind != PageSource::Kind::refused && !servedFileExists(fileOnDisk(url.toLocalFile()))) return url;
+    if (source.kind != PageSource::Kind::refused && !servedFileExists(fileOnDisk(url.toLocalFile())))
+        return url;
     QUrl served = url;
     served.setScheme(QString::fromLatin1(kScheme));
     served.setHost(hostOf(source));
@@ -176,7 +192,8 @@ bool hasItsOrigin(const QUrl& url)
 
 QUrl fileUrl(const QUrl& url)
 {
-    if (url.scheme().toLatin1() != kScheme) return url;
+    if (url.scheme().toLatin1() != kScheme)
+        return url;
     QUrl path = url;
     path.setScheme(QStringLiteral("file"));
     path.setHost(QString());

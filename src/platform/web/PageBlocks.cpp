@@ -19,17 +19,16 @@ bool among(const std::string& name, const std::array<std::string_view, N>& names
 }
 
 // Elements that hold nothing, and those the parser opens again after a block's end.
-constexpr std::array<std::string_view, 18> kEmpty{"area", "base", "basefont", "bgsound", "br", "col", "embed",
-                                                  "frame", "hr", "img", "input", "keygen", "link", "meta", "param",
-                                                  "source", "track", "wbr"};
-constexpr std::array<std::string_view, 13> kReopened{"b", "big", "code", "em", "font", "i", "nobr",
-                                                     "s", "small", "strike", "strong", "tt", "u"};
+constexpr std::array<std::string_view, 18> kEmpty{"area",  "base",  "basefont", "bgsound", "br",    "col",
+                                                  "embed", "frame", "hr",       "img",     "input", "keygen",
+                                                  "link",  "meta",  "param",    "source",  "track", "wbr"};
+constexpr std::array<std::string_view, 13> kReopened{"b", "big",   "code",   "em",     "font", "i", "nobr",
+                                                     "s", "small", "strike", "strong", "tt",   "u"};
 // Elements whose content is no markup, that parse by rules of their own, or that a block's end cannot
 // close: after one, the page is given as it is.
-constexpr std::array<std::string_view, 20> kUncut{"applet", "frameset", "iframe", "marquee", "math", "noembed",
-                                                  "noframes", "noscript", "object", "plaintext", "script",
-                                                  "select", "style", "svg", "table", "template", "textarea",
-                                                  "title", "xmp", "html"};
+constexpr std::array<std::string_view, 20> kUncut{
+    "applet", "frameset", "iframe", "marquee", "math",  "noembed",  "noframes", "noscript", "object", "plaintext",
+    "script", "select",   "style",  "svg",     "table", "template", "textarea", "title",    "xmp",    "html"};
 
 }  // namespace
 
@@ -38,10 +37,12 @@ int guessedHeight(int lineBreaks, int headings) { return lineBreaks * 19 + headi
 std::string PageBlocks::take(std::string_view bytes)
 {
     std::string out;
-    if (mode_ == Mode::asItIs) return std::string(bytes);
+    if (mode_ == Mode::asItIs)
+        return std::string(bytes);
     partial_.append(bytes);
     if (mode_ == Mode::header) {
-        if (partial_.size() < format_.header.size()) return out;
+        if (partial_.size() < format_.header.size())
+            return out;
         if (partial_.compare(0, format_.header.size(), format_.header) != 0) {
             mode_ = Mode::asItIs;
             return std::move(partial_);
@@ -57,14 +58,16 @@ std::string PageBlocks::take(std::string_view bytes)
         start = end + 1;
     }
     partial_.erase(0, start);
-    if (mode_ == Mode::asItIs) out.append(std::move(partial_));
+    if (mode_ == Mode::asItIs)
+        out.append(std::move(partial_));
     return out;
 }
 
 std::string PageBlocks::finish()
 {
     std::string out;
-    if (mode_ == Mode::header) return std::move(partial_);
+    if (mode_ == Mode::header)
+        return std::move(partial_);
     if (mode_ == Mode::blocks) {
         block_.append(partial_);
         giveUpBlocks(out);
@@ -77,29 +80,38 @@ void PageBlocks::takeLine(std::string_view line, std::string& out)
 {
     const bool cuts = line.substr(0, format_.blockStart.size()) == format_.blockStart && block_.size() >= kBlockBytes &&
                       open_.empty();
-    if (cuts) endBlock(out);
+    if (cuts)
+        endBlock(out);
     block_.append(line);
-    if (line.substr(0, format_.blockStart.size()) == format_.blockStart) ++blockIssues_;
+    if (line.substr(0, format_.blockStart.size()) == format_.blockStart)
+        ++blockIssues_;
     readTags(line);
-    if (mode_ == Mode::asItIs) giveUpBlocks(out);
+    if (mode_ == Mode::asItIs)
+        giveUpBlocks(out);
 }
 
 // Counts what the line opens and closes, its line breaks among them.
 void PageBlocks::readTags(std::string_view line)
 {
-    for (size_t at = line.find('<'); at != std::string_view::npos && mode_ == Mode::blocks; at = line.find('<', at + 1)) {
+    for (size_t at = line.find('<'); at != std::string_view::npos && mode_ == Mode::blocks;
+         at = line.find('<', at + 1)) {
         size_t from = at + 1;
         const bool closing = from < line.size() && line[from] == '/';
-        if (closing) ++from;
+        if (closing)
+            ++from;
         if (from < line.size() && (line[from] == '!' || line[from] == '?')) {
             mode_ = Mode::asItIs;
             return;
         }
         std::string name;
-        for (; from < line.size() && isLetter(line[from]); ++from) name += lower(line[from]);
-        if (name.empty() || name == "p" || among(name, kReopened)) continue;
-        if (name == "br") ++blockLines_;
-        if (among(name, kEmpty)) continue;
+        for (; from < line.size() && isLetter(line[from]); ++from)
+            name += lower(line[from]);
+        if (name.empty() || name == "p" || among(name, kReopened))
+            continue;
+        if (name == "br")
+            ++blockLines_;
+        if (among(name, kEmpty))
+            continue;
         if (among(name, kUncut) && !closing) {
             mode_ = Mode::asItIs;
             return;

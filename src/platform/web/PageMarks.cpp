@@ -107,18 +107,21 @@ int markRun(const QVariantList& nodes, int first, const WordMarker& marker, int&
     size_t node = 0, byte = 0;
     qsizetype unit = 0;
     const auto unitAt = [&](size_t in, size_t at) {
-        if (in != node) node = in, byte = 0, unit = 0;
+        if (in != node)
+            node = in, byte = 0, unit = 0;
         unit += QString::fromUtf8(bytes[in].constData() + byte, static_cast<qsizetype>(at - byte)).size();
         byte = at;
         return unit;
     };
     size_t in = 0;
     for (const auto& [from, to] : marker(text)) {
-        while (starts[in + 1] <= from) ++in;
+        while (starts[in + 1] <= from)
+            ++in;
         for (size_t part = in; part < bytes.size() && starts[part] < to; ++part) {
             const size_t start = std::max(from, starts[part]) - starts[part];
             const size_t end = std::min(to, starts[part + 1]) - starts[part];
-            if (start == end) continue;  // an empty node
+            if (start == end)
+                continue;  // an empty node
             const qsizetype startUnit = unitAt(part, start);
             pieces.append(QJsonArray{first + static_cast<int>(part), startUnit, unitAt(part, end), word});
         }
@@ -143,41 +146,51 @@ void PageMarks::navigationRequested(const QUrl& url, bool linkClicked)
     ++generation_;
     marked_ = false;
     const QString target = localPath(url);
-    if (linkClicked && marker_ && localPath(page_.url()) == fromPage_ && target != fromPage_) followed_ = target;
-    else if (target != followed_) followed_.clear();
+    if (linkClicked && marker_ && localPath(page_.url()) == fromPage_ && target != fromPage_)
+        followed_ = target;
+    else if (target != followed_)
+        followed_.clear();
 }
 
 void PageMarks::pageLoaded()
 {
-    if (followed_.isEmpty() || localPath(page_.url()) != followed_) return;
+    if (followed_.isEmpty() || localPath(page_.url()) != followed_)
+        return;
     followed_.clear();
     QPointer<PageMarks> self(this);
     page_.runJavaScript(QString::fromUtf8(kCollect), QWebEngineScript::ApplicationWorld,
                         [self, generation = generation_](const QVariant& texts) {
-                            if (self) self->mark(texts, generation);
+                            if (self)
+                                self->mark(texts, generation);
                         });
 }
 
 void PageMarks::mark(const QVariant& texts, unsigned generation)
 {
-    if (generation != generation_) return;
+    if (generation != generation_)
+        return;
     QJsonArray pieces;
     const QVariantList nodes = texts.toList();
     int word = 0;
-    for (int node = 0; node < nodes.size();) node = markRun(nodes, node, marker_, word, pieces);
-    if (pieces.isEmpty()) return;
-    const QString script = QString::fromUtf8(kMark).arg(QString::fromUtf8(QJsonDocument(pieces).toJson(QJsonDocument::Compact)));
+    for (int node = 0; node < nodes.size();)
+        node = markRun(nodes, node, marker_, word, pieces);
+    if (pieces.isEmpty())
+        return;
+    const QString script = QString::fromUtf8(kMark).arg(
+        QString::fromUtf8(QJsonDocument(pieces).toJson(QJsonDocument::Compact)));
     // The page's scripts run in turn: F3 may step as soon as this one is on its way.
     marked_ = true;
     QPointer<PageMarks> self(this);
     page_.runJavaScript(script, QWebEngineScript::ApplicationWorld, [self, generation](const QVariant& count) {
-        if (self && generation == self->generation_ && count.toInt() == 0) self->marked_ = false;
+        if (self && generation == self->generation_ && count.toInt() == 0)
+            self->marked_ = false;
     });
 }
 
 bool PageMarks::step(bool backward)
 {
-    if (!marked_) return false;
+    if (!marked_)
+        return false;
     page_.runJavaScript(QString::fromUtf8(kStep).arg(backward ? "true" : "false"), QWebEngineScript::ApplicationWorld);
     return true;
 }

@@ -25,7 +25,8 @@ void report(const std::string& text)
 QString suggestedPdfPath(const QWebEngineView& view)
 {
     QString name = QFileInfo(fileUrl(view.url()).path()).completeBaseName();
-    if (name.isEmpty()) name = QStringLiteral("page");
+    if (name.isEmpty())
+        name = QStringLiteral("page");
     return QDir::home().filePath(name + QStringLiteral(".pdf"));
 }
 
@@ -35,22 +36,25 @@ void printPage(QWebEngineView& view)
 {
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     QPrintDialog dialog(printer.get(), &view);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
     // The engine prints in the background and says when it is done with the printer; the connection lives
     // until then.
     auto* job = new QObject(&view);
     QObject::connect(&view, &QWebEngineView::printFinished, job, [job, printer](bool printed) {
         job->deleteLater();
-        if (!printed) report("Printing failed");
+        if (!printed)
+            report("Printing failed");
     });
     view.print(printer.get());
 }
 
 void savePageAsPdf(QWebEngineView& view)
 {
-    const QString path = QFileDialog::getSaveFileName(&view, QString::fromUtf8("Сохранить как PDF"), suggestedPdfPath(view),
-                                                      QStringLiteral("PDF (*.pdf)"));
-    if (path.isEmpty()) return;
+    const QString path = QFileDialog::getSaveFileName(&view, QString::fromUtf8("Сохранить как PDF"),
+                                                      suggestedPdfPath(view), QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
     view.printToPdf([path](const QByteArray& pdf) { savePdf(path, pdf); });
 }
 
@@ -58,6 +62,8 @@ void savePdf(const QString& path, const QByteArray& pdf)
 {
     // The file is written whole or not at all, an old one left as it was on a failure.
     QSaveFile file(path);
-    const bool saved = !pdf.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size() && file.commit();
-    if (!saved) report("Cannot create file " + toAnsi(path));
+    const bool saved = !pdf.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size() &&
+                       file.commit();
+    if (!saved)
+        report("Cannot create file " + toAnsi(path));
 }

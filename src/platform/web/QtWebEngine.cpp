@@ -32,7 +32,8 @@ public:
         : QWebEnginePage(parent), beforeNavigate_(std::move(beforeNavigate)), marks_(new PageMarks(*this))
     {
         connect(this, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
-            if (request.isUserInitiated()) load(servedUrl(fileUrl(request.requestedUrl())));
+            if (request.isUserInitiated())
+                load(servedUrl(fileUrl(request.requestedUrl())));
         });
         connect(this, &QWebEnginePage::loadStarted, this, [this] { dialogs_.reset(); });
     }
@@ -40,8 +41,10 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
-        if (type == NavigationTypeRedirect) return true;
-        if (isMainFrame) marks_->navigationRequested(url, type == NavigationTypeLinkClicked);
+        if (type == NavigationTypeRedirect)
+            return true;
+        if (isMainFrame)
+            marks_->navigationRequested(url, type == NavigationTypeLinkClicked);
         // A file address opens served, and a file that is not there its file address, where the engine
         // shows its own page.
         if (isMainFrame && type != NavigationTypeBackForward && (servedUrl(url) != url || servesMissingFile(url))) {
@@ -55,7 +58,8 @@ protected:
 
     void javaScriptAlert(const QUrl& origin, const QString& text) override
     {
-        if (dialogAllowed()) QWebEnginePage::javaScriptAlert(origin, text);
+        if (dialogAllowed())
+            QWebEnginePage::javaScriptAlert(origin, text);
     }
 
     bool javaScriptConfirm(const QUrl& origin, const QString& text) override
@@ -75,7 +79,8 @@ public:
     // of its own: it is no page of ours.
     bool endsRefusedNavigation(const QWebEngineLoadingInfo& load)
     {
-        if (load.status() == QWebEngineLoadingInfo::LoadSucceededStatus || load.url() != refused_) return false;
+        if (load.status() == QWebEngineLoadingInfo::LoadSucceededStatus || load.url() != refused_)
+            return false;
         refused_.clear();
         return true;
     }
@@ -115,10 +120,14 @@ private:
 ProcessEnd processEnd(QWebEnginePage::RenderProcessTerminationStatus status)
 {
     switch (status) {
-    case QWebEnginePage::NormalTerminationStatus: return ProcessEnd::normal;
-    case QWebEnginePage::AbnormalTerminationStatus: return ProcessEnd::abnormal;
-    case QWebEnginePage::CrashedTerminationStatus: return ProcessEnd::crashed;
-    case QWebEnginePage::KilledTerminationStatus: return ProcessEnd::killed;
+    case QWebEnginePage::NormalTerminationStatus:
+        return ProcessEnd::normal;
+    case QWebEnginePage::AbnormalTerminationStatus:
+        return ProcessEnd::abnormal;
+    case QWebEnginePage::CrashedTerminationStatus:
+        return ProcessEnd::crashed;
+    case QWebEnginePage::KilledTerminationStatus:
+        return ProcessEnd::killed;
     }
     return ProcessEnd::abnormal;
 }
@@ -132,8 +141,10 @@ public:
           view_(&tools_.view())
     {
         auto* page = page_ = new ReportingPage(view_, [this](bool isMainFrame) {
-            if (isMainFrame) committed_ = false;
-            if (events_.beforeNavigate) events_.beforeNavigate();
+            if (isMainFrame)
+                committed_ = false;
+            if (events_.beforeNavigate)
+                events_.beforeNavigate();
         });
         view_->setPage(page);
         new PageName(view_);
@@ -149,19 +160,24 @@ public:
             navigationComplete();
         });
         QObject::connect(page, &QWebEnginePage::loadingChanged, view_, [this, page](const QWebEngineLoadingInfo& load) {
-            if (load.status() == QWebEngineLoadingInfo::LoadStartedStatus || page->endsRefusedNavigation(load)) return;
+            if (load.status() == QWebEngineLoadingInfo::LoadStartedStatus || page->endsRefusedNavigation(load))
+                return;
             const bool ok = load.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
             tools_.pageLoaded();
-            if (ok) page->marks().pageLoaded();
+            if (ok)
+                page->marks().pageLoaded();
             // Opening the address already shown changes no address, so nothing else told of its end.
-            if (ok && !committed_) navigationComplete();
-            if (events_.downloadComplete) events_.downloadComplete();
+            if (ok && !committed_)
+                navigationComplete();
+            if (events_.downloadComplete)
+                events_.downloadComplete();
         });
         // The engine starts a new page process for the next page opened.
         QObject::connect(page, &QWebEnginePage::renderProcessTerminated, view_,
                          [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
                              processGone_ = true;
-                             if (events_.processEnded) events_.processEnded(processEnd(status), exitCode);
+                             if (events_.processEnded)
+                                 events_.processEnded(processEnd(status), exitCode);
                          });
     }
 
@@ -173,13 +189,15 @@ public:
 
     void goBack() override
     {
-        if (!view_->history()->canGoBack()) throw Error("Unspecified error");
+        if (!view_->history()->canGoBack())
+            throw Error("Unspecified error");
         start([this] { view_->back(); });
     }
 
     void goForward() override
     {
-        if (!view_->history()->canGoForward()) throw Error("Unspecified error");
+        if (!view_->history()->canGoForward())
+            throw Error("Unspecified error");
         start([this] { view_->forward(); });
     }
 
@@ -193,14 +211,16 @@ public:
 private:
     static void request(const std::function<void()>& event)
     {
-        if (event) event();
+        if (event)
+            event();
     }
 
     // With its page process gone, the engine reports the next navigation from inside the call that starts
     // it, before the caller has changed its counters; queued, it comes after them, as it always does.
     void start(const std::function<void()>& navigation)
     {
-        if (!processGone_) return navigation();
+        if (!processGone_)
+            return navigation();
         QTimer::singleShot(0, view_, [this, navigation] {
             processGone_ = false;
             navigation();
@@ -210,7 +230,8 @@ private:
     void navigationComplete()
     {
         committed_ = true;
-        if (events_.navigateComplete) events_.navigateComplete();
+        if (events_.navigateComplete)
+            events_.navigateComplete();
     }
 
     ViewTools tools_;

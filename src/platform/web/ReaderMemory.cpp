@@ -70,17 +70,22 @@ std::vector<QString> readerMemoryPages()
 {
     std::vector<QString> pages;
     for (const char* name : {kBookmarksPage, kHistoryPage})
-        if (const std::string path = keptFilePath(name); !path.empty()) pages.push_back(fromAnsi(path));
+        if (const std::string path = keptFilePath(name); !path.empty())
+            pages.push_back(fromAnsi(path));
     return pages;
 }
 
-bool isReaderMemoryPage(const QString& filePath) { return isPage(filePath, kBookmarksPage) || isPage(filePath, kHistoryPage); }
+bool isReaderMemoryPage(const QString& filePath)
+{
+    return isPage(filePath, kBookmarksPage) || isPage(filePath, kHistoryPage);
+}
 
 ReaderMemory::ReaderMemory(QWebEngineView& view) : view_(view), places_(kKeptPages)
 {
     forgetKeepingFailure();
     history_ = historyFromLines(readKeptFile(kHistoryFile));
-    if (history_.size() > kKeptPages) history_.erase(history_.begin(), history_.end() - kKeptPages);
+    if (history_.size() > kKeptPages)
+        history_.erase(history_.begin(), history_.end() - kKeptPages);
     places_.read(readKeptFile(kPlacesFile));
     const std::vector<std::string> night = readKeptFile(kNightFile);
     night_ = !night.empty() && night.front() == "1";
@@ -94,7 +99,8 @@ ReaderMemory::ReaderMemory(QWebEngineView& view) : view_(view), places_(kKeptPag
     connect(&view, &QWebEngineView::loadFinished, this, [this](bool ok) { loadFinished(ok); });
     // The view has its page already: its scroll is followed from here on.
     connect(view.page(), &QWebEnginePage::scrollPositionChanged, this, [this](const QPointF& at) {
-        if (!following_) return;
+        if (!following_)
+            return;
         scrolled_ = at;
         placeKept_.start();
     });
@@ -123,14 +129,16 @@ void ReaderMemory::addMenuItems(QMenu& menu)
     if (request && request->linkUrl().isValid() && isPage(shown, kBookmarksPage))
         menu.addAction(text("Удалить закладку"), this, [this, link = request->linkUrl()] { removeBookmark(link); });
     menu.addAction(text("История"), this, [this] { showHistory(); });
-    if (isPage(shown, kHistoryPage)) menu.addAction(text("Очистить историю"), this, [this] { clearHistory(); });
+    if (isPage(shown, kHistoryPage))
+        menu.addAction(text("Очистить историю"), this, [this] { clearHistory(); });
     QAction* night = menu.addAction(text("Ночное чтение"), this, [this] { setNight(!night_); });
     night->setCheckable(true);
     night->setChecked(night_);
     QMenu* encodings = menu.addMenu(text("Кодировка"));
     const QByteArray chosen = chosenEncoding(view_.url());
     for (const PageEncoding& encoding : pageEncodings()) {
-        QAction* item = encodings->addAction(text(encoding.name), this, [this, charset = encoding.charset] { chooseEncoding(charset); });
+        QAction* item = encodings->addAction(text(encoding.name), this,
+                                             [this, charset = encoding.charset] { chooseEncoding(charset); });
         item->setCheckable(true);
         item->setChecked(encoding.charset == chosen);
     }
@@ -139,23 +147,27 @@ void ReaderMemory::addMenuItems(QMenu& menu)
 void ReaderMemory::titleOf(bool askList, std::function<void(const QString&)> done)
 {
     const QUrl url = view_.url();
-    view_.page()->runJavaScript(
-        QStringLiteral("document.title"), QWebEngineScript::ApplicationWorld,
-        [alive = QPointer(this), url, askList, done](const QVariant& value) {
-            if (!alive) return;
-            QString title = value.toString().simplified();
-            const QString path = filePathOf(url);
-            if (title.isEmpty() && askList && hooks().linkTitle) title = QString::fromStdString(hooks().linkTitle(path)).simplified();
-            if (title.isEmpty()) title = QFileInfo(path).fileName();
-            if (title.isEmpty()) title = url.toString();
-            done(title);
-        });
+    view_.page()->runJavaScript(QStringLiteral("document.title"), QWebEngineScript::ApplicationWorld,
+                                [alive = QPointer(this), url, askList, done](const QVariant& value) {
+                                    if (!alive)
+                                        return;
+                                    QString title = value.toString().simplified();
+                                    const QString path = filePathOf(url);
+                                    if (title.isEmpty() && askList && hooks().linkTitle)
+                                        title = QString::fromStdString(hooks().linkTitle(path)).simplified();
+                                    if (title.isEmpty())
+                                        title = QFileInfo(path).fileName();
+                                    if (title.isEmpty())
+                                        title = url.toString();
+                                    done(title);
+                                });
 }
 
 void ReaderMemory::bookmarkPage()
 {
     const QUrl url = view_.url();
-    if (!fileUrl(url).isLocalFile() || isReaderMemoryPage(filePathOf(url))) return;
+    if (!fileUrl(url).isLocalFile() || isReaderMemoryPage(filePathOf(url)))
+        return;
     titleOf(true, [url](const QString& title) {
         std::vector<PageEntry> entries = bookmarksFromPage(readKeptFile(kBookmarksPage));
         PageEntry added{pageAddress(url), title.toStdString(), 0};
@@ -168,11 +180,14 @@ void ReaderMemory::bookmarkPage()
 void ReaderMemory::showBookmarks()
 {
     const std::string path = keptFilePath(kBookmarksPage);
-    if (path.empty()) return;
+    if (path.empty())
+        return;
     // Written anew from what is valid in it, the page is there before the first bookmark and holds nothing
     // a hand planted; one that could not be written is not shown.
-    keepFile(kBookmarksPage, bookmarksPageLines(bookmarksFromPage(readKeptFile(kBookmarksPage))), FileReplacer::Sync::synced);
-    if (!keepingFailed()) open(path);
+    keepFile(kBookmarksPage, bookmarksPageLines(bookmarksFromPage(readKeptFile(kBookmarksPage))),
+             FileReplacer::Sync::synced);
+    if (!keepingFailed())
+        open(path);
 }
 
 void ReaderMemory::removeBookmark(const QUrl& link)
@@ -187,16 +202,19 @@ void ReaderMemory::removeBookmark(const QUrl& link)
 void ReaderMemory::showHistory()
 {
     const std::string path = keptFilePath(kHistoryPage);
-    if (path.empty()) return;
+    if (path.empty())
+        return;
     keepFile(kHistoryPage, historyPageLines({history_.rbegin(), history_.rend()}));
-    if (!keepingFailed()) open(path);
+    if (!keepingFailed())
+        open(path);
 }
 
 void ReaderMemory::clearHistory()
 {
     history_.clear();
     keepFile(kHistoryFile, {});
-    if (isPage(filePathOf(view_.url()), kHistoryPage)) showHistory();
+    if (isPage(filePathOf(view_.url()), kHistoryPage))
+        showHistory();
 }
 
 void ReaderMemory::open(const std::string& path) { view_.load(servedUrl(QUrl::fromLocalFile(fromAnsi(path)))); }
@@ -213,8 +231,10 @@ void ReaderMemory::setNight(bool on)
 void ReaderMemory::applyNight()
 {
     QWebEngineScriptCollection& scripts = view_.page()->scripts();
-    for (const QWebEngineScript& script : scripts.find(kNightScriptName)) scripts.remove(script);
-    if (!night_) return;
+    for (const QWebEngineScript& script : scripts.find(kNightScriptName))
+        scripts.remove(script);
+    if (!night_)
+        return;
     QWebEngineScript script;
     script.setName(kNightScriptName);
     script.setSourceCode(nightScript(true));
@@ -231,9 +251,11 @@ void ReaderMemory::chooseEncoding(const QByteArray& charset)
     view_.page()->runJavaScript(
         QStringLiteral("Array.from(document.querySelectorAll('frame[src], iframe[src]'), frame => frame.src)"),
         QWebEngineScript::ApplicationWorld, [alive = QPointer(this), page, charset](const QVariant& frames) {
-            if (!alive) return;
+            if (!alive)
+                return;
             std::vector<QUrl> pages{page};
-            for (const QVariant& frame : frames.toList()) pages.emplace_back(frame.toString());
+            for (const QVariant& frame : frames.toList())
+                pages.emplace_back(frame.toString());
             ::chooseEncoding(pages, charset);
             alive->view_.triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
         });
@@ -248,33 +270,41 @@ void ReaderMemory::loadStarted()
 void ReaderMemory::loadFinished(bool ok)
 {
     const QUrl url = view_.url();
-    if (!ok || !fileUrl(url).isLocalFile()) return;
+    if (!ok || !fileUrl(url).isLocalFile())
+        return;
     shown_ = pageAddress(url);
     const QString path = filePathOf(url);
     const bool atTop = isReaderMemoryPage(path) || (hooks().startsAtTop && hooks().startsAtTop(path));
     // The view may still tell the page before's scroll when the load ends: the new page itself is asked
     // where it stands, in the view's pixels as its scroll is followed.
     scrolled_ = {};
-    view_.page()->runJavaScript(
-        QStringLiteral("[window.scrollX, window.scrollY]"), QWebEngineScript::ApplicationWorld,
-        [alive = QPointer(this), shown = shown_, atTop](const QVariant& value) {
-            if (!alive || alive->shown_ != shown) return;
-            const QVariantList at = value.toList();
-            if (at.size() == 2) alive->scrolled_ = QPointF(at[0].toDouble(), at[1].toDouble()) * alive->view_.zoomFactor();
-            if (!atTop) alive->restorePlace();
-            alive->following_ = !atTop;
-        });
-    if (!isReaderMemoryPage(path)) titleOf(false, [this](const QString& title) { remember(title); });
+    view_.page()->runJavaScript(QStringLiteral("[window.scrollX, window.scrollY]"), QWebEngineScript::ApplicationWorld,
+                                [alive = QPointer(this), shown = shown_, atTop](const QVariant& value) {
+                                    if (!alive || alive->shown_ != shown)
+                                        return;
+                                    const QVariantList at = value.toList();
+                                    if (at.size() == 2)
+                                        alive->scrolled_ = QPointF(at[0].toDouble(), at[1].toDouble()) *
+                                                           alive->view_.zoomFactor();
+                                    if (!atTop)
+                                        alive->restorePlace();
+                                    alive->following_ = !atTop;
+                                });
+    if (!isReaderMemoryPage(path))
+        titleOf(false, [this](const QString& title) { remember(title); });
 }
 
 // The place in the page's own pixels, whatever the zoom.
 void ReaderMemory::keepPlace()
 {
-    if (!following_ || shown_.empty()) return;
+    if (!following_ || shown_.empty())
+        return;
     const qreal zoom = view_.zoomFactor();
     const QPointF at = scrolled_ / zoom;
-    if (at.isNull()) places_.remove(shown_);
-    else places_.set(shown_, QString::asprintf("%.0f %.0f", at.x(), at.y()).toStdString());
+    if (at.isNull())
+        places_.remove(shown_);
+    else
+        places_.set(shown_, QString::asprintf("%.0f %.0f", at.x(), at.y()).toStdString());
 }
 
 // Where the engine already put the page (back in its history), or the reader has scrolled it since, it
@@ -282,10 +312,13 @@ void ReaderMemory::keepPlace()
 void ReaderMemory::restorePlace()
 {
     const std::optional<std::string> place = places_.find(shown_);
-    if (!place || !scrolled_.isNull()) return;
+    if (!place || !scrolled_.isNull())
+        return;
     double x = 0, y = 0;
-    if (std::sscanf(place->c_str(), "%lf %lf", &x, &y) != 2) return;
-    view_.page()->runJavaScript(QStringLiteral("window.scrollTo(%1, %2)").arg(x).arg(y), QWebEngineScript::ApplicationWorld);
+    if (std::sscanf(place->c_str(), "%lf %lf", &x, &y) != 2)
+        return;
+    view_.page()->runJavaScript(QStringLiteral("window.scrollTo(%1, %2)").arg(x).arg(y),
+                                QWebEngineScript::ApplicationWorld);
 }
 
 void ReaderMemory::remember(const QString& title)
@@ -293,7 +326,8 @@ void ReaderMemory::remember(const QString& title)
     QString plain = title;
     plain.replace('\t', ' ');
     history_.push_back({shown_, plain.toStdString(), static_cast<int64_t>(std::time(nullptr))});
-    if (history_.size() > kKeptPages) history_.erase(history_.begin());
+    if (history_.size() > kKeptPages)
+        history_.erase(history_.begin());
     keepFile(kHistoryFile, historyLines(history_));
     keepFile(kPlacesFile, places_.lines());
 }

@@ -15,7 +15,8 @@ namespace {
 // A file read where it lies, on disk or at its extent in an image.
 class ReadableFileDevice : public QIODevice {
 public:
-    ReadableFileDevice(ReadableFile file, QObject* parent) : QIODevice(parent), file_(std::move(file)), size_(file_.size())
+    ReadableFileDevice(ReadableFile file, QObject* parent)
+        : QIODevice(parent), file_(std::move(file)), size_(file_.size())
     {
         open(QIODevice::ReadOnly);
     }
@@ -37,7 +38,8 @@ private:
 // Read by the engine as it reads a file, on its own thread, in pieces as large as its pipe takes.
 class BlocksDevice : public QIODevice {
 public:
-    BlocksDevice(QIODevice* file, PageBlocks blocks) : QIODevice(file->parent()), file_(file), blocks_(std::move(blocks))
+    BlocksDevice(QIODevice* file, PageBlocks blocks)
+        : QIODevice(file->parent()), file_(file), blocks_(std::move(blocks))
     {
         file_->setParent(this);
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
@@ -54,7 +56,8 @@ protected:
         while (given_ == out_.size() && !ended_) {
             char piece[64 * 1024];
             const qint64 read = file_->read(piece, sizeof piece);
-            if (read < 0) return -1;
+            if (read < 0)
+                return -1;
             out_ = read == 0 ? blocks_.finish() : blocks_.take({piece, static_cast<size_t>(read)});
             given_ = 0;
             ended_ = read == 0;
@@ -84,7 +87,8 @@ QIODevice* openServedFile(const QString& path, QObject* parent)
 {
     if (!isAnsiRepresentable(path)) {
         auto* file = new QFile(path, parent);
-        if (QFileInfo(path).isFile() && file->open(QIODevice::ReadOnly)) return file;
+        if (QFileInfo(path).isFile() && file->open(QIODevice::ReadOnly))
+            return file;
         delete file;
         return nullptr;
     }

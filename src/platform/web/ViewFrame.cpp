@@ -14,11 +14,13 @@ void ViewFrame::setParts(QWidget* view, FindBar* bar)
 
 void ViewFrame::arrange()
 {
-    if (!view_ || !bar_) return;
+    if (!view_ || !bar_)
+        return;
     const int barHeight = bar_->sizeHint().height();
     const bool fits = height() >= 2 * barHeight;
     bar_->setVisible(bar_->isOpen() && fits);
-    if (!bar_->isVisible()) return view_->setGeometry(rect());
+    if (!bar_->isVisible())
+        return view_->setGeometry(rect());
     view_->setGeometry(0, 0, width(), height() - barHeight);
     bar_->setGeometry(0, height() - barHeight, width(), barHeight);
 }

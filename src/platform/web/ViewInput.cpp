@@ -17,53 +17,68 @@ public:
     PageMouse(QWebEngineView& view, const ViewCommands& commands) : QObject(&view), commands_(commands)
     {
         view.installEventFilter(this);
-        for (QObject* child : view.children()) watch(child);
+        for (QObject* child : view.children())
+            watch(child);
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         switch (event->type()) {
-        case QEvent::ChildAdded: watch(static_cast<QChildEvent*>(event)->child()); return false;
+        case QEvent::ChildAdded:
+            watch(static_cast<QChildEvent*>(event)->child());
+            return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick: return historyButton(static_cast<QMouseEvent*>(event));
-        case QEvent::Wheel: return zoomWheel(static_cast<QWheelEvent*>(event));
-        default: return false;
+        case QEvent::MouseButtonDblClick:
+            return historyButton(static_cast<QMouseEvent*>(event));
+        case QEvent::Wheel:
+            return zoomWheel(static_cast<QWheelEvent*>(event));
+        default:
+            return false;
         }
     }
 
 private:
     void watch(QObject* child)
     {
-        if (child->isWidgetType()) child->installEventFilter(this);
+        if (child->isWidgetType())
+            child->installEventFilter(this);
     }
 
     // The press runs the command; its release and double click are swallowed with it.
     bool historyButton(QMouseEvent* event)
     {
         const std::function<void()>* command = nullptr;
-        if (event->button() == Qt::BackButton) command = &commands_.back;
-        else if (event->button() == Qt::ForwardButton) command = &commands_.forward;
-        if (!command) return false;
-        if (event->type() == QEvent::MouseButtonPress && *command) (*command)();
+        if (event->button() == Qt::BackButton)
+            command = &commands_.back;
+        else if (event->button() == Qt::ForwardButton)
+            command = &commands_.forward;
+        if (!command)
+            return false;
+        if (event->type() == QEvent::MouseButtonPress && *command)
+            (*command)();
         return true;
     }
 
     // One step per notch of the wheel; a touchpad's small turns add up to notches.
     bool zoomWheel(QWheelEvent* event)
     {
-        if (!(event->modifiers() & Qt::ControlModifier)) return false;
+        if (!(event->modifiers() & Qt::ControlModifier))
+            return false;
         constexpr int kNotch = QWheelEvent::DefaultDeltasPerStep;
         wheelTurn_ += event->angleDelta().y();
-        for (; wheelTurn_ >= kNotch; wheelTurn_ -= kNotch) run(commands_.zoomIn);
-        for (; wheelTurn_ <= -kNotch; wheelTurn_ += kNotch) run(commands_.zoomOut);
+        for (; wheelTurn_ >= kNotch; wheelTurn_ -= kNotch)
+            run(commands_.zoomIn);
+        for (; wheelTurn_ <= -kNotch; wheelTurn_ += kNotch)
+            run(commands_.zoomOut);
         return true;
     }
 
     static void run(const std::function<void()>& command)
     {
-        if (command) command();
+        if (command)
+            command();
     }
 
     ViewCommands commands_;
@@ -72,7 +87,8 @@ private:
 
 void bindKeys(QWebEngineView& view, const std::vector<QKeySequence>& keys, const std::function<void()>& command)
 {
-    if (!command) return;
+    if (!command)
+        return;
     for (const QKeySequence& key : keys) {
         auto* shortcut = new QShortcut(key, &view, [command] { command(); });
         // The keys work wherever the focus is in the view's window, as a browser's do.

@@ -16,7 +16,8 @@ using Flag = QWebEngineContextMenuRequest::EditFlag;
 // One of the engine's editing actions, in the engine's own words (its translations give them in Russian).
 void addPageAction(QMenu& menu, QWebEngineView& view, QWebEnginePage::WebAction action, bool enabled)
 {
-    QAction* item = menu.addAction(view.pageAction(action)->text(), &view, [&view, action] { view.triggerPageAction(action); });
+    QAction* item = menu.addAction(view.pageAction(action)->text(), &view,
+                                   [&view, action] { view.triggerPageAction(action); });
     item->setEnabled(enabled);
 }
 
@@ -32,7 +33,8 @@ void copyLinkAddress(const QUrl& link)
 
 void addCommand(QMenu& menu, const QString& text, const std::function<void()>& command)
 {
-    if (command) menu.addAction(text, &menu, command);
+    if (command)
+        menu.addAction(text, &menu, command);
 }
 
 }  // namespace
@@ -55,7 +57,8 @@ QMenu* createViewMenu(QWebEngineView& view, const ViewMenuCommands& commands)
         menu->addAction(QString::fromUtf8("Копировать адрес ссылки"), menu,
                         [link = request->linkUrl()] { copyLinkAddress(link); });
     }
-    if (commands.find || commands.print) menu->addSeparator();
+    if (commands.find || commands.print)
+        menu->addSeparator();
     addCommand(*menu, QString::fromUtf8("Найти на странице"), commands.find);
     addCommand(*menu, QString::fromUtf8("Печать…"), commands.print);
     return menu;

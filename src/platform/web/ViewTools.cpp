@@ -15,22 +15,23 @@
 namespace {
 void run(const std::function<void()>& hook)
 {
-    if (hook) hook();
+    if (hook)
+        hook();
 }
 }  // namespace
 
 ViewTools::ViewTools(QWidget* parent, Hooks hooks)
     : hooks_(std::move(hooks)), frame_(new ViewFrame(parent)), view_(new QWebEngineView(frame_)),
-      findBar_(new FindBar(frame_, {[this](const QString& text, bool backward) { find(text, backward); },
-                                    [this] { findClosed(); }})),
+      findBar_(new FindBar(
+          frame_, {[this](const QString& text, bool backward) { find(text, backward); }, [this] { findClosed(); }})),
       zoom_(kNormalZoom)
 {
     frame_->setParts(view_, findBar_);
-    bindViewInput(*view_, {[this] { run(hooks_.back); }, [this] { run(hooks_.forward); },
-                           [this] { changeZoom(zoomedIn(zoom_)); }, [this] { changeZoom(zoomedOut(zoom_)); },
-                           [this] { changeZoom(kNormalZoom); }, [this] { openFindBar(); },
-                           [this] { findAgainOrOpen(false); }, [this] { findAgainOrOpen(true); },
-                           [this] { printPage(*view_); }, [this] { savePageAsPdf(*view_); }});
+    bindViewInput(
+        *view_, {[this] { run(hooks_.back); }, [this] { run(hooks_.forward); }, [this] { changeZoom(zoomedIn(zoom_)); },
+                 [this] { changeZoom(zoomedOut(zoom_)); }, [this] { changeZoom(kNormalZoom); },
+                 [this] { openFindBar(); }, [this] { findAgainOrOpen(false); }, [this] { findAgainOrOpen(true); },
+                 [this] { printPage(*view_); }, [this] { savePageAsPdf(*view_); }});
     // The view's own menu, with nothing in it that would move the view behind its owner's back.
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(view_, &QWidget::customContextMenuRequested, view_, [this](QPoint at) { showMenu(at); });
@@ -63,16 +64,19 @@ void ViewTools::pageLoaded()
     QWidget* focus = QApplication::focusWidget();
     QWidget* page = view_->focusProxy();
     if (page && view_->isVisible() && (!focus || view_->isAncestorOf(focus) || pageWidgetHidFocus_)) {
-        if (page->hasFocus()) page->clearFocus();
+        if (page->hasFocus())
+            page->clearFocus();
         page->setFocus(Qt::OtherFocusReason);
     }
     pageWidgetHidFocus_ = false;
-    if (findBar_->isOpen()) findBar_->findAgain(false);
+    if (findBar_->isOpen())
+        findBar_->findAgain(false);
 }
 
 void ViewTools::changeZoom(int percent)
 {
-    if (percent == zoom_) return;
+    if (percent == zoom_)
+        return;
     setZoom(percent);
     run(hooks_.zoomChanged);
 }
@@ -81,7 +85,8 @@ void ViewTools::changeZoom(int percent)
 void ViewTools::applyZoom()
 {
     const qreal factor = zoom_ / 100.0;
-    if (!qFuzzyCompare(view_->zoomFactor(), factor)) view_->setZoomFactor(factor);
+    if (!qFuzzyCompare(view_->zoomFactor(), factor))
+        view_->setZoomFactor(factor);
 }
 
 void ViewTools::openFindBar()
@@ -92,8 +97,10 @@ void ViewTools::openFindBar()
 
 void ViewTools::findAgainOrOpen(bool backward)
 {
-    if (findBar_->isOpen()) findBar_->findAgain(backward);
-    else if (!hooks_.stepMarks || !hooks_.stepMarks(backward)) openFindBar();
+    if (findBar_->isOpen())
+        findBar_->findAgain(backward);
+    else if (!hooks_.stepMarks || !hooks_.stepMarks(backward))
+        openFindBar();
 }
 
 // The engine finds in the page and in its frames, letters in any case, and marks every match.
@@ -116,7 +123,8 @@ void ViewTools::findClosed()
 void ViewTools::showMenu(QPoint at)
 {
     QMenu* menu = createViewMenu(*view_, {[this] { openFindBar(); }, [this] { printPage(*view_); }});
-    if (moreMenu_) moreMenu_(*menu);
+    if (moreMenu_)
+        moreMenu_(*menu);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(view_->mapToGlobal(at));
 }

@@ -31,10 +31,12 @@ QUrl addressToUrl(const std::string& address)
     QString text = fromAnsi(address);
     QUrl url(text);
     // One letter before a colon is a drive, not a scheme.
-    if (!url.isValid() || url.scheme().size() <= 1) url = QUrl::fromLocalFile(QDir::current().absoluteFilePath(text));
+    if (!url.isValid() || url.scheme().size() <= 1)
+        url = QUrl::fromLocalFile(QDir::current().absoluteFilePath(text));
     // The engine would answer a folder with a redirect of its own and a listing: two navigations where a
     // page gives one.
-    if (text.isEmpty() || (url.isLocalFile() && QFileInfo(url.toLocalFile()).isDir())) return QUrl("data:text/html,");
+    if (text.isEmpty() || (url.isLocalFile() && QFileInfo(url.toLocalFile()).isDir()))
+        return QUrl("data:text/html,");
     return url;
 }
 
@@ -42,10 +44,18 @@ std::string processEndText(ProcessEnd how, int exitCode)
 {
     const char* what = "";
     switch (how) {
-    case ProcessEnd::normal: what = "ended"; break;
-    case ProcessEnd::abnormal: what = "ended abnormally"; break;
-    case ProcessEnd::crashed: what = "crashed"; break;
-    case ProcessEnd::killed: what = "was killed"; break;
+    case ProcessEnd::normal:
+        what = "ended";
+        break;
+    case ProcessEnd::abnormal:
+        what = "ended abnormally";
+        break;
+    case ProcessEnd::crashed:
+        what = "crashed";
+        break;
+    case ProcessEnd::killed:
+        what = "was killed";
+        break;
     }
     return std::string("The HTML view's page process ") + what + " (exit code " + std::to_string(exitCode) +
            "); opening a page starts it again";
@@ -63,18 +73,18 @@ void setWebEngineFactory(WebEngineFactory f) { factory() = f ? std::move(f) : We
 
 TWebBrowser::TWebBrowser(TComponent* owner) : TControl(owner), engine_(factory()(this))
 {
-    auto fire = [this](TNotifyEvent TWebBrowser::*event) {
+    auto fire = [this](TNotifyEvent TWebBrowser::* event) {
         return [this, event] {
-            if (this->*event) guarded([this, event] { (this->*event)(this); });
+            if (this->*event)
+                guarded([this, event] { (this->*event)(this); });
         };
     };
-    engine_->setEvents({fire(&TWebBrowser::OnBeforeNavigate2), fire(&TWebBrowser::OnNavigateComplete2),
-                        fire(&TWebBrowser::OnDownloadComplete),
-                        [](ProcessEnd how, int exitCode) {
-                            guarded([&] { throw Error(processEndText(how, exitCode)); });
-                        },
-                        fire(&TWebBrowser::OnGoBackRequest), fire(&TWebBrowser::OnGoForwardRequest),
-                        fire(&TWebBrowser::OnZoomChange)});
+    engine_->setEvents(
+        {fire(&TWebBrowser::OnBeforeNavigate2), fire(&TWebBrowser::OnNavigateComplete2),
+         fire(&TWebBrowser::OnDownloadComplete),
+         [](ProcessEnd how, int exitCode) { guarded([&] { throw Error(processEndText(how, exitCode)); }); },
+         fire(&TWebBrowser::OnGoBackRequest), fire(&TWebBrowser::OnGoForwardRequest),
+         fire(&TWebBrowser::OnZoomChange)});
     // The view is a tab stop like any control; the focus goes into the page itself.
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(engine_->widget());
@@ -90,10 +100,14 @@ void TWebBrowser::resizeEvent(QResizeEvent* event)
 
 const ClassInfo& TWebBrowser::classInfo() const
 {
-    static const ClassInfo info{"TWebBrowser",
-                                &TControl::staticClassInfo(),
-                                {prop::event<TWebBrowser>("OnBeforeNavigate2", &TWebBrowser::OnBeforeNavigate2),
-                                 prop::event<TWebBrowser>("OnNavigateComplete2", &TWebBrowser::OnNavigateComplete2),
-                                 prop::event<TWebBrowser>("OnDownloadComplete", &TWebBrowser::OnDownloadComplete)}};
+    static const ClassInfo info{
+        "TWebBrowser",
+        &TControl::staticClassInfo(),
+        {
+            prop::event<TWebBrowser>("OnBeforeNavigate2", &TWebBrowser::OnBeforeNavigate2),
+            prop::event<TWebBrowser>("OnNavigateComplete2", &TWebBrowser::OnNavigateComplete2),
+            prop::event<TWebBrowser>("OnDownloadComplete", &TWebBrowser::OnDownloadComplete),
+        },
+    };
     return info;
 }

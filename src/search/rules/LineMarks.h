@@ -12,8 +12,7 @@
 // bound the lines. Its memory is that of the longest run marked so far, reused for the next.
 class LineMarks {
 public:
-    LineMarks(const PlaceSift& query, const PlaceSift& heading,
-              MarkInstructions instructions = bestMarkInstructions());
+    LineMarks(const PlaceSift& query, const PlaceSift& heading, MarkInstructions instructions = bestMarkInstructions());
 
     void mark(std::string_view text);
 

@@ -20,7 +20,8 @@ TEST(DemoListPage, HasNoDeadLink)
     const std::string listPage = folder.file("plrlst.htm");
     writeEmptyListPage(listPage);
     TStrings staging;
-    for (int issue : {1, 2, 3, 5}) importIssues({listPage, PELORA_DEMO_ARCHIVE, issue, issue}, staging, [](int) {});
+    for (int issue : {1, 2, 3, 5})
+        importIssues({listPage, PELORA_DEMO_ARCHIVE, issue, issue}, staging, [](int) {});
 
     const QString page = fromAnsi(readFile(listPage));
     const QDir pageFolder = QFileInfo(QString::fromStdString(listPage)).absoluteDir();

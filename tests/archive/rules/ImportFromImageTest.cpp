@@ -45,7 +45,8 @@ TEST(ImportFromImageTest, AnImageGivesTheListPageItsTreeGivesButForTheRoot)
         // A root ending with its separator names the image's root folder as well.
         for (const std::string& root : {disc, disc + "/"}) {
             const std::string fromImage = importedPage(folder.file("image.htm"), root);
-            EXPECT_EQ(replacedAll(fromImage, disc + "/pelora", std::string(PELORA_DEMO_ARCHIVE) + "/pelora"), fromFolder)
+            EXPECT_EQ(replacedAll(fromImage, disc + "/pelora", std::string(PELORA_DEMO_ARCHIVE) + "/pelora"),
+                      fromFolder)
                 << root;
         }
     }

@@ -46,7 +46,8 @@ protected:
     // Writes the contents frame of issue number under root (the temporary folder by default).
     void writeFrame(int64_t number, const std::string& bytes, std::string root = {}) const
     {
-        if (root.empty()) root = folder.path();
+        if (root.empty())
+            root = folder.path();
         const std::string issue = root + "/pelora" + std::to_string(number) + "/frame";
         QDir().mkpath(QString::fromStdString(issue));
         writeFile(issue + "/left.htm", bytes);
@@ -75,7 +76,8 @@ protected:
 TEST_F(IssueImportTest, RangeGivesBlocksInOrderAndTheBarRisesAtEachIssueBoundary)
 {
     for (int number = 3; number <= 5; ++number)
-        writeFrame(number, "<html>\r\n<font color=\"#800000\">Issue " + std::to_string(number) + "</font>\r\n</html>\r\n");
+        writeFrame(number,
+                   "<html>\r\n<font color=\"#800000\">Issue " + std::to_string(number) + "</font>\r\n</html>\r\n");
     EXPECT_EQ(import(3, 5), "");
     std::vector<std::string> expected;
     for (int number = 3; number <= 5; ++number)
@@ -130,7 +132,8 @@ TEST_F(IssueImportTest, AWriteThatFailsPartWayTakesThePageBackToTheBlockBefore)
     writeFrame(3, "<font color=\"#800000\">small</font>\r\n");
     // Issue 4 gives a block larger than one write of the appender.
     std::string large;
-    for (int i = 0; i < 600; ++i) large += "<font color=\"#800000\">" + std::string(1000, 'x') + "</font>\r\n";
+    for (int i = 0; i < 600; ++i)
+        large += "<font color=\"#800000\">" + std::string(1000, 'x') + "</font>\r\n";
     writeFrame(4, large);
     const std::string written = kHeader + pageOf(block(3, {"<br> <font color=\"#800000\">small</font> <br>"}));
     std::string failure;
@@ -144,15 +147,16 @@ TEST_F(IssueImportTest, AWriteThatFailsPartWayTakesThePageBackToTheBlockBefore)
 
 struct RuleCase {
     const char* name;
-    std::string frame;               // the contents frame of issue 7
-    std::vector<std::string> body;   // the body lines of its block, R standing for the archive root
+    std::string frame;              // the contents frame of issue 7
+    std::vector<std::string> body;  // the body lines of its block, R standing for the archive root
 };
 
 // Puts the archive root in place of each R/ of the expected lines; a root that ends with R is not read again.
 std::vector<std::string> withRoot(std::vector<std::string> lines, const std::string& root)
 {
     for (std::string& line : lines)
-        for (size_t at = 0; (at = line.find("R/", at)) != std::string::npos; at += root.size()) line.replace(at, 1, root);
+        for (size_t at = 0; (at = line.find("R/", at)) != std::string::npos; at += root.size())
+            line.replace(at, 1, root);
     return lines;
 }
 
@@ -170,24 +174,30 @@ TEST_F(IssueImportTest, LineRulesGiveTheBodyLines)
          "<A HREF=\"../pub/c.htm\">C</A>\r\n</HTML>\r\n<font color=\"#008080\">after</font>\r\n",
          {"<br> <font color=\"#008080\">after</font> <br>"}},
         {"white and black fonts give nothing",
-         "<font color=\"#FFFFFF\">w</font>\r\n<font color=\"#000000\">b</font>\r\n<font color=#800000>q</font>\r\n", {}},
+         "<font color=\"#FFFFFF\">w</font>\r\n<font color=\"#000000\">b</font>\r\n<font color=#800000>q</font>\r\n",
+         {}},
         {"a title and a link on one line",
          "<font color=\"#800000\"><a href=\"../pub/d.htm\">D</a></font>\r\n",
          {"<br> <font color=\"#800000\"><a href=\"../pub/d.htm\">D</a></font> <br>",
           "<font color=\"#800000\"><a href=\"R/pelora7/pub/d.htm\">D</a></font> <br>"}},
-        {"a link inside an open link", "<a href=\"../pub/e.htm\">E\r\nmore <a href=\"../pub/f.htm\">F\r\n</a>\r\n",
-         {"<a href=\"R/pelora7/pub/e.htm\">E", "more <a href=\"../pub/f.htm\">F", "more <a href=\"R/pelora7/pub/f.htm\">F",
-          "</a>", "<br>"}},
+        {"a link inside an open link",
+         "<a href=\"../pub/e.htm\">E\r\nmore <a href=\"../pub/f.htm\">F\r\n</a>\r\n",
+         {"<a href=\"R/pelora7/pub/e.htm\">E", "more <a href=\"../pub/f.htm\">F",
+          "more <a href=\"R/pelora7/pub/f.htm\">F", "</a>", "<br>"}},
         {"</html> inside an open link ends the issue as a continuation line",
          "<a href=\"../pub/g.htm\">G\r\n</html>\r\n<font color=\"#800000\">never read</font>\r\n",
          {"<a href=\"R/pelora7/pub/g.htm\">G", "</html>"}},
-        {"a line of several thousand bytes stays whole", "<a href=\"../pub/h.htm\">" + longText + "</a>\r\n",
+        {"a line of several thousand bytes stays whole",
+         "<a href=\"../pub/h.htm\">" + longText + "</a>\r\n",
          {"<a href=\"R/pelora7/pub/h.htm\">" + longText + "</a> <br>"}},
-        {"LF-only line ends", "<a href=\"../pub/i.htm\">I\n</a>\n<font color=\"#800000\">T</font>\n",
+        {"LF-only line ends",
+         "<a href=\"../pub/i.htm\">I\n</a>\n<font color=\"#800000\">T</font>\n",
          {"<a href=\"R/pelora7/pub/i.htm\">I", "</a>", "<br>", "<br> <font color=\"#800000\">T</font> <br>"}},
-        {"a lone CR inside a line is dropped", "<a href=\"../pub/j.htm\">J</a\r>\r\n",
+        {"a lone CR inside a line is dropped",
+         "<a href=\"../pub/j.htm\">J</a\r>\r\n",
          {"<a href=\"R/pelora7/pub/j.htm\">J</a> <br>"}},
-        {"a lone CR after the last line end adds no continuation line", "<a href=\"../pub/k.htm\">K\r\n\r",
+        {"a lone CR after the last line end adds no continuation line",
+         "<a href=\"../pub/k.htm\">K\r\n\r",
          {"<a href=\"R/pelora7/pub/k.htm\">K"}},
         {"an empty frame", "", {}},
     };
@@ -213,8 +223,10 @@ TEST_F(IssueImportTest, AnIssueInCapitalsIsFoundAndGivesThePageTheRulesMake)
     EXPECT_EQ(import(7, 7), "");
     const std::string pub = folder.path() + "/pelora7/pub";
     EXPECT_EQ(blocks(), pageOf(block(7, {"<br> <font color=\"#800000\"><b>News</b></font><br> <br>",
-                                         "<a href=\"" + pub + "/A1.HTM\" target=\"main\"><font size=+0>One</font></a> "
-                                         "<a href=\"" + pub + "/A1.HTM\" target=\"main\">again</a><br> <br>"})));
+                                         "<a href=\"" + pub +
+                                             "/A1.HTM\" target=\"main\"><font size=+0>One</font></a> "
+                                             "<a href=\"" +
+                                             pub + "/A1.HTM\" target=\"main\">again</a><br> <br>"})));
     // A missing issue is the error it always was; the list page is named exactly, and nothing is made.
     EXPECT_EQ(import(8, 8), "Invalid filename");
     ImportRequest request{folder.file("PLRLST.HTM"), folder.path(), 7, 7};
@@ -232,7 +244,8 @@ TEST_F(IssueImportTest, ARootHoldingADoubleQuoteIsWrittenEscapedAndReadAsItIs)
     const std::string root = folder.file("disc \"label\"");
     writeFrame(7, "<a href=\"../pub/a.htm\">a</a>\r\n", root);
     EXPECT_EQ(import(7, 7, root), "");
-    EXPECT_EQ(blocks(), pageOf(block(7, {"<a href=\"" + folder.path() + "/disc %22label%22/pelora7/pub/a.htm\">a</a> <br>"})));
+    EXPECT_EQ(blocks(),
+              pageOf(block(7, {"<a href=\"" + folder.path() + "/disc %22label%22/pelora7/pub/a.htm\">a</a> <br>"})));
 }
 
 TEST_F(IssueImportTest, TheRangeEndsAfterTheHighestIssueNumber)
@@ -243,7 +256,8 @@ TEST_F(IssueImportTest, TheRangeEndsAfterTheHighestIssueNumber)
     // Wrapping round would go on to issue -2147483648, which has no folder.
     EXPECT_EQ(import(highest - 1, highest), "");
     std::vector<std::string> expected = block(highest - 1, {});
-    for (const std::string& line : block(highest, {})) expected.push_back(line);
+    for (const std::string& line : block(highest, {}))
+        expected.push_back(line);
     EXPECT_EQ(blocks(), pageOf(expected));
     EXPECT_EQ(positions, (std::vector<int>{50, 100}));
 }
@@ -270,8 +284,8 @@ void writeAnsiFile(const std::string& path, const std::string& bytes)
 
 TEST_F(IssueImportTest, LinksUnderAnyRootNameLeadToTheRealArticleAndAddNoMarkup)
 {
-    const std::vector<std::string> names = {"#", "?", "%41", "&amp;", "<b>", "'", "a b",
-                                            toAnsi(QString::fromUtf8("Архив номеров"))};
+    const std::vector<std::string> names = {"#",   "?", "%41", "&amp;",
+                                            "<b>", "'", "a b", toAnsi(QString::fromUtf8("Архив номеров"))};
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         const std::string root = folder.file(name);
@@ -335,7 +349,8 @@ TEST(IssueImportRules, RewritingGoesLeftToRightWithoutSearchingReplacedText)
         {"xxxxxxxxxxxxx../pubyyyyyyyyyysiZe=2", "xxxxxxxxxxxxxP/pubyyyyyyyyyysize=+0"},
         {"", ""},
     };
-    for (const auto& [line, rewritten] : cases) EXPECT_EQ(rewriteArticleLink(line, "P/pub"), rewritten) << line;
+    for (const auto& [line, rewritten] : cases)
+        EXPECT_EQ(rewriteArticleLink(line, "P/pub"), rewritten) << line;
     // The inserted folder is not searched again, whatever it holds.
     EXPECT_EQ(rewriteArticleLink("../pub/a", "/size=2/../pub"), "/size=2/../pub/a");
 }

@@ -48,7 +48,9 @@ protected:
 
     QStringList hiddenFiles() const
     {
-        return QDir(QString::fromStdString(folder.path())).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\."));
+        return QDir(QString::fromStdString(folder.path()))
+            .entryList(QDir::Files | QDir::Hidden)
+            .filter(QRegularExpression("^\\."));
     }
 
     // The page's torn block 2 after an import of it killed at the write.
@@ -100,7 +102,7 @@ public:
     static void plantedByAnotherUser(ListPageJournal& test)
     {
         writeFile(test.listPage(), test.backup(20));
-        struct stat page {};
+        struct stat page{};
         ASSERT_EQ(stat(test.listPage().c_str(), &page), 0);
         FileState state = fileStateOf(page);
         state.modifiedSeconds = 0;
@@ -268,7 +270,8 @@ protected:
         const int fd = ::open(listPage().c_str(), O_RDONLY);
         int flags = 0;
         const bool set = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
-                         (flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL, ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+                         (flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL,
+                          ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
         if (fd >= 0)
             ::close(fd);
         return set;
@@ -337,7 +340,8 @@ TEST_P(WithoutAJournal, AKilledImportsTornTailIsReportedAndNothingGoesAfterIt)
         killing.killAt = killAt;
         ASSERT_TRUE(WIFSIGNALED(runImport(1, 3, killing)));
         const std::string torn = readFile(listPage());
-        ASSERT_TRUE(whole.starts_with(torn) && torn.size() > kHeader.size() && torn != whole) << "the kill tore a block";
+        ASSERT_TRUE(whole.starts_with(torn) && torn.size() > kHeader.size() && torn != whole)
+            << "the kill tore a block";
         const int refused = runImport(4, 4, childPlan);
         EXPECT_TRUE(WIFEXITED(refused) && WEXITSTATUS(refused) == 1) << "the import " << describe(refused);
         EXPECT_TRUE(readFile(listPage()) == torn) << "nothing went after the torn tail";
@@ -355,9 +359,12 @@ INSTANTIATE_TEST_SUITE_P(Because, WithoutAJournal,
                                            NoJournal::plantedByANeighbour),
                          [](const auto& info) {
                              switch (info.param) {
-                             case NoJournal::readOnlyFolder: return "ReadOnlyFolder";
-                             case NoJournal::mappingRefused: return "MappingRefused";
-                             case NoJournal::plantedByANeighbour: return "PlantedByANeighbour";
+                             case NoJournal::readOnlyFolder:
+                                 return "ReadOnlyFolder";
+                             case NoJournal::mappingRefused:
+                                 return "MappingRefused";
+                             case NoJournal::plantedByANeighbour:
+                                 return "PlantedByANeighbour";
                              }
                              return "";
                          });
@@ -376,14 +383,14 @@ TEST_F(ListPageGuardTest, OnlyAPageThatEndsWithAWholeBlockTakesTheNext)
         std::string page;
         bool whole;
     };
-    for (const TailCase& c : {TailCase{"the header alone", kHeader, true},
-                              TailCase{"whole blocks", kHeader + blocks_[1] + second, true},
-                              TailCase{"blank lines after them", kHeader + blocks_[1] + " \r\n\r\n  \r\n", true},
-                              TailCase{"torn at a line end", kHeader + blocks_[1] + second.substr(0, lineEnd), false},
-                              TailCase{"torn inside a line", kHeader + blocks_[1] + second.substr(0, lineEnd + 7), false},
-                              TailCase{"torn, a blank line after", kHeader + second.substr(0, lineEnd) + "\r\n", false},
-                              TailCase{"one end line of two", kHeader + second.substr(0, second.size() - 6), false},
-                              TailCase{"a heading alone", kHeader + issueHeading(2) + "\r\n", false}}) {
+    for (const TailCase& c :
+         {TailCase{"the header alone", kHeader, true}, TailCase{"whole blocks", kHeader + blocks_[1] + second, true},
+          TailCase{"blank lines after them", kHeader + blocks_[1] + " \r\n\r\n  \r\n", true},
+          TailCase{"torn at a line end", kHeader + blocks_[1] + second.substr(0, lineEnd), false},
+          TailCase{"torn inside a line", kHeader + blocks_[1] + second.substr(0, lineEnd + 7), false},
+          TailCase{"torn, a blank line after", kHeader + second.substr(0, lineEnd) + "\r\n", false},
+          TailCase{"one end line of two", kHeader + second.substr(0, second.size() - 6), false},
+          TailCase{"a heading alone", kHeader + issueHeading(2) + "\r\n", false}}) {
         SCOPED_TRACE(c.name);
         writeFile(listPage(), c.page);
         EXPECT_EQ(importError(4), c.whole ? "" : tornTailText(listPage()));
@@ -447,12 +454,12 @@ TEST_F(ListPageGuardTest, ANeighboursLockEndsTheOwnersWritesWithAnErrorAfterTheW
         std::function<void()> action;
         bool kept;  // out by the lock
     };
-    for (const LockCase& c : {LockCase{"import, exclusive lock", LOCK_EX, import, true},
-                              LockCase{"search, exclusive lock", LOCK_EX, search, true},
-                              LockCase{"clear, exclusive lock", LOCK_EX, clear, true},
-                              LockCase{"import, shared lock", LOCK_SH, import, true},
-                              LockCase{"clear, shared lock", LOCK_SH, clear, true},
-                              LockCase{"search, shared lock", LOCK_SH, search, false}}) {
+    for (const LockCase& c :
+         {LockCase{"import, exclusive lock", LOCK_EX, import, true},
+          LockCase{"search, exclusive lock", LOCK_EX, search, true},
+          LockCase{"clear, exclusive lock", LOCK_EX, clear, true},
+          LockCase{"import, shared lock", LOCK_SH, import, true}, LockCase{"clear, shared lock", LOCK_SH, clear, true},
+          LockCase{"search, shared lock", LOCK_SH, search, false}}) {
         SCOPED_TRACE(c.name);
         int held[2], release[2];
         ASSERT_EQ(pipe(held), 0);
@@ -501,7 +508,7 @@ TEST_F(ListPageGuardTest, AClearDuringAnImportOfAHardLinkedPageGetsTheLaterBlock
     letChildrenGo();
     const size_t twoBlocks = kHeader.size() + blocks_[1].size() + blocks_[2].size();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    struct stat page {};
+    struct stat page{};
     while (stat(listPage().c_str(), &page) == 0 && static_cast<size_t>(page.st_size) < twoBlocks) {
         int status = 0;
         if (waitpid(import, &status, WNOHANG) == import)

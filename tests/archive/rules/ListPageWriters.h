@@ -51,7 +51,7 @@ struct WritePlan {
     int failIn = 0;
     int holdIn = 0;
     bool awaitReplacement = false;
-    uid_t user = 0;  // another than the super-user runs the import as that user
+    uid_t user = 0;              // another than the super-user runs the import as that user
     bool refuseMapping = false;  // as a file system that maps no file does
 };
 
@@ -64,7 +64,8 @@ inline bool failNext = false;
 inline int blockStartingAt(const void* data, size_t size)
 {
     const std::string_view bytes(static_cast<const char*>(data), size);
-    if (!bytes.starts_with(kHeadingStart)) return 0;
+    if (!bytes.starts_with(kHeadingStart))
+        return 0;
     return std::atoi(std::string(bytes.substr(kHeadingStart.size(), 12)).c_str());
 }
 
@@ -72,7 +73,8 @@ inline void report(char event) { [[maybe_unused]] const ssize_t told = ::write(r
 
 inline void holdUntilAnotherWaits(int fd)
 {
-    if (!waitForAnotherLockWaiter(fd)) _exit(kNobodyWaited);
+    if (!waitForAnotherLockWaiter(fd))
+        _exit(kNobodyWaited);
 }
 
 inline ssize_t plannedWrite(int fd, const void* data, size_t size)
@@ -93,7 +95,8 @@ inline ssize_t plannedWrite(int fd, const void* data, size_t size)
     }
     const int block = blockStartingAt(data, size);
     const ssize_t written = ::write(fd, data, size);
-    if (block != 0 && block == plan.failIn) failNext = true;
+    if (block != 0 && block == plan.failIn)
+        failNext = true;
     if (block != 0 && block == plan.holdIn) {
         plan.holdIn = -1;
         report('h');
@@ -108,14 +111,21 @@ inline int endOf(pid_t child) { return static_cast<int>(::syscall(SYS_pidfd_open
 
 inline std::string describe(int status)
 {
-    if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
-    if (!WIFEXITED(status)) return "status " + std::to_string(status);
+    if (WIFSIGNALED(status))
+        return "killed by signal " + std::to_string(WTERMSIG(status));
+    if (!WIFEXITED(status))
+        return "status " + std::to_string(status);
     switch (WEXITSTATUS(status)) {
-    case 0: return "succeeded";
-    case 1: return "failed with an error";
-    case kPlanMissed: return "never came to the write its plan names";
-    case kNobodyWaited: return "held the lock and no other writer waited for it";
-    case kNotReplaced: return "waited for the page to be replaced, in vain";
+    case 0:
+        return "succeeded";
+    case 1:
+        return "failed with an error";
+    case kPlanMissed:
+        return "never came to the write its plan names";
+    case kNobodyWaited:
+        return "held the lock and no other writer waited for it";
+    case kNotReplaced:
+        return "waited for the page to be replaced, in vain";
     }
     return "exited " + std::to_string(WEXITSTATUS(status));
 }
@@ -146,7 +156,8 @@ protected:
         QDir().mkpath(QString::fromStdString(issue + "/frame"));
         std::string frame = "<html>\r\n<font color=\"#800000\">Issue " + std::to_string(number) + "</font>\r\n";
         for (int link = 0; link < links; ++link)
-            frame += "<a href=\"../pub/a" + std::to_string(link) + ".htm\">Article " + std::to_string(link) + "</a>\r\n";
+            frame += "<a href=\"../pub/a" + std::to_string(link) + ".htm\">Article " + std::to_string(link) +
+                     "</a>\r\n";
         writeFile(issue + "/frame/left.htm", frame + "</html>\r\n");
         const std::string alone = folder.file("alone.htm");
         writeFile(alone, kHeader);
@@ -177,14 +188,14 @@ protected:
             };
         if (page.empty())
             page = listPage();
-        struct stat before {};
+        struct stat before{};
         ::stat(page.c_str(), &before);
         // Between blocks, with no lock held.
         auto replaced = [&](int) {
             if (!plan.awaitReplacement || plan.holdIn != -1)
                 return;
             plan.awaitReplacement = false;
-            struct stat now {};
+            struct stat now{};
             for (int tries = 0; ::stat(page.c_str(), &now) != 0 || now.st_ino == before.st_ino; ++tries) {
                 if (tries == 10'000)
                     _exit(kNotReplaced);
@@ -253,9 +264,8 @@ protected:
         if (ready > 0) {
             int status = 0;
             waitpid(child, &status, 0);
-            return ::testing::AssertionFailure() << "the import " << describe(status) << " before reporting '"
-                                                 << event << "'; the page holds " << readFile(listPage()).size()
-                                                 << " bytes";
+            return ::testing::AssertionFailure() << "the import " << describe(status) << " before reporting '" << event
+                                                 << "'; the page holds " << readFile(listPage()).size() << " bytes";
         }
         ::kill(child, SIGKILL);
         waitpid(child, nullptr, 0);

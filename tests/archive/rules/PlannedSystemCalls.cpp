@@ -13,6 +13,9 @@ void* mapCall(void* address, size_t size, int protection, int flags, int fd, off
     return plannedSystemCalls().mmap(address, size, protection, flags, fd, offset);
 }
 
-ssize_t appendWriteCall(int fd, const void* data, size_t size) { return plannedSystemCalls().appendWrite(fd, data, size); }
+ssize_t appendWriteCall(int fd, const void* data, size_t size)
+{
+    return plannedSystemCalls().appendWrite(fd, data, size);
+}
 
 std::chrono::milliseconds lockWaitLimit() { return plannedSystemCalls().lockWait; }

@@ -31,18 +31,18 @@ int forward(const char* name, int fd, int command, void* argument)
 
 }  // namespace
 
-#define PELORA_NO_LOCKS_CALL(name)                       \
-    extern "C" int name(int fd, int command, ...)        \
-    {                                                    \
-        va_list arguments;                               \
-        va_start(arguments, command);                    \
-        void* argument = va_arg(arguments, void*);       \
-        va_end(arguments);                               \
-        if (refused(fd, command)) {                      \
-            errno = ENOLCK;                              \
-            return -1;                                   \
-        }                                                \
-        return forward(#name, fd, command, argument);    \
+#define PELORA_NO_LOCKS_CALL(name)                    \
+    extern "C" int name(int fd, int command, ...)     \
+    {                                                 \
+        va_list arguments;                            \
+        va_start(arguments, command);                 \
+        void* argument = va_arg(arguments, void*);    \
+        va_end(arguments);                            \
+        if (refused(fd, command)) {                   \
+            errno = ENOLCK;                           \
+            return -1;                                \
+        }                                             \
+        return forward(#name, fd, command, argument); \
     }
 
 PELORA_NO_LOCKS_CALL(fcntl)

@@ -9,7 +9,8 @@ namespace {
 
 using Arguments = std::vector<std::string>;
 
-const ExecFields kFields{"http://example.com/a b?x=1", "web-browser", "Web Browser", "/usr/share/applications/b.desktop"};
+const ExecFields kFields{"http://example.com/a b?x=1", "web-browser", "Web Browser",
+                         "/usr/share/applications/b.desktop"};
 const std::string kAddress = kFields.address;
 
 // Exec values as they stand in the desktop entry's file, string escapes and all.
@@ -24,8 +25,8 @@ TEST(DesktopEntryExec, ReadsTheCommandLineByTheDesktopEntryRules)
         {"program and a URL code", "browser %u", {"browser", kAddress}},
         {"snap wrapper through env",
          "env BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/firefox_firefox.desktop /snap/bin/firefox %u",
-         {"env", "BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/firefox_firefox.desktop", "/snap/bin/firefox",
-          kAddress}},
+         {"env", "BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/firefox_firefox.desktop",
+          "/snap/bin/firefox", kAddress}},
         {"flatpak keeps its forwarding marks",
          "/usr/bin/flatpak run --branch=stable --arch=x86_64 --command=firefox --file-forwarding org.mozilla.firefox @@u %u @@",
          {"/usr/bin/flatpak", "run", "--branch=stable", "--arch=x86_64", "--command=firefox", "--file-forwarding",
@@ -42,7 +43,8 @@ TEST(DesktopEntryExec, ReadsTheCommandLineByTheDesktopEntryRules)
         {"string escapes of the value", "/opt/Web\\sBrowser/b\\t%u", {"/opt/Web", "Browser/b", kAddress}},
         {"a backslash outside quotes stays", "b C:\\x %u", {"b", "C:\\x", kAddress}},
         {"icon code gives two arguments", "b %i %u", {"b", "--icon", "web-browser", kAddress}},
-        {"name and location codes", "b --class=%c %k %u",
+        {"name and location codes",
+         "b --class=%c %k %u",
          {"b", "--class=Web Browser", "/usr/share/applications/b.desktop", kAddress}},
         {"deprecated codes are dropped", "b %d %D %n %N %v %m -x%d %u", {"b", "-x", kAddress}},
         {"a percent sign", "b --rate=100%% %u", {"b", "--rate=100%", kAddress}},
@@ -56,7 +58,8 @@ TEST(DesktopEntryExec, ReadsTheCommandLineByTheDesktopEntryRules)
         {"nothing but blanks", " \t ", {}},
         {"empty", "", {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(execArguments(desktopEntryString(c.exec), kFields), c.arguments) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(execArguments(desktopEntryString(c.exec), kFields), c.arguments) << c.name;
 }
 
 TEST(DesktopEntryExec, CodesThatGiveNothingMakeNoArgument)

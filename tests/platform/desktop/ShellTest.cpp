@@ -27,7 +27,8 @@ private:
     ScopedEnvironment environment_;
 };
 
-const std::string kHostileAddress = "http://example.com/a b?q=\"x\" 'y';$(touch made-by-address)&z=`touch made-too`|cat";
+const std::string kHostileAddress =
+    "http://example.com/a b?q=\"x\" 'y';$(touch made-by-address)&z=`touch made-too`|cat";
 
 TEST_F(StandInOpener, AnAddressReachesTheOpenerAsOneUnchangedArgument)
 {

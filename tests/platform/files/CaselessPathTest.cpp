@@ -79,8 +79,10 @@ TEST_F(CaselessPathTest, EachComponentIsMatchedWithoutRegardToCase)
 
 TEST_F(CaselessPathTest, TheFixedPartIsTakenAsWritten)
 {
-    EXPECT_EQ(pathIgnoringCase(root() + "ROOT/PELORA7/PUB/A1.HTM", root().size() + 4), root() + "ROOT/PELORA7/PUB/A1.HTM");
-    EXPECT_EQ(pathIgnoringCase(root() + "Root/PELORA7/PUB/A1.HTM", root().size() + 4), root() + "Root/pelora7/pub/a1.htm");
+    EXPECT_EQ(pathIgnoringCase(root() + "ROOT/PELORA7/PUB/A1.HTM", root().size() + 4),
+              root() + "ROOT/PELORA7/PUB/A1.HTM");
+    EXPECT_EQ(pathIgnoringCase(root() + "Root/PELORA7/PUB/A1.HTM", root().size() + 4),
+              root() + "Root/pelora7/pub/a1.htm");
     EXPECT_EQ(pathIgnoringCase(root() + "ROOT/PELORA7/PUB/A1.HTM"), root() + "Root/pelora7/pub/a1.htm");
     EXPECT_EQ(pathIgnoringCase(std::string("PELORA7\0/x", 10)), std::string("PELORA7\0/x", 10));
 }
@@ -136,7 +138,7 @@ TEST_F(CaselessPathTest, AListingReadWithinTheFoldersLastTickIsReadAgain)
             fs::create_directory(issue);
             if (pathIgnoringCase(issue + "/NEW.HTM") != issue + "/NEW.HTM")
                 _exit(kMissed);
-            struct stat before {}, after {};
+            struct stat before{}, after{};
             ::stat(issue.c_str(), &before);
             writeFile(issue + "/new.htm", "x");
             ::stat(issue.c_str(), &after);
@@ -163,8 +165,8 @@ TEST_F(CaselessPathTest, AListingReadWithinTheFoldersLastTickIsReadAgain)
 // A folder gives its entries in no particular order; the match does not depend on it.
 TEST(FolderListing, TwinsGiveTheExactOneElseTheFirstInByteOrderWhateverTheOrderGiven)
 {
-    const std::vector<std::vector<std::string>> orders = {
-        {"news.HTM", "News.htm", "NEWS.htm", "other"}, {"other", "NEWS.htm", "News.htm", "news.HTM"}};
+    const std::vector<std::vector<std::string>> orders = {{"news.HTM", "News.htm", "NEWS.htm", "other"},
+                                                          {"other", "NEWS.htm", "News.htm", "news.HTM"}};
     for (const auto& names : orders) {
         const FolderListing listing(names);
         for (const auto& [wanted, found] : std::vector<std::pair<std::string, std::string>>{

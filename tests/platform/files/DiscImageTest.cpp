@@ -61,10 +61,7 @@ void setExtent(std::string& bytes, size_t record, uint32_t extent)
 
 class DiscImageTest : public ::testing::Test {
 protected:
-    DiscImageTest()
-    {
-        writeTree("tree", "frame 7\r\n");
-    }
+    DiscImageTest() { writeTree("tree", "frame 7\r\n"); }
 
     void writeTree(const std::string& tree, const std::string& frame) const
     {

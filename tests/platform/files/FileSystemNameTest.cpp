@@ -44,9 +44,24 @@ TEST(FileSystemName, EveryByteOfTheCodePageIsNamedAsQtNamesItAndComesBack)
 TEST(FileSystemName, ANameIsTakenExactlyWhenQtTakesIt)
 {
     std::vector<std::string> names = {
-        "\xEF\xBB\xBF" "bom", "\xC0\x80", "\xC1\xBF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xED\xBF\xBF",
-        "\xF0\x9F\x98\x80", "\xF4\x90\x80\x80", "\xE4\xB8\xAD", "\xEF\xBF\xBD", "\xC3\xA9", "\x80", "\xD0",
-        "\xE2\x84", "\xD0\x41", "\xFF", "\xF8\x88\x80\x80\x80",
+        "\xEF\xBB\xBF"
+        "bom",
+        "\xC0\x80",
+        "\xC1\xBF",
+        "\xE0\x80\xAF",
+        "\xED\xA0\x80",
+        "\xED\xBF\xBF",
+        "\xF0\x9F\x98\x80",
+        "\xF4\x90\x80\x80",
+        "\xE4\xB8\xAD",
+        "\xEF\xBF\xBD",
+        "\xC3\xA9",
+        "\x80",
+        "\xD0",
+        "\xE2\x84",
+        "\xD0\x41",
+        "\xFF",
+        "\xF8\x88\x80\x80\x80",
     };
     // Every sequence of two bytes after a high byte, and every three-byte form.
     for (int lead = 0x80; lead < 0x100; ++lead)

@@ -47,7 +47,10 @@ std::string entry(const char* signature, const std::string& data)
     return std::string(signature, 2) + static_cast<char>(4 + data.size()) + '\1' + data;
 }
 
-std::string nameEntry(const std::string& part, unsigned char flags = 0) { return entry("NM", static_cast<char>(flags) + part); }
+std::string nameEntry(const std::string& part, unsigned char flags = 0)
+{
+    return entry("NM", static_cast<char>(flags) + part);
+}
 
 // A continuation entry: the area's block, offset and length.
 std::string continuationEntry(uint32_t block, uint32_t offset, uint32_t length)
@@ -121,26 +124,38 @@ TEST(ImageRecordsTest, NamesFollowTheirSetAndWhatNoPathCanHoldIsLeftOut)
         std::vector<std::string> names;
     };
     const std::vector<Case> cases = {
-        {"ISO 9660 names lose their version and a bare dot", kPlain,
-         {record("LEFT.HTM;1"), record("README.;1"), record("PUB", kFolder)}, {"LEFT.HTM", "README", "PUB"}},
+        {"ISO 9660 names lose their version and a bare dot",
+         kPlain,
+         {record("LEFT.HTM;1"), record("README.;1"), record("PUB", kFolder)},
+         {"LEFT.HTM", "README", "PUB"}},
         {"Joliet names are UCS-2", kJoliet, {record(ucs2(u"Статья.htm;1"))}, {ansi("Статья.htm")}},
         {"a Joliet name outside windows-1251", kJoliet, {record(ucs2(u"\u4e2d.htm")), record(ucs2(u"a"))}, {"a"}},
-        {"Rock Ridge names as written, in parts, else the ISO 9660 name", kRockRidge,
+        {"Rock Ridge names as written, in parts, else the ISO 9660 name",
+         kRockRidge,
          {record("LEFT.HTM;1", 0, nameEntry("left.htm;1")),
-          record("LONGNA~1.HTM;1", 0, entry("PX", std::string(32, '\0')) + nameEntry("long", 1) + nameEntry("name.htm")),
+          record("LONGNA~1.HTM;1", 0,
+                 entry("PX", std::string(32, '\0')) + nameEntry("long", 1) + nameEntry("name.htm")),
           record("NEWS.HTM;1")},
          {"left.htm;1", "longname.htm", "NEWS.HTM"}},
-        {"a Rock Ridge name goes on in its continuation area", kRockRidge,
-         {record("CONTINU.HTM;1", 0, nameEntry("continu", 1) + continuationEntry(50, 100, static_cast<uint32_t>(rest.size())))}, {"continuation.htm"}},
-        {"the folder itself, its parent and names no component can be", kRockRidge,
+        {"a Rock Ridge name goes on in its continuation area",
+         kRockRidge,
+         {record("CONTINU.HTM;1", 0,
+                 nameEntry("continu", 1) + continuationEntry(50, 100, static_cast<uint32_t>(rest.size())))},
+         {"continuation.htm"}},
+        {"the folder itself, its parent and names no component can be",
+         kRockRidge,
          {record("A;1", 0, nameEntry("", 0x02)), record("B;1", 0, nameEntry("a/b")), record("C;1", 0, nameEntry("..")),
           record("D;1", 0, nameEntry(std::string("d\0e", 3)))},
          {}},
-        {"a file in several extents and an associated file", kPlain,
+        {"a file in several extents and an associated file",
+         kPlain,
          {record("BIG.AVI;1", kMoreExtents), record("BIG.AVI;1", kMoreExtents), record("BIG.AVI;1"),
           record("FORK.HTM;1", kAssociated), record("FORK.HTM;1")},
          {"FORK.HTM"}},
-        {"a folder that ends while a file's extents go on", kPlain, {record("A.HTM;1"), record("", kMoreExtents)}, {"A.HTM"}},
+        {"a folder that ends while a file's extents go on",
+         kPlain,
+         {record("A.HTM;1"), record("", kMoreExtents)},
+         {"A.HTM"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(namesOf(folderRecords(folder(c.records), c.naming, areas.reader())), c.names) << c.what;
@@ -148,8 +163,8 @@ TEST(ImageRecordsTest, NamesFollowTheirSetAndWhatNoPathCanHoldIsLeftOut)
 
 TEST(ImageRecordsTest, EntriesTellTheirKindExtentAndSize)
 {
-    const auto entries =
-        folderRecords(folder({record("PUB", kFolder, "", 77, 4096), record("A.HTM;1", 0, "", 78, 5)}), kPlain, Areas().reader());
+    const auto entries = folderRecords(folder({record("PUB", kFolder, "", 77, 4096), record("A.HTM;1", 0, "", 78, 5)}),
+                                       kPlain, Areas().reader());
     ASSERT_EQ(namesOf(entries), (std::vector<std::string>{"PUB", "A.HTM"}));
     EXPECT_TRUE((*entries)[0].folder);
     EXPECT_EQ((*entries)[0].extent, 77u);
@@ -193,7 +208,8 @@ TEST(ImageRecordsTest, TheRootsFirstRecordTellsOfRockRidge)
 {
     const std::string sharing = entry("SP", "\xBE\xEF\x02");
     EXPECT_EQ(rockRidgeSkip(record(std::string(1, '\0'), kFolder, sharing)), std::optional<size_t>(2));
-    EXPECT_EQ(rockRidgeSkip(record(std::string(1, '\0'), kFolder, entry("SP", std::string("\xBE\xEE\x00", 3)))), std::nullopt);
+    EXPECT_EQ(rockRidgeSkip(record(std::string(1, '\0'), kFolder, entry("SP", std::string("\xBE\xEE\x00", 3)))),
+              std::nullopt);
     EXPECT_EQ(rockRidgeSkip(record(std::string(1, '\0'), kFolder)), std::nullopt);
     // Each record's entries then start past the skipped bytes.
     const auto entries = folderRecords(folder({record("A;1", 0, "xx" + nameEntry("after.htm"))}),

@@ -65,7 +65,8 @@ TEST(JournalRecord, AJournalOfOneRecordIsReadAsItIs)
 
 TEST(JournalRecord, IsTakenForATornTailOfItsOwnFileOnly)
 {
-    const FileState written{.device = 8, .inode = 1234, .length = 100, .modifiedSeconds = 500, .modifiedNanoseconds = 7};
+    const FileState written{
+        .device = 8, .inode = 1234, .length = 100, .modifiedSeconds = 500, .modifiedNanoseconds = 7};
     const std::string write(50, 'w');
     const JournalRecord record = writeRecord(written, 100, 100, write, true);
     const struct {

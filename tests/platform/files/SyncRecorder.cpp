@@ -13,7 +13,7 @@ std::vector<SyncedFile>& syncedFiles()
 // Takes the place of the C library's fsync in this program and hands each call on to it.
 extern "C" int fsync(int fd)
 {
-    struct stat info {};
+    struct stat info{};
     if (::fstat(fd, &info) == 0)
         syncedFiles().push_back({info.st_dev, info.st_ino, S_ISDIR(info.st_mode)});
     using Fsync = int (*)(int);

@@ -41,8 +41,9 @@ TEST(SysUtils, StrToIntAcceptsTheNumberForms)
 TEST(SysUtils, StrToIntRejectsWhatIsNoNumber)
 {
     const std::vector<std::string> cases = {
-        "", "   ", "-", "+", "$", "0x", "0x1A", "0X1a", "12a", "1 2", "- 1", "1.5", "2147483648", "-2147483649",
-        "$80000000", "99999999999999999999", "$G", "--1", "\t1",
+        "",    "   ", "-",   "+",   "$",          "0x",          "0x1A",      "0X1a",
+        "12a", "1 2", "- 1", "1.5", "2147483648", "-2147483649", "$80000000", "99999999999999999999",
+        "$G",  "--1", "\t1",
     };
     for (const std::string& text : cases) {
         int32_t value = 77;

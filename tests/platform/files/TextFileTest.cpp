@@ -95,7 +95,8 @@ std::string errorTextInChild(Prepare prepare, Action action)
     char chunk[256];
     pollfd sent{channel[0], POLLIN, 0};
     int ready = 0;
-    for (ssize_t got; (ready = ::poll(&sent, 1, kChildMilliseconds)) == 1 && (got = read(channel[0], chunk, sizeof chunk)) > 0;)
+    for (ssize_t got;
+         (ready = ::poll(&sent, 1, kChildMilliseconds)) == 1 && (got = read(channel[0], chunk, sizeof chunk)) > 0;)
         text.append(chunk, static_cast<size_t>(got));
     ::close(channel[0]);
     // A child silent for that long is not waited for again.
@@ -121,17 +122,19 @@ std::string errorTextWithoutPrivileges(Action action)
 template <typename Action>
 std::string errorTextWithinLimits(Action action)
 {
-    return errorTextInChild([] {
-        alarm(5);
-        unsigned long pages = 0;
-        FILE* statm = std::fopen("/proc/self/statm", "r");
-        const bool measured = statm && std::fscanf(statm, "%lu", &pages) == 1;
-        if (statm)
-            std::fclose(statm);
-        const rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (256u << 20);
-        const rlimit memory{limit, limit};
-        return measured && setrlimit(RLIMIT_AS, &memory) == 0;
-    }, action);
+    return errorTextInChild(
+        [] {
+            alarm(5);
+            unsigned long pages = 0;
+            FILE* statm = std::fopen("/proc/self/statm", "r");
+            const bool measured = statm && std::fscanf(statm, "%lu", &pages) == 1;
+            if (statm)
+                std::fclose(statm);
+            const rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (256u << 20);
+            const rlimit memory{limit, limit};
+            return measured && setrlimit(RLIMIT_AS, &memory) == 0;
+        },
+        action);
 }
 
 struct LineCase {
@@ -251,10 +254,12 @@ TEST_F(TextFileTest, RunningOutOfFileHandlesIsReported)
 TEST(IoErrorText, NamesEachKindOfFailure)
 {
     const std::vector<std::pair<int, std::string>> cases = {
-        {ENOENT, "File not found"},     {ENOTDIR, "Invalid filename"},  {EMFILE, "Too many open files"},
-        {ENFILE, "Too many open files"}, {EACCES, "File access denied"}, {EPERM, "File access denied"},
-        {EROFS, "File access denied"},  {EISDIR, "File access denied"}, {ENOSPC, "Disk full"},
-        {EIO, "I/O error 5"},           {EFBIG, "I/O error 27"},
+        {ENOENT, "File not found"},      {ENOTDIR, "Invalid filename"},
+        {EMFILE, "Too many open files"}, {ENFILE, "Too many open files"},
+        {EACCES, "File access denied"},  {EPERM, "File access denied"},
+        {EROFS, "File access denied"},   {EISDIR, "File access denied"},
+        {ENOSPC, "Disk full"},           {EIO, "I/O error 5"},
+        {EFBIG, "I/O error 27"},
     };
     for (const auto& [errnoValue, text] : cases)
         EXPECT_EQ(ioErrorText(errnoValue), text) << errnoValue;
@@ -277,19 +282,21 @@ TEST_F(TextFileTest, OnlyRegularFilesAreOpenedAndNothingWaits)
     ASSERT_EQ(mkfifo(path("pipe").c_str(), 0666), 0);
     ASSERT_EQ(symlink("/dev/zero", path("zero-link").c_str()), 0);
     ASSERT_EQ(symlink("pipe", path("pipe-link").c_str()), 0);
-    for (const std::string& file : {path("pipe"), path("pipe-link"), path("zero-link"), std::string("/dev/null"),
-                                    std::string("/dev/full")}) {
+    for (const std::string& file :
+         {path("pipe"), path("pipe-link"), path("zero-link"), std::string("/dev/null"), std::string("/dev/full")}) {
         SCOPED_TRACE(file);
         EXPECT_EQ(errorTextWithinLimits([&] {
-            TextReader reader(file);
-            std::string line;
-            reader.readLine(line);
-        }), "File access denied");
+                      TextReader reader(file);
+                      std::string line;
+                      reader.readLine(line);
+                  }),
+                  "File access denied");
         EXPECT_EQ(errorTextWithinLimits([&] {
-            TextAppender appender(file);
-            appender.writeLine("line");
-            appender.close();
-        }), "File access denied");
+                      TextAppender appender(file);
+                      appender.writeLine("line");
+                      appender.close();
+                  }),
+                  "File access denied");
     }
 }
 
@@ -309,7 +316,7 @@ TEST_F(TextFileTest, ReplacedFileIsSyncedThenItsFolderAfterTheRename)
     writeBytes(path("page.htm"), "old\r\n");
     syncedFiles().clear();
     saveLines(path("page.htm"), {"new"});
-    struct stat page {}, folder {};
+    struct stat page{}, folder{};
     ASSERT_EQ(stat(path("page.htm").c_str(), &page), 0);
     ASSERT_EQ(stat(folder_.path().toLocal8Bit().constData(), &folder), 0);
     const std::vector<SyncedFile>& synced = syncedFiles();
@@ -454,7 +461,7 @@ TEST_F(TextFileTest, APageMadeAnewTakesTheNameItselfAndNeverWritesThroughALink)
         });
         EXPECT_EQ(text, c.replaced ? "no error" : "Cannot create file " + path("page.htm"));
         EXPECT_EQ(readBytes(path("kept.htm")), "the link's target\r\n");
-        struct stat info {};
+        struct stat info{};
         ASSERT_EQ(lstat(path("page.htm").c_str(), &info), 0);
         EXPECT_EQ(S_ISREG(info.st_mode), c.replaced);
         if (c.replaced) {
@@ -475,13 +482,12 @@ TEST_F(TextFileTest, APageMadeAnewInASharedFolderIsTheOwnersOwnOrAnError)
     ASSERT_EQ(chmod(folder_.path().toLocal8Bit().constData(), 0755), 0);
     struct SharedCase {
         const char* name;
-        bool linked;         // the neighbour's link to the owner's notes, else the neighbour's file open to all
-        bool ownersFolder;   // the owner's sticky folder, else the super-user's, as /tmp is
+        bool linked;        // the neighbour's link to the owner's notes, else the neighbour's file open to all
+        bool ownersFolder;  // the owner's sticky folder, else the super-user's, as /tmp is
     };
-    for (const SharedCase& c : {SharedCase{"link in the owner's folder", true, true},
-                                SharedCase{"file in the owner's folder", false, true},
-                                SharedCase{"link in a common folder", true, false},
-                                SharedCase{"file in a common folder", false, false}}) {
+    for (const SharedCase& c :
+         {SharedCase{"link in the owner's folder", true, true}, SharedCase{"file in the owner's folder", false, true},
+          SharedCase{"link in a common folder", true, false}, SharedCase{"file in a common folder", false, false}}) {
         SCOPED_TRACE(c.name);
         const std::string shared = path(std::string("shared-") + (c.linked ? "l" : "f") + (c.ownersFolder ? "o" : "c"));
         ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
@@ -505,7 +511,7 @@ TEST_F(TextFileTest, APageMadeAnewInASharedFolderIsTheOwnersOwnOrAnError)
                                                       out.commit();
                                                   });
         EXPECT_EQ(readBytes(notes), "the owner's notes\r\n");
-        struct stat info {};
+        struct stat info{};
         ASSERT_EQ(lstat(page.c_str(), &info), 0);
         if (c.ownersFolder) {
             EXPECT_EQ(text, "no error");
@@ -520,7 +526,8 @@ TEST_F(TextFileTest, APageMadeAnewInASharedFolderIsTheOwnersOwnOrAnError)
                 EXPECT_EQ(readBytes(page), "the neighbour's\r\n");
             }
         }
-        EXPECT_EQ(QDir(QString::fromStdString(shared)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        EXPECT_EQ(QDir(QString::fromStdString(shared))
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                   (QStringList{"notes.htm", "search.htm"}));
     }
 }
@@ -545,7 +552,7 @@ TEST_F(TextFileTest, AppendedLinesAreSyncedWhenTheFileCloses)
     appender.writeLine("new");
     syncedFiles().clear();
     appender.close();
-    struct stat page {};
+    struct stat page{};
     ASSERT_EQ(stat(path("page.htm").c_str(), &page), 0);
     ASSERT_EQ(syncedFiles().size(), 1u);
     EXPECT_EQ(syncedFiles()[0].inode, page.st_ino);
@@ -596,7 +603,8 @@ TEST_F(TextFileTest, AWritableFileInAFolderThatTakesNoNewFileIsRewrittenInPlace)
     ASSERT_EQ(chmod(path("page.htm").c_str(), 0666), 0);
     ASSERT_EQ(chmod(folder_.path().toLocal8Bit().constData(), 0555), 0);
     EXPECT_EQ(errorTextWithoutPrivileges([&] { saveLines(path("page.htm"), {"<html>", "new"}); }), "no error");
-    EXPECT_EQ(errorTextWithoutPrivileges([&] { saveLines(path("other.htm"), {"x"}); }), "Cannot create file " + path("other.htm"));
+    EXPECT_EQ(errorTextWithoutPrivileges([&] { saveLines(path("other.htm"), {"x"}); }),
+              "Cannot create file " + path("other.htm"));
     ASSERT_EQ(chmod(folder_.path().toLocal8Bit().constData(), 0755), 0);
     EXPECT_EQ(readBytes(path("page.htm")), "<html>\r\nnew\r\n");
     EXPECT_EQ(entries(), QStringList{"page.htm"});
@@ -611,7 +619,7 @@ TEST_F(TextFileTest, NewFileGetsNormalPermissionsAndAReplacedOneKeepsItsOwn)
     saveLines(path("kept.htm"), {"x"});
     umask(previousMask);
 
-    struct stat info {};
+    struct stat info{};
     ASSERT_EQ(stat(path("new.htm").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0644u);
     ASSERT_EQ(stat(path("kept.htm").c_str(), &info), 0);
@@ -625,7 +633,7 @@ TEST_F(TextFileTest, ReplacedFileKeepsItsOwner)
     writeBytes(path("page.htm"), "old\r\n");
     ASSERT_EQ(chown(path("page.htm").c_str(), 65534, 65534), 0);
     saveLines(path("page.htm"), {"new"});
-    struct stat info {};
+    struct stat info{};
     ASSERT_EQ(stat(path("page.htm").c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, 65534u);
     EXPECT_EQ(info.st_gid, 65534u);

@@ -21,7 +21,8 @@ class DrawTextTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fontInstalled("DejaVu Sans")) GTEST_SKIP() << "needs the face DejaVu Sans (fonts-dejavu-core)";
+        if (!fontInstalled("DejaVu Sans"))
+            GTEST_SKIP() << "needs the face DejaVu Sans (fonts-dejavu-core)";
     }
 
     std::vector<TextLine> layout(const QString& text, int width, DrawTextFlags flags, int height = 1000)
@@ -31,7 +32,8 @@ protected:
     static std::vector<QString> texts(const std::vector<TextLine>& lines)
     {
         std::vector<QString> result;
-        for (const TextLine& line : lines) result.push_back(line.text);
+        for (const TextLine& line : lines)
+            result.push_back(line.text);
         return result;
     }
     int width(const QString& s) const { return metrics.horizontalAdvance(s); }
@@ -61,7 +63,10 @@ TEST_F(DrawTextTest, LinesPrefixesBreaksAndEllipses)
         {"too long without a break", "one two three", "one", 0, {"one two three"}},
         {"end ellipsis", "abcdefgh", "abc...", DT_END_ELLIPSIS, {"abc..."}},
         {"end ellipsis leaves a fitting line", "abc", "abc", DT_END_ELLIPSIS, {"abc"}},
-        {"path ellipsis keeps the last part", path, "C:\\Ar...\\pelora12.htm", DT_PATH_ELLIPSIS,
+        {"path ellipsis keeps the last part",
+         path,
+         "C:\\Ar...\\pelora12.htm",
+         DT_PATH_ELLIPSIS,
          {"C:\\Ar...\\pelora12.htm"}},
         {"path ellipsis, last part alone too long", path, "...\\pelo", DT_PATH_ELLIPSIS, {"...\\pelo"}},
         {"path ellipsis without a backslash cuts the end", "abcdefgh", "abc...", DT_PATH_ELLIPSIS, {"abc..."}},
@@ -95,15 +100,15 @@ TEST_F(DrawTextTest, AlignmentTabsAndEditControl)
     EXPECT_EQ(layout("a\t\tb", 1000, DT_EXPANDTABS)[0].width, 2 * stop + width("b"));
 
     const int twoAndAHalf = cell * 5 / 2;
-    EXPECT_EQ(layout("1\n2\n3", 100, DT_EDITCONTROL, twoAndAHalf).size(), 2u) << "a partly visible last line is left out";
+    EXPECT_EQ(layout("1\n2\n3", 100, DT_EDITCONTROL, twoAndAHalf).size(), 2u)
+        << "a partly visible last line is left out";
     EXPECT_EQ(layout("1\n2\n3", 100, 0, twoAndAHalf).size(), 3u) << "otherwise clipped";
 }
 
 TEST_F(DrawTextTest, ExtentIsTheWidestLineByTheLines)
 {
     EXPECT_EQ(textExtent(font, "one\nthree", 0, 0), QSize(width("three"), 2 * cell));
-    EXPECT_EQ(textExtent(font, "one two three", width("one two") + 1, DT_WORDBREAK),
-              QSize(width("one two"), 2 * cell));
+    EXPECT_EQ(textExtent(font, "one two three", width("one two") + 1, DT_WORDBREAK), QSize(width("one two"), 2 * cell));
     EXPECT_EQ(textExtent(font, "abcdefgh", 5, DT_END_ELLIPSIS), QSize(width("abcdefgh"), cell))
         << "ellipses do not shorten what is measured";
 }
@@ -121,7 +126,8 @@ TEST_F(DrawTextTest, DrawsClippedToTheRectangle)
     auto inked = [&](const QRect& part) {
         for (int y = part.top(); y <= part.bottom(); ++y)
             for (int x = part.left(); x <= part.right(); ++x)
-                if (image.pixel(x, y) != qRgb(255, 255, 255)) return true;
+                if (image.pixel(x, y) != qRgb(255, 255, 255))
+                    return true;
         return false;
     };
     EXPECT_TRUE(inked(QRect(0, 0, 30, cell)));

@@ -16,7 +16,8 @@ protected:
         edit.OnChange = [this](TObject*) {
             changes.push_back(edit.Text());
             caretAtChange.push_back(edit.cursorPosition());
-            if (edit.Text() == "bad") throw Error("Rejected");
+            if (edit.Text() == "bad")
+                throw Error("Rejected");
         };
         edit.show();
     }

@@ -29,7 +29,8 @@ TEST(FullStopRule, AddsAFullStopAfterCharactersAboveIt)
         {"", ""},
         {"\xCF\xF3\xF2\xFC", "\xCF\xF3\xF2\xFC."},  // windows-1251 letters
     };
-    for (const auto& [text, shown] : cases) EXPECT_EQ(withFullStop(text), shown) << text;
+    for (const auto& [text, shown] : cases)
+        EXPECT_EQ(withFullStop(text), shown) << text;
 }
 
 class TBoxForm : public TForm {
@@ -49,12 +50,14 @@ public:
 TEST(ErrorBox, AHandlerErrorReachesTheBoxAndTheProgramGoesOn)
 {
     TempFolder folder;
-    writeFile(folder.file("Box.form"), "object Form9: TBoxForm\n  object Button1: TBitBtn\n    Width = 75\n    Height = 25\n"
-                                       "    OnClick = Button1Click\n  end\nend\n");
+    writeFile(folder.file("Box.form"),
+              "object Form9: TBoxForm\n  object Button1: TBitBtn\n    Width = 75\n    Height = 25\n"
+              "    OnClick = Button1Click\n  end\nend\n");
     TApplication application;
     application.setTitle("Darnvik Pelora Browser");
     std::vector<std::pair<std::string, std::string>> boxes;
-    application.setErrorBox([&](const std::string& caption, const std::string& text) { boxes.emplace_back(caption, text); });
+    application.setErrorBox(
+        [&](const std::string& caption, const std::string& text) { boxes.emplace_back(caption, text); });
     TBoxForm form(folder.file("Box.form"));
     form.loadDefinition();
     form.Show();
@@ -117,7 +120,8 @@ TEST(ErrorBox, TellsItsTextToAScreenReader)
 // The toolkit's standard buttons take their texts from its Russian translations ("OK" stays as it is there).
 TEST(StandardButtons, SpeakRussian)
 {
-    if (!russianTranslationsInstalled()) GTEST_SKIP() << "needs the toolkit's Russian translations (qt6-translations-l10n)";
+    if (!russianTranslationsInstalled())
+        GTEST_SKIP() << "needs the toolkit's Russian translations (qt6-translations-l10n)";
     TApplication application;
     QMessageBox box;
     box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Close);

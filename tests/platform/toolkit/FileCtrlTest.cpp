@@ -23,7 +23,8 @@ struct Row {
 std::vector<Row> rowsOf(const std::vector<FolderEntry>& entries)
 {
     std::vector<Row> rows;
-    for (const FolderEntry& e : entries) rows.push_back({e.name, e.path, e.level, e.open});
+    for (const FolderEntry& e : entries)
+        rows.push_back({e.name, e.path, e.level, e.open});
     return rows;
 }
 
@@ -38,13 +39,15 @@ TEST(FolderList, AncestorsThenSubfolders)
                                 {"home", "/home", 1, true},
                                 {"reader", "/home/reader", 2, true},
                                 {"archive", "/home/reader/archive", 3, false}}));
-    EXPECT_EQ(rowsOf(folderListEntries("/home", {})), (std::vector<Row>{{"/", "/", 0, true}, {"home", "/home", 1, true}}));
+    EXPECT_EQ(rowsOf(folderListEntries("/home", {})),
+              (std::vector<Row>{{"/", "/", 0, true}, {"home", "/home", 1, true}}));
 }
 
 TEST(FolderList, OpeningARowMovesTheListAndTheProcessThere)
 {
     TempFolder folder;
-    for (const char* name : {"b", "A", "c/deeper", ".hidden"}) QDir().mkpath(QString::fromStdString(folder.file(name)));
+    for (const char* name : {"b", "A", "c/deeper", ".hidden"})
+        QDir().mkpath(QString::fromStdString(folder.file(name)));
     writeFile(folder.file("file.htm"), "not a folder");
     TDirectoryListBox list(nullptr);
     ASSERT_EQ(list.Directory(), folder.path());
@@ -55,7 +58,8 @@ TEST(FolderList, OpeningARowMovesTheListAndTheProcessThere)
     ASSERT_GE(entries.size(), 3u);
     std::vector<std::string> shown;
     for (const FolderEntry& e : entries)
-        if (!e.open) shown.push_back(e.name);
+        if (!e.open)
+            shown.push_back(e.name);
     EXPECT_EQ(shown, (std::vector<std::string>{"A", "b", "c"}));
     EXPECT_EQ(list.count(), static_cast<int>(entries.size()));
     EXPECT_EQ(list.currentRow(), static_cast<int>(entries.size()) - 4);  // the folder itself
@@ -89,14 +93,16 @@ std::vector<std::string> subfolderNames(const TDirectoryListBox& list)
 {
     std::vector<std::string> names;
     for (const FolderEntry& e : list.entries())
-        if (!e.open) names.push_back(e.name);
+        if (!e.open)
+            names.push_back(e.name);
     return names;
 }
 
 int rowOf(const TDirectoryListBox& list, const std::string& name)
 {
     for (size_t row = 0; row < list.entries().size(); ++row)
-        if (list.entries()[row].name == name) return static_cast<int>(row);
+        if (list.entries()[row].name == name)
+            return static_cast<int>(row);
     return -1;
 }
 
@@ -136,14 +142,20 @@ TEST(FolderList, ADiscImageIsAFolderEnteredAsAnyOtherAndADamagedOneIsAnError)
 
 TEST(DriveList, ThePickableVolumesAndTheirNames)
 {
-    const std::vector<Volume> mounted = {{"/", ""},         {"/proc", ""},          {"/media/reader/DISC", "DISC"},
-                                         {"/sys", ""},      {"/run/media/u/Stick", "Stick"}, {"/mnt/backup", ""},
-                                         {"/media", ""},    {"/", "root"}};
+    const std::vector<Volume> mounted = {{"/", ""},
+                                         {"/proc", ""},
+                                         {"/media/reader/DISC", "DISC"},
+                                         {"/sys", ""},
+                                         {"/run/media/u/Stick", "Stick"},
+                                         {"/mnt/backup", ""},
+                                         {"/media", ""},
+                                         {"/", "root"}};
     const std::vector<Volume> picked = pickableVolumes(mounted);
     std::vector<std::string> captions;
-    for (const Volume& v : picked) captions.push_back(volumeCaption(v));
-    EXPECT_EQ(captions,
-              (std::vector<std::string>{"/", "DISC (/media/reader/DISC)", "Stick (/run/media/u/Stick)", "/mnt/backup"}));
+    for (const Volume& v : picked)
+        captions.push_back(volumeCaption(v));
+    EXPECT_EQ(captions, (std::vector<std::string>{"/", "DISC (/media/reader/DISC)", "Stick (/run/media/u/Stick)",
+                                                  "/mnt/backup"}));
     EXPECT_EQ(volumeHolding(picked, "/home/reader"), 0);
     EXPECT_EQ(volumeHolding(picked, "/media/reader/DISC/pelora"), 1);
     EXPECT_EQ(volumeHolding(picked, "/media/reader/DISC"), 1);

@@ -112,21 +112,22 @@ TEST_F(WindowDefinition, BuildsTheWindowThroughTheSetters)
     EXPECT_FALSE(label->loading());
 }
 
-
-
 TEST_F(WindowDefinition, ErrorsNameTheDefinitionAndTheLine)
 {
     const std::string definition = goodDefinition;
     const BadCase cases[] = {
         {"unknown class", "TLabel", "TFancyLabel", "Test.form, line 16: unknown class 'TFancyLabel'"},
         {"unknown property", "    Top = 50", "    Tip = 50", "Test.form, line 18: unknown property 'Tip' of TLabel"},
-        {"unknown enumeration value", "bsToolWindow", "bsRound", "Test.form, line 5: 'bsRound' is not a value of TFormBorderStyle"},
+        {"unknown enumeration value", "bsToolWindow", "bsRound",
+         "Test.form, line 5: 'bsRound' is not a value of TFormBorderStyle"},
         {"unknown colour", "clMaroon", "clPaleMaroon", "Test.form, line 20: unknown colour 'clPaleMaroon'"},
         {"unknown handler", "= Button1Click", "= Button2Click", "Test.form, line 14: unknown handler 'Button2Click'"},
-        {"wrong value type", "Left = 8\n    Top = 16", "Left = 'eight'\n    Top = 16", "Test.form, line 9: a number expected for Left"},
+        {"wrong value type", "Left = 8\n    Top = 16", "Left = 'eight'\n    Top = 16",
+         "Test.form, line 9: a number expected for Left"},
         {"unterminated string", "'Метка'", "'Метка", "Test.form, line 19: unterminated string"},
         {"missing end", "  end\nend\n", "  end\n", "Test.form, line 1: 'end' missing for Form1"},
-        {"other window's definition", "Form1: TTestForm", "Form1: TOtherForm", "Test.form, line 1: the definition is of TOtherForm, not TTestForm"},
+        {"other window's definition", "Form1: TTestForm", "Form1: TOtherForm",
+         "Test.form, line 1: the definition is of TOtherForm, not TTestForm"},
     };
     expectErrors(definition, cases);
 }
@@ -141,21 +142,27 @@ TEST_F(WindowDefinition, BrokenInputIsAnErrorWithItsLineNeverACrashOrABentValue)
          "Test.form, line 11: 4294967296 is out of range for Width (-2147483648 to 2147483647)"},
         {"16-bit cursor beyond its type", "    Top = 50", "    Top = 50\n    Cursor = 40000",
          "Test.form, line 19: 40000 is out of range for Cursor (-32768 to 32767)"},
-        {"number beyond 64 bits", "Width = 75", "Width = 99999999999999999999", "Test.form, line 11: bad number '99999999999999999999'"},
+        {"number beyond 64 bits", "Width = 75", "Width = 99999999999999999999",
+         "Test.form, line 11: bad number '99999999999999999999'"},
         {"two components of one name", "object Label1: TLabel", "object Button1: TLabel",
          "Test.form, line 16: a component named Button1 exists already"},
         {"a component named as its window", "object Label1: TLabel", "object Form1: TLabel",
          "Test.form, line 16: a component named Form1 exists already"},
-        {"menu item outside a menu", "object Label1: TLabel\n    Left = 8\n    Top = 50\n    Caption = 'Метка'\n"
-                                     "    Font.Color = clMaroon\n    Font.Height = $FFFFFFF3\n",
+        {"menu item outside a menu",
+         "object Label1: TLabel\n    Left = 8\n    Top = 50\n    Caption = 'Метка'\n"
+         "    Font.Color = clMaroon\n    Font.Height = $FFFFFFF3\n",
          "object Item1: TMenuItem\n", "Test.form, line 16: the menu item Item1 is not inside a menu"},
-        {"a control inside a memo", "$FFFFFFF3\n  end\n", "$FFFFFFF3\n  end\n  object Memo1: TMemo\n    object Label2: TLabel\n    end\n  end\n",
+        {"a control inside a memo", "$FFFFFFF3\n  end\n",
+         "$FFFFFFF3\n  end\n  object Memo1: TMemo\n    object Label2: TLabel\n    end\n  end\n",
          "Test.form, line 24: the control Label2 is not inside a window or a control"},
         {"text that is not UTF-8", "'Метка'", "'\xD0\x9C\xFF'", "Test.form, line 19: the text is not UTF-8"},
-        {"text outside the code page", "'Метка'", "'Метка 中'", "Test.form, line 19: the text has characters outside the code page"},
-        {"picture not found", "object Label1: TLabel", "object Image1: TImage\n    Picture = 'NOSUCHPICTURE'\n  end\n  object Label1: TLabel",
+        {"text outside the code page", "'Метка'", "'Метка 中'",
+         "Test.form, line 19: the text has characters outside the code page"},
+        {"picture not found", "object Label1: TLabel",
+         "object Image1: TImage\n    Picture = 'NOSUCHPICTURE'\n  end\n  object Label1: TLabel",
          "Test.form, line 17: picture 'NOSUCHPICTURE' not found"},
-        {"bad object name", "object Label1: TLabel", "object Label 1: TLabel", "Test.form, line 16: bad object name 'Label 1'"},
+        {"bad object name", "object Label1: TLabel", "object Label 1: TLabel",
+         "Test.form, line 16: bad object name 'Label 1'"},
         {"bad character code", "'Метка'", "'Метка'#300", "Test.form, line 19: bad character code in ''Метка'#300'"},
     };
     expectErrors(definition, cases);
@@ -164,8 +171,10 @@ TEST_F(WindowDefinition, BrokenInputIsAnErrorWithItsLineNeverACrashOrABentValue)
 std::string nested(int levels)
 {
     std::string text = "object Form1: TTestForm\n  object Button1: TBitBtn\n  end\n";
-    for (int i = 1; i < levels; ++i) text += "object Nested" + std::to_string(i) + ": TBitBtn\n";
-    for (int i = 0; i < levels; ++i) text += "end\n";
+    for (int i = 1; i < levels; ++i)
+        text += "object Nested" + std::to_string(i) + ": TBitBtn\n";
+    for (int i = 0; i < levels; ++i)
+        text += "end\n";
     return text;
 }
 

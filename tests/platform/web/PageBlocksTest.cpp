@@ -21,7 +21,8 @@ std::string issue(int number, int lines)
 std::string pageOf(int issues, const std::string& between = {})
 {
     std::string page = kFormat.header;
-    for (int number = 1; number <= issues; ++number) page += issue(number, 80) + (number == 20 ? between : "");
+    for (int number = 1; number <= issues; ++number)
+        page += issue(number, 80) + (number == 20 ? between : "");
     return page;
 }
 
@@ -30,7 +31,8 @@ std::string given(const std::string& page, size_t piece)
 {
     PageBlocks blocks(kFormat);
     std::string out;
-    for (size_t at = 0; at < page.size(); at += piece) out += blocks.take(std::string_view(page).substr(at, piece));
+    for (size_t at = 0; at < page.size(); at += piece)
+        out += blocks.take(std::string_view(page).substr(at, piece));
     return out + blocks.finish();
 }
 
@@ -43,7 +45,8 @@ std::string withoutBlocks(const std::string& out)
 size_t count(const std::string& text, const std::string& what)
 {
     size_t found = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++found;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++found;
     return found;
 }
 
@@ -65,8 +68,8 @@ TEST(PageBlocks, CutTheListPageBeforeIssuesIntoBlocksAndAddNothingElse)
 
 TEST(PageBlocks, LeaveAPageOfAnotherStartAsItIs)
 {
-    for (const std::string& page : {"<html>\r\n<body bgcolor=red>\r\n" + issue(1, 500), std::string("<html>\r\n"),
-                                    std::string()}) {
+    for (const std::string& page :
+         {"<html>\r\n<body bgcolor=red>\r\n" + issue(1, 500), std::string("<html>\r\n"), std::string()}) {
         EXPECT_EQ(given(page, 1000), page);
     }
 }
@@ -84,8 +87,8 @@ TEST(PageBlocks, GiveSmallPagesAsOneBlockLaidOutWhole)
 // holds it; blocks before stay.
 TEST(PageBlocks, GiveThePageAsItIsFromAnElementABlockCannotHold)
 {
-    for (const char* element : {"<script>var a = '<center>Pelora';", "<!-- <center>Pelora ",
-                                       "<table><tr><td>", "<TextArea>", "<ul><li>"}) {
+    for (const char* element :
+         {"<script>var a = '<center>Pelora';", "<!-- <center>Pelora ", "<table><tr><td>", "<TextArea>", "<ul><li>"}) {
         SCOPED_TRACE(element);
         const std::string page = pageOf(30, element + std::string("\r\n"));
         const std::string out = given(page, 333);

@@ -43,7 +43,8 @@ TEST(PageRequestsTest, ALocalPageReachesOnlyLocalPagesAndANetworkPageNoLocalOne)
 TEST(DialogLimitTest, AFewDialogsInAShortTimeAreShownAndThenNoneUntilAnotherPage)
 {
     DialogLimit limit;
-    for (int n = 0; n < DialogLimit::kDialogs; ++n) EXPECT_TRUE(limit.allows(n * 100)) << n;
+    for (int n = 0; n < DialogLimit::kDialogs; ++n)
+        EXPECT_TRUE(limit.allows(n * 100)) << n;
     EXPECT_FALSE(limit.allows(DialogLimit::kDialogs * 100));
     // Suppressed for the rest of the page, however long it waits.
     EXPECT_FALSE(limit.allows(10 * DialogLimit::kWithinMs));
@@ -54,7 +55,8 @@ TEST(DialogLimitTest, AFewDialogsInAShortTimeAreShownAndThenNoneUntilAnotherPage
 TEST(DialogLimitTest, DialogsFarApartAreAllShown)
 {
     DialogLimit limit;
-    for (int n = 0; n < 3 * DialogLimit::kDialogs; ++n) EXPECT_TRUE(limit.allows(n * DialogLimit::kWithinMs / 2)) << n;
+    for (int n = 0; n < 3 * DialogLimit::kDialogs; ++n)
+        EXPECT_TRUE(limit.allows(n * DialogLimit::kWithinMs / 2)) << n;
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 
 namespace {
 
-const ServedFolders kArchive{{"/home/u/archive/plrlst.htm", "/home/u/archive/search.htm",
-                              "/home/u/.config/pelora-reader/bookmarks.htm"},
-                             {"/discs/pelora1", "/discs/pelora1/sub", "/home/u/archive/pelora2"},
-                             {"/home/u/archive/plrbrows.ini", "/home/u/archive/plrindex", "/home/u/.config/pelora-reader"}};
+const ServedFolders kArchive{
+    {"/home/u/archive/plrlst.htm", "/home/u/archive/search.htm", "/home/u/.config/pelora-reader/bookmarks.htm"},
+    {"/discs/pelora1", "/discs/pelora1/sub", "/home/u/archive/pelora2"},
+    {"/home/u/archive/plrbrows.ini", "/home/u/archive/plrindex", "/home/u/.config/pelora-reader"}};
 
 struct ServedCase {
     const char* path;

@@ -95,8 +95,8 @@ TEST(LineMarks, FindsTheFirstAndLastMarkOfARange)
         size_t from, to, next, last;
     };
     const std::vector<RangeCase> cases = {
-        {0, 200, 0, 199}, {1, 200, 63, 199}, {1, 199, 63, 130}, {64, 65, 64, 64}, {65, 130, kNone, kNone},
-        {65, 131, 130, 130}, {0, 1, 0, 0}, {5, 5, kNone, kNone}, {150, 1000, 199, 199}, {300, 400, kNone, kNone},
+        {0, 200, 0, 199},    {1, 200, 63, 199}, {1, 199, 63, 130},    {64, 65, 64, 64},      {65, 130, kNone, kNone},
+        {65, 131, 130, 130}, {0, 1, 0, 0},      {5, 5, kNone, kNone}, {150, 1000, 199, 199}, {300, 400, kNone, kNone},
     };
     for (const RangeCase& c : cases) {
         EXPECT_EQ(marks.next(lineFeed, c.from, c.to), c.next) << c.from << ".." << c.to;

@@ -22,15 +22,15 @@ TEST(LowerCaseFinder, FindsTheQueryInTheLowerCasedText)
         {"Pelora", "Pelora", 0, kNone},  // the text is lower-cased, the query is not
         {"", "anything", 0, kNone},
         {"abc", "ab", 0, kNone},
-        {"aab", "aaab", 0, 1},             // a window that nearly matches before the match
+        {"aab", "aaab", 0, 1},  // a window that nearly matches before the match
         {"abab", "abaabab", 0, 3},
         {"ab", "abxab", 1, 3},
         {"ab", "abxab", 4, kNone},
         {"b", "aB", 0, 1},
         {"b", "aB", 9, kNone},
-        {"\xB8\xEB\xEA\xE0", "\xD1\xF2\xE0\xF2\xFC\xFF \xA8\xEB\xEA\xE0", 7, 7},       // ёлка in "Статья Ёлка"
-        {"\xE2\xE5\xF1\xED\xE0", "\xC2\xC5\xD1\xCD\xC0", 0, 0},                        // весна in ВЕСНА
-        {"\x90\x83\x9a\xbc\xb4\xb3", "\x80\x81\x8A\xA3\xA5\xB2", 0, 0},                 // Ђ Ѓ Љ Ј Ґ І
+        {"\xB8\xEB\xEA\xE0", "\xD1\xF2\xE0\xF2\xFC\xFF \xA8\xEB\xEA\xE0", 7, 7},  // ёлка in "Статья Ёлка"
+        {"\xE2\xE5\xF1\xED\xE0", "\xC2\xC5\xD1\xCD\xC0", 0, 0},                   // весна in ВЕСНА
+        {"\x90\x83\x9a\xbc\xb4\xb3", "\x80\x81\x8A\xA3\xA5\xB2", 0, 0},           // Ђ Ѓ Љ Ј Ґ І
         {"\xF1\xF2", "\xF1\xF1\xF2", 0, 1},
     };
     for (const FindCase& c : cases) {

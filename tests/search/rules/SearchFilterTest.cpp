@@ -22,9 +22,7 @@ const std::string kOpenLink = "<a href=\"/arch/pelora8/pub/a2.htm\"><font size=+
 const std::string kContinuation = "\xF1\xF2\xE0\xF2\xFC\xFF</font></a>";
 
 const std::vector<std::string> kListPage = {
-    kHtml, kBody,
-    kHeading7, kTitle, kClosedLink, kBr, kBr,
-    kHeading8, kOpenLink, kContinuation, kBr, kBr, kBr,
+    kHtml, kBody, kHeading7, kTitle, kClosedLink, kBr, kBr, kHeading8, kOpenLink, kContinuation, kBr, kBr, kBr,
 };
 
 class SearchFilterTest : public ::testing::Test {
@@ -73,19 +71,21 @@ TEST_F(SearchFilterTest, WritesMatchesAndReducedHeadingsInPageOrder)
         {"empty query takes only the headings", "", {kReduced7, kBr, kReduced8, kBr}},
         {"capitals in the query find nothing", "\xCD\xCE\xC2\xCE\xD1\xD2\xC8", {kReduced7, kBr, kReduced8, kBr}},
         {"latin capitals too", "Pelora", {kReduced7, kBr, kReduced8, kBr}},
-        {"small letters find cyrillic capitals", "\xED\xEE\xE2\xEE\xF1\xF2\xE8",
+        {"small letters find cyrillic capitals",
+         "\xED\xEE\xE2\xEE\xF1\xF2\xE8",
          {kReduced7, kBr, kTitle, kMatchEnd, kReduced8, kBr}},
         {"small yo finds capital yo", "\xB8\xEB\xEA", {kReduced7, kBr, kClosedLink, kMatchEnd, kReduced8, kBr}},
-        {"query in a heading gives it twice", "pelora 8",
-         {kReduced7, kBr, kHeading8, kMatchEnd, kReduced8, kBr}},
-        {"open link line is closed by the match end", "\xE4\xEB\xE8\xED",
+        {"query in a heading gives it twice", "pelora 8", {kReduced7, kBr, kHeading8, kMatchEnd, kReduced8, kBr}},
+        {"open link line is closed by the match end",
+         "\xE4\xEB\xE8\xED",
          {kReduced7, kBr, kReduced8, kBr, kOpenLink, kMatchEnd}},
-        {"html matches the first header line", "html",
-         {kHtml, kMatchEnd, kReduced7, kBr, kReduced8, kBr}},
-        {"br matches every line break", "br",
-         {kReduced7, kBr, kTitle, kMatchEnd, kClosedLink, kMatchEnd, kBr, kMatchEnd, kBr, kMatchEnd,
-          kReduced8, kBr, kBr, kMatchEnd, kBr, kMatchEnd, kBr, kMatchEnd}},
-        {"matches inside tags and addresses", "/arch/pelora",
+        {"html matches the first header line", "html", {kHtml, kMatchEnd, kReduced7, kBr, kReduced8, kBr}},
+        {"br matches every line break",
+         "br",
+         {kReduced7, kBr, kTitle, kMatchEnd, kClosedLink, kMatchEnd, kBr, kMatchEnd, kBr, kMatchEnd, kReduced8, kBr,
+          kBr, kMatchEnd, kBr, kMatchEnd, kBr, kMatchEnd}},
+        {"matches inside tags and addresses",
+         "/arch/pelora",
          {kReduced7, kBr, kClosedLink, kMatchEnd, kReduced8, kBr, kOpenLink, kMatchEnd}},
     };
     for (const SearchCase& c : cases) {
@@ -121,8 +121,8 @@ TEST_F(SearchFilterTest, LinesAreJudgedAfterTheirLoneCrsAreDropped)
                                        "last query");
     writeSearchPage(path("plrlst.htm"), path("search.htm"), "query");
     EXPECT_EQ(readBytes(path("search.htm")),
-              pageOf({kHtml, kBody, "<font size=+1 color=\"#008080\">Pelora 5</font>", kBr, "query line",
-                         kMatchEnd, "lf query", kMatchEnd, "query", kMatchEnd, "last query", kMatchEnd}));
+              pageOf({kHtml, kBody, "<font size=+1 color=\"#008080\">Pelora 5</font>", kBr, "query line", kMatchEnd,
+                      "lf query", kMatchEnd, "query", kMatchEnd, "last query", kMatchEnd}));
 }
 
 TEST_F(SearchFilterTest, LongPagesAndLongLinesGiveWhatLineByLineJudgingGives)
@@ -174,13 +174,13 @@ TEST(ReducedHeading, ChangesOnlyTheFirstOccurrenceOfEachPartWithCaseRespected)
 TEST_F(SearchFilterTest, HeadingsAreRecognisedByTheirExactBeginning)
 {
     const std::vector<std::string> page = {
-        kHtml, kBody,
+        kHtml,
+        kBody,
         "<CENTER><FONT SIZE=+3 COLOR=\"#008080\">PELORA 3</FONT></CENTER>",
         "<center><font size=+3 color=\"#008080\">Pelorama</font></center>",
         "<center><font size=+3 color=\"#008080\"> Pelora 4</font></center>",
     };
-    EXPECT_EQ(searchPageFor(page, ""),
-              pageOf({kHtml, kBody, "<font size=+1 color=\"#008080\">Pelorama</font>", kBr}));
+    EXPECT_EQ(searchPageFor(page, ""), pageOf({kHtml, kBody, "<font size=+1 color=\"#008080\">Pelorama</font>", kBr}));
 }
 
 TEST_F(SearchFilterTest, FilterStreamsFromTheReadersCurrentLine)

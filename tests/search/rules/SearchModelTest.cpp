@@ -16,20 +16,56 @@ constexpr size_t kReadBlock = 256 * 1024;
 const std::string kHeadingStart = "<center><font size=+3 color=\"#008080\">Pelora";
 
 const std::vector<std::string> kPieces = {
-    "\r", "\n", "\r\n", "\r\n", "\r\n", "\r\r\n", std::string(1, '\0'),
-    kHeadingStart, kHeadingStart + " 12</font></center>", "<center><font size=+3 color=\"#008080\">Pel", "ora",
-    "<center>", "</center>", "size=+3", "<br>", "</a>", "<", "P",
+    "\r",
+    "\n",
+    "\r\n",
+    "\r\n",
+    "\r\n",
+    "\r\r\n",
+    std::string(1, '\0'),
+    kHeadingStart,
+    kHeadingStart + " 12</font></center>",
+    "<center><font size=+3 color=\"#008080\">Pel",
+    "ora",
+    "<center>",
+    "</center>",
+    "size=+3",
+    "<br>",
+    "</a>",
+    "<",
+    "P",
     "\xCA\xC2\xC0\xC7\xC0\xD0",  // КВАЗАР
     "\xCA\xE2\xE0\xE7\xE0\xF0",  // Квазар
     "\xA8\xEB\xEA\xE0",          // Ёлка
-    "\xB8", "\xC0", "\xE0", "a", "A", "b", "x", " ", "-",
+    "\xB8",
+    "\xC0",
+    "\xE0",
+    "a",
+    "A",
+    "b",
+    "x",
+    " ",
+    "-",
 };
 
 const std::vector<std::string> kEdgePieces = {"\r\n", "\r\r\n", "\r", kHeadingStart};
 
 const std::vector<std::string> kQueries = {
-    "", "a", "<", "br", "<br>", "pelora", "Pelora", "\xEA\xE2\xE0\xE7\xE0\xF0", "\xB8\xEB\xEA", "\xE0",
-    std::string(1, '\0'), "x\r", "a\nb", "ora 12<", "size=+3 color",
+    "",
+    "a",
+    "<",
+    "br",
+    "<br>",
+    "pelora",
+    "Pelora",
+    "\xEA\xE2\xE0\xE7\xE0\xF0",
+    "\xB8\xEB\xEA",
+    "\xE0",
+    std::string(1, '\0'),
+    "x\r",
+    "a\nb",
+    "ora 12<",
+    "size=+3 color",
 };
 
 class PageMaker {
@@ -132,8 +168,8 @@ TEST(SearchModel, SearchPageIsTheModelsOnRandomPages)
         const std::string page = maker.page();
         const std::string query = maker.query(page);
         const std::string expected = modelSearchPage(page, query);
-        SCOPED_TRACE("round " + std::to_string(round) + ", query '" + printable(query) + "' in '" +
-                     printable(page) + "'");
+        SCOPED_TRACE("round " + std::to_string(round) + ", query '" + printable(query) + "' in '" + printable(page) +
+                     "'");
 
         // New files each round: replacing one makes the file system flush it to the disk first.
         QFile::remove(listPage);
