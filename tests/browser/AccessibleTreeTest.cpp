@@ -51,6 +51,14 @@ std::vector<QAccessibleInterface*> nodesOf(QWidget* widget, QAccessible::Role ro
 
 QString nameOf(QWidget* widget) { return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name); }
 
+QStringList linkNamesIn(QWidget* widget)
+{
+    QStringList names;
+    for (QAccessibleInterface* link : nodesOf(widget, QAccessible::Link))
+        names << link->text(QAccessible::Name);
+    return names;
+}
+
 QAccessibleInterface* labelNamed(QWidget* window, const QString& name)
 {
     for (QAccessibleInterface* node : nodesOf(window, QAccessible::StaticText))
@@ -379,12 +387,7 @@ TEST_F(AccessibleTreeRealView, TheListPagesLinksAreReadByNameInTheView)
     Form1->Show();
     auto* view = Form1->WebBrowser1->findChild<QWebEngineView*>();
     ASSERT_NE(view, nullptr);
-    auto linkNames = [&] {
-        QStringList names;
-        for (QAccessibleInterface* link : nodesOf(view, QAccessible::Link))
-            names << link->text(QAccessible::Name);
-        return names;
-    };
+    auto linkNames = [&] { return linkNamesIn(view); };
     ASSERT_TRUE(waitFor([&] { return linkNames().size() == 2; })) << linkNames().join(", ").toStdString();
     EXPECT_EQ(linkNames(), (QStringList{QStringLiteral("Новости"), QStringLiteral("Письма")}));
     // The widget of the view that takes the focus has a name of its own.
@@ -410,12 +413,7 @@ TEST_F(AccessibleTreeRealView, TheListPageInBlocksIsReadToItsLastLink)
     Form1->Show();
     auto* view = Form1->WebBrowser1->findChild<QWebEngineView*>();
     ASSERT_NE(view, nullptr);
-    auto linkNames = [&] {
-        QStringList names;
-        for (QAccessibleInterface* link : nodesOf(view, QAccessible::Link))
-            names << link->text(QAccessible::Name);
-        return names;
-    };
+    auto linkNames = [&] { return linkNamesIn(view); };
     ASSERT_TRUE(waitFor([&] { return linkNames().size() == 1200; })) << linkNames().size();
     EXPECT_EQ(linkNames().back(), QStringLiteral("Article 30.39 of the issue"));
     bool blocked = false;
